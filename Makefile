@@ -1,0 +1,35 @@
+# The two commands a newcomer types: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+BUILD := build
+
+.PHONY: deps configure build play test bench asan format clean
+
+deps:
+	@bash tools/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake --preset default
+
+configure: $(BUILD)/build.ninja
+
+build: configure
+	cmake --build --preset default -j $(JOBS)
+
+play: deps build
+	./$(BUILD)/src/grumbo $(ARGS)
+
+test: deps build
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+asan: deps
+	cmake --preset asan && cmake --build --preset asan -j $(JOBS)
+	cd build-asan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 900
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) build-asan

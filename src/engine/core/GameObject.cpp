@@ -1,0 +1,49 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o;
+         o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+        if (!o->activeSelf_) return false;
+    return !destroyed_;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value || destroyed_) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = value;
+    const bool now = activeInHierarchy();
+    if (was != now) PropagateActivation(now);
+}
+
+void GameObject::PropagateActivation(bool becameActive) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_) continue;
+        if (becameActive)
+            scene_.Activate(c);
+        else
+            scene_.Deactivate(c);
+    }
+    // Children may be re-parented by handlers: walk a copy.
+    const std::vector<Transform*> children = transform_.children();
+    for (Transform* child : children)
+        if (child->gameObject().activeSelf_) child->gameObject().PropagateActivation(becameActive);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    scene_.Register(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class GameObject;
+
+/// Placement of an object: local position, rotation and scale under its parent; world values are derived on read.
+/// Axes: +x right, +y up, +z forward.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    /// The first direct child with this object name, or nullptr.
+    Transform* Find(const std::string& name) const;
+
+    /// Moves under a new parent (nullptr: the scene root); keeps the world pose when worldPositionStays.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+
+    glm::vec3 localPosition{0.f};
+    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale{1.f};
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 lossyScale() const;
+    glm::vec3 eulerAngles() const;  ///< degrees
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 forward() const { return rotation() * glm::vec3(0.f, 0.f, 1.f); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1.f, 0.f, 0.f); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0.f, 1.f, 0.f); }
+    /// Turns the object so that its forward axis points at target (world up stays up).
+    void LookAt(const glm::vec3& target);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+private:
+    glm::mat4 LocalMatrix() const;
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> calls;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string name) : id(std::move(name)) {}
+    void Awake() override { calls.push_back(id + ".Awake"); }
+    void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+    void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+    void Start() override { calls.push_back(id + ".Start"); }
+    void FixedUpdate() override { calls.push_back(id + ".FixedUpdate"); }
+    void Update() override { calls.push_back(id + ".Update"); }
+    void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
+};
+
+struct Waiter : Component {
+    std::vector<float> resumedAt;
+    Routine Sequence() {
+        co_await Wait(0.5f);
+        resumedAt.push_back(Time::time);
+        co_await NextFrame();
+        resumedAt.push_back(Time::time);
+        co_await Nested();
+        resumedAt.push_back(Time::time);
+    }
+    Routine Nested() { co_await Wait(0.1f); }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        Time::Reset();
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsInOrderWithStepsBeforeFrames) {
+    Scene scene;
+    {
+        Scene::Batch batch(scene);
+        GameObject& a = scene.CreateObject("a");
+        a.AddComponent<Recorder>("a");
+        EXPECT_TRUE(calls.empty()) << "Awake waits for the batch";
+    }
+    scene.Tick(0.02);  // one physics step due
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                                               "a.LateUpdate"}));
+}
+
+TEST_F(SceneTest, HeadlessFramesStepPhysicsAtFiftyHertz) {
+    Scene scene;
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(scene.stepCount(), 50);
+}
+
+TEST_F(SceneTest, DeactivatingSubtreeDisablesChildrenAndStopsRoutines) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent.transform());
+    child.AddComponent<Recorder>("c");
+    auto& waiter = child.AddComponent<Waiter>();
+    RoutineHandle handle = waiter.StartRoutine(waiter.Sequence());
+    EXPECT_TRUE(handle.IsRunning());
+    calls.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_FALSE(handle.IsRunning());
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);
+    EXPECT_TRUE(waiter.resumedAt.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(calls.back(), "c.OnEnable");
+}
+
+TEST_F(SceneTest, RoutinesResumeAtFirstFrameAfterTheirWait) {
+    Scene scene;
+    auto& waiter = scene.CreateObject("w").AddComponent<Waiter>();
+    waiter.StartRoutine(waiter.Sequence());
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);
+    ASSERT_EQ(waiter.resumedAt.size(), 3u);
+    EXPECT_NEAR(waiter.resumedAt[0], 30.0 / 60.0, 1e-5);
+    EXPECT_NEAR(waiter.resumedAt[1], 31.0 / 60.0, 1e-5);
+    EXPECT_NEAR(waiter.resumedAt[2], 37.0 / 60.0, 1e-5);
+}
+
+TEST_F(SceneTest, RoutineStoppedByHandleNeverResumes) {
+    Scene scene;
+    auto& waiter = scene.CreateObject("w").AddComponent<Waiter>();
+    RoutineHandle handle = waiter.StartRoutine(waiter.Sequence());
+    handle.Stop();
+    for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);
+    EXPECT_TRUE(waiter.resumedAt.empty());
+}
+
+TEST_F(SceneTest, DestroyedObjectsLeaveTheWalk) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("a");
+    a.AddComponent<Recorder>("a");
+    scene.Tick(1.0 / 60.0);
+    scene.Destroy(a);
+    calls.clear();
+    scene.Tick(1.0 / 60.0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(scene.Find("a"), nullptr);
+}
