@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Raised when the store file cannot be opened or written.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The persistent key-value store of the device. Every set is on disk when it returns: a crash or a kill
+/// right after it loses nothing. Values are kept as text; reading a key as the wrong kind gives the default.
+class KeyValueStore {
+public:
+    /// Opens (or creates) the store file; throws StoreError when it cannot.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+    /// The folder the game keeps its store in: dataDir when given, else $XDG_DATA_HOME/grumbo or
+    /// ~/.local/share/grumbo.
+    static std::filesystem::path DefaultFolder(const std::string& dataDir = "");
+
+    /// The store the game uses (set once at start-up, or by a test).
+    static KeyValueStore& Current();
+    static void SetCurrent(std::unique_ptr<KeyValueStore> store);
+    static bool HasCurrent();
+
+    virtual ~KeyValueStore() = default;
+    virtual bool HasKey(const std::string& key) const = 0;
+    /// The stored integer, or defaultValue when missing; a value that is not an integer is logged and read as
+    /// defaultValue.
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    /// Every key with its stored text, sorted by key.
+    virtual std::vector<std::pair<std::string, std::string>> All() const = 0;
+};
+
+}  // namespace engine
