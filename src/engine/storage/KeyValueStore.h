@@ -9,23 +9,34 @@
 
 namespace engine {
 
-/// Raised when the store file cannot be opened or written.
+/// Raised when the store file cannot be opened, read or written.
 class StoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// The persistent key-value store of the device. Every set is on disk when it returns: a crash or a kill
 /// right after it loses nothing. Values are kept as text; reading a key as the wrong kind gives the default.
 class KeyValueStore {
-public:
-    /// Opens (or creates) the store file; throws StoreError when it cannot.
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  public:
+    /// How far a set has gone when it returns.
+    enum class Durability {
+        /// In the operating system's hands: survives a crash or a kill of the process (the game's choice).
+        Process,
+        /// Flushed to the device as well: also survives a power loss, at about ten times the cost of a set.
+        PowerLoss,
+    };
+
+    /// Opens (or creates) the store file and its folder; throws StoreError when it cannot.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
+                                               Durability durability = Durability::Process);
     /// The folder the game keeps its store in: dataDir when given, else $XDG_DATA_HOME/grumbo or
     /// ~/.local/share/grumbo.
     static std::filesystem::path DefaultFolder(const std::string& dataDir = "");
+    /// The store file inside DefaultFolder(dataDir).
+    static std::filesystem::path DefaultFile(const std::string& dataDir = "");
 
-    /// The store the game uses (set once at start-up, or by a test).
+    /// The store the game uses (set once at start-up, or by a test); throws StoreError when none is set.
     static KeyValueStore& Current();
     static void SetCurrent(std::unique_ptr<KeyValueStore> store);
     static bool HasCurrent();

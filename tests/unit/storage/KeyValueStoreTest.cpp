@@ -1,0 +1,175 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/grumbo-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "prefs.sqlite";
+    }
+    void TearDown() override {
+        engine::Log::SetSink({});
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path file_;
+};
+
+TEST_F(KeyValueStoreTest, ValuesRoundTripAndSurviveReopening) {
+    const std::string awkward = "x'); DROP TABLE prefs; --";
+    const std::string text = "{\"name\":\"小明\",\"note\":\"it's \\\"quoted\\\"\"}";
+    {
+        auto store = engine::KeyValueStore::Open(file_);
+        EXPECT_FALSE(store->HasKey("Gold"));
+        EXPECT_EQ(store->GetInt("Gold", 7), 7);
+        EXPECT_EQ(store->GetString("Gold", "none"), "none");
+        store->SetInt("MatchCount", -12);
+        store->SetInt("Max", 2147483647);
+        store->SetString("Gold", "123456789012");
+        store->SetString(awkward, text);
+        store->SetString("Empty", "");
+        store->SetInt("MatchCount", 3);  // overwrite keeps one row
+    }
+    auto store = engine::KeyValueStore::Open(file_);
+    EXPECT_EQ(store->GetInt("MatchCount"), 3);
+    EXPECT_EQ(store->GetInt("Max"), 2147483647);
+    EXPECT_EQ(store->GetString("Gold"), "123456789012");
+    EXPECT_EQ(store->GetString(awkward), text);
+    EXPECT_TRUE(store->HasKey("Empty"));
+    EXPECT_EQ(store->GetString("Empty", "default"), "");
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Empty", ""}, {"Gold", "123456789012"}, {"MatchCount", "3"}, {"Max", "2147483647"}, {awkward, text}};
+    EXPECT_EQ(store->All(), expected);
+
+    store->DeleteKey("Gold");
+    store->DeleteKey("NeverThere");
+    EXPECT_FALSE(store->HasKey("Gold"));
+    EXPECT_EQ(store->All().size(), 4u);
+}
+
+TEST_F(KeyValueStoreTest, NonIntegerReadsAsDefaultWithAWarningNamingTheKey) {
+    auto store = engine::KeyValueStore::Open(file_);
+    std::vector<std::string> warnings;
+    engine::Log::SetSink([&](engine::Log::Level level, const std::string& line) {
+        if (level == engine::Log::Level::Warning) warnings.push_back(line);
+    });
+    const char* broken[] = {"abc", "12x", "", "2147483648", "-2147483649", "99999999999999999999",
+                            "1.5", " 5"};
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        warnings.clear();
+        store->SetString("Ruby", text);
+        EXPECT_EQ(store->GetInt("Ruby", 42), 42);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("\"Ruby\""), std::string::npos) << warnings[0];
+    }
+    store->SetString("Ruby", "-2147483648");
+    EXPECT_EQ(store->GetInt("Ruby", 42), -2147483648);
+}
+
+TEST_F(KeyValueStoreTest, SetsSurviveAKilledProcess) {
+    constexpr int kSets = 300;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = engine::KeyValueStore::Open(file_);
+        for (int i = 0; i < kSets; ++i) store->SetInt("Key" + std::to_string(i), i);
+        store->SetString("Last", "written just before the kill");
+        raise(SIGKILL);
+        _exit(1);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = engine::KeyValueStore::Open(file_);
+    EXPECT_EQ(store->GetString("Last"), "written just before the kill");
+    for (int i = 0; i < kSets; ++i) ASSERT_EQ(store->GetInt("Key" + std::to_string(i), -1), i) << i;
+}
+
+TEST_F(KeyValueStoreTest, OpenCreatesTheFolderAndRejectsWhatIsNoStore) {
+    const auto nested = dir_ / "a" / "b" / "prefs.sqlite";
+    engine::KeyValueStore::Open(nested)->SetInt("One", 1);
+    EXPECT_EQ(engine::KeyValueStore::Open(nested)->GetInt("One"), 1);
+
+    EXPECT_THROW(engine::KeyValueStore::Open(dir_), engine::StoreError);  // a folder
+    const auto garbage = dir_ / "garbage.sqlite";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    EXPECT_THROW(engine::KeyValueStore::Open(garbage), engine::StoreError);
+    const auto blocked = dir_ / "file" / "prefs.sqlite";  // its folder is a plain file
+    std::ofstream(dir_ / "file") << "x";
+    EXPECT_THROW(engine::KeyValueStore::Open(blocked), engine::StoreError);
+}
+
+TEST_F(KeyValueStoreTest, PowerLossDurabilityStoresTheSame) {
+    auto store = engine::KeyValueStore::Open(file_, engine::KeyValueStore::Durability::PowerLoss);
+    store->SetInt("SoundOn", 0);
+    EXPECT_EQ(engine::KeyValueStore::Open(file_)->GetInt("SoundOn", 1), 0);
+}
+
+TEST_F(KeyValueStoreTest, CurrentStoreIsSetOnce) {
+    engine::KeyValueStore::SetCurrent(nullptr);
+    EXPECT_FALSE(engine::KeyValueStore::HasCurrent());
+    EXPECT_THROW(engine::KeyValueStore::Current(), engine::StoreError);
+    engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(file_));
+    ASSERT_TRUE(engine::KeyValueStore::HasCurrent());
+    engine::KeyValueStore::Current().SetInt("MergeTutorial", 2);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("MergeTutorial"), 2);
+    engine::KeyValueStore::SetCurrent(nullptr);
+}
+
+// Restores one environment variable when the test ends.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
+
+  private:
+    const char* name_;
+    std::string old_;
+};
+
+TEST(KeyValueStoreFolder, FollowsDataDirThenXdgThenHome) {
+    struct Case {
+        const char* dataDir;
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/mine", "/xdg", "/data/mine"},
+        {"", "/xdg", "/xdg/grumbo"},
+        {"", "relative/xdg", "/home/tester/.local/share/grumbo"},
+        {"", "", "/home/tester/.local/share/grumbo"},
+        {"", nullptr, "/home/tester/.local/share/grumbo"},
+    };
+    ScopedEnv home("HOME", "/home/tester");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(engine::KeyValueStore::DefaultFolder(c.dataDir), std::filesystem::path(c.expected));
+    }
+    EXPECT_EQ(engine::KeyValueStore::DefaultFile("/d").parent_path(), std::filesystem::path("/d"));
+}
+
+}  // namespace
