@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/arena/EnemyBehaviour.h"
+
+namespace Tavrin {
+
+/// The weight of one spawn behaviour in the enemy mix.
+struct BehaviourDistribution {
+    EnemyBehaviour behaviour = EnemyBehaviour::None;
+    float weight = 0.0f;
+};
+
+}  // namespace Tavrin
