@@ -1,0 +1,139 @@
+#include "game/frame/Utilities.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/NetworkTime.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace Tavrin {
+namespace {
+constexpr std::array<const char*, 8> kSuffixes = {"", "K", "M", "B", "T", "Q", "AA", "S"};
+
+int64_t FloorToDay(int64_t seconds) {
+    const int64_t day = Utilities::kSecondsPerDay;
+    return (seconds >= 0 ? seconds / day : (seconds - day + 1) / day) * day;
+}
+}  // namespace
+
+double Utilities::NtpTime() {
+    return engine::NetworkTime::Current().NtpMilliseconds(ntpHost);
+}
+
+int Utilities::liveTime() {
+    const double milliseconds = NtpTime();
+    // Single precision on purpose: the game's day arithmetic has always seen these values.
+    const float seconds = static_cast<float>(milliseconds) / 1000.f;
+    const auto sinceNtpEpoch = static_cast<int64_t>(std::nearbyint(seconds));  // ties to even
+    if (sinceNtpEpoch <= 0) return 0;
+    const int64_t utc = sinceNtpEpoch - engine::NetworkTime::kEpochOffsetSeconds;
+    return static_cast<int>(engine::Clock::Current().ToLocalSeconds(utc));
+}
+
+int Utilities::localTime() {
+    return static_cast<int>(engine::Clock::Current().LocalSeconds());
+}
+
+// One clock reading for all three fields, so that a reading across a minute or hour change cannot mix them.
+int Utilities::TimeInSeconds() {
+    return engine::Clock::Current().SecondsOfDay();
+}
+
+int Utilities::SecondsToMidnight(int seconds) {
+    return static_cast<int>(FloorToDay(seconds));
+}
+
+std::string Utilities::SecondsToDate(int seconds) {
+    const time_t instant = seconds;
+    tm date{};
+    gmtime_r(&instant, &date);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.tm_year + 1900, date.tm_mon + 1,
+                  date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec);
+    return text;
+}
+
+std::string Utilities::SerializeInt(const std::vector<int>& data) {
+    std::string text;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(data[i]);
+    }
+    return text;
+}
+
+std::optional<std::vector<int>> Utilities::ParseInt(const std::string& text) {
+    std::vector<int> values;
+    if (text.empty()) return values;
+    const char* piece = text.data();
+    const char* end = text.data() + text.size();
+    for (;;) {
+        int value = 0;
+        const auto [last, error] = std::from_chars(piece, end, value);
+        if (error != std::errc() || (last != end && *last != ',')) return std::nullopt;
+        values.push_back(value);
+        if (last == end) return values;
+        piece = last + 1;
+    }
+}
+
+void Utilities::SerializeAndSaveInt(const std::string& key, const std::vector<int>& data) {
+    engine::KeyValueStore::Current().SetString(key, SerializeInt(data));
+}
+
+std::vector<int> Utilities::DeserializeInt(const std::string& key, const std::vector<int>& defaultValue) {
+    const std::string text = engine::KeyValueStore::Current().GetString(key);
+    std::optional<std::vector<int>> values = ParseInt(text);
+    if (!values) {
+        engine::Log::Warning("\"", key, "\" holds \"", text, "\", not an integer array; reading \"",
+                             SerializeInt(defaultValue), "\"");
+        return defaultValue;
+    }
+    return std::move(*values);
+}
+
+float Utilities::possibility() {
+    return engine::Random::Value();
+}
+
+bool Utilities::fiftyPercent() {
+    return engine::Random::Range(0, 2) == 0;
+}
+
+glm::vec3 Utilities::RotateAroundPoint(const glm::vec3& point, const glm::vec3& center, float angle) {
+    const glm::quat yaw = glm::angleAxis(glm::radians(angle), glm::vec3(0.f, 1.f, 0.f));
+    return center + yaw * (point - center);
+}
+
+std::string Utilities::ShortenNumberToThousands(int64_t num, int coefficient) {
+    // Digits through a single-precision logarithm, as the amounts have always been shown; zero and negative
+    // amounts have no logarithm and are shown whole.
+    int k = 0;
+    if (num > 0) {
+        const int digits = static_cast<int>(std::floor(std::log10(static_cast<float>(num)) + 1.f));
+        if (digits >= 4) k = static_cast<int>(std::ceil(static_cast<float>(digits - 4) / 3.f));
+    }
+    int64_t shown = num;
+    for (int i = 0; i < k; ++i) shown /= 1000;
+    std::string text = std::to_string(shown);
+    if (k >= 1 && text.size() <= 3) {
+        const std::string whole = std::to_string(num);
+        const std::string piece = whole.substr(text.size(), 4 - text.size());
+        if (!piece.empty() && std::stoi(piece) != 0) text += "," + piece;
+    }
+    // Callers stay within the table; an index past it must not read beyond it.
+    const int suffix = std::clamp(k + coefficient, 0, static_cast<int>(kSuffixes.size()) - 1);
+    return text + kSuffixes[static_cast<size_t>(suffix)];
+}
+
+}  // namespace Tavrin
