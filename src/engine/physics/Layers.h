@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The 32 object layers: names and which pairs of layers touch. Class-level, so it survives scene reloads.
+/// Built in: "Default"=0, "Environment"=1, "Character"=2, "Detector"=3, "GridCell"=4, "MergeUI"=5,
+/// "Collectible"=9 (the small creatures).
+class Layers {
+  public:
+    static constexpr int kCount = 32;
+    static constexpr int Default = 0;
+    static constexpr int Environment = 1;
+    static constexpr int Character = 2;
+    static constexpr int Detector = 3;
+    static constexpr int GridCell = 4;
+    static constexpr int MergeUI = 5;
+    static constexpr int Collectible = 9;
+
+    /// The layer with this name, or -1.
+    static int NameToLayer(std::string_view name);
+    /// The name of a layer, or "" for an unnamed or out-of-range one.
+    static const std::string& LayerToName(int layer);
+    static void SetName(int layer, std::string name);
+
+    /// Collision matrix (default: every layer touches every layer). Affects contacts, not casts.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b) { return !Collide(a, b); }
+    static bool Collide(int a, int b) {
+        if (a < 0 || a >= kCount || b < 0 || b >= kCount) return false;
+        return (matrix_[static_cast<size_t>(a)] >> b) & 1u;
+    }
+    /// Every layer touches every layer again.
+    static void ResetCollisionMatrix();
+
+  private:
+    static std::array<uint32_t, kCount> matrix_;
+};
+
+}  // namespace engine
