@@ -4,9 +4,12 @@ namespace Tavrin {
 
 const char* BonusTypeName(BonusType type) {
     switch (type) {
-        case BonusType::SpeedBooster: return "SpeedBooster";
-        case BonusType::Shield: return "Shield";
-        case BonusType::None: break;
+        case BonusType::SpeedBooster:
+            return "SpeedBooster";
+        case BonusType::Shield:
+            return "Shield";
+        case BonusType::None:
+            break;
     }
     return "None";
 }

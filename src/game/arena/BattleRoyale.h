@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "game/frame/EventManager.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// The safe ring: full size at the match start, shrinking linearly to its minimum over the match duration.
+/// Its outline and ground overlay are shown only while the user is near the ring or the ring is small.
+class BattleRoyale : public engine::Component {
+  public:
+    const float extraMargin = 20.f;
+    engine::Transform* ground = nullptr;
+    /// The outline object; its points are in outline.
+    engine::GameObject* lineRenderer = nullptr;
+    engine::Transform* shape = nullptr;
+    std::vector<glm::vec3> outline;
+    /// The overlay's "_BackgroundCutoff".
+    float backgroundCutoff = 1.f;
+    int segments = 0;
+    float shrinkStartTime = 0.f;
+    bool isVisible = false;
+
+    float radius() const { return radius_; }
+    void SetRadius(float value);
+    /// The ring's start radius for the current league.
+    float startRadius() const;
+    bool shrinking() const;
+    /// Segments of the outline for a ring of this radius.
+    static int SegmentsFor(float radius);
+
+    void Start() override;
+    void LateUpdate() override;
+    void GameEventHandler(GameEventType eventType);
+    void ResetRing();
+
+  private:
+    void SetVisible(bool value);
+    void RebuildOutline();
+    float radius_ = 0.f;
+};
+
+}  // namespace Tavrin

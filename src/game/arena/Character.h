@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/arena/BonusType.h"
+#include "game/arena/CharacterState.h"
+
+namespace engine {
+class RigidBody;
+class CapsuleCollider;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// Receives named animation events from a character's model.
+class AnimationEventHandler : public engine::Component {
+  public:
+    virtual void AnimationEvent(const std::string& /*type*/) {}
+};
+
+/// What the user's character and the enemies share: level and points, the level model, the bonus in force,
+/// the chase link, eating, the ring check and the elimination sequence.
+class Character : public AnimationEventHandler {
+  public:
+    Character();
+
+    CharacterSide side = CharacterSide::None;
+    engine::Transform* body = nullptr;
+    engine::RigidBody* rigidBody = nullptr;
+    engine::CapsuleCollider* capsuleCollider = nullptr;
+    engine::GameObject* upgradeFx = nullptr;
+    engine::GameObject* shield = nullptr;
+    std::string nickname;
+    Character* chaser = nullptr;
+    bool isLastFive = false;
+    float distanceToCenter = 0.f;
+    engine::GameObject* character = nullptr;
+    glm::vec3 velocity{0.f};
+    glm::vec3 desiredMoveDirection{0.f};
+    glm::vec3 targetPos{0.f};
+    float chaseVelocityMultiplier = 1.f;
+    float bonusRate = 0.f;
+    float speedMultiplier = 1.f;
+    float bonusStartTime = 0.f;
+    float bonusDuration = 0.f;
+    /// The animation state last asked for; what a viewer of the model would see playing.
+    std::string animationState;
+
+    Character* target() const { return target_; }
+    virtual void SetTarget(Character* value);
+    virtual int collectedCount() const { return collectedCount_; }
+    virtual void SetCollectedCount(int value);
+    virtual glm::vec3 targetDir() const { return targetDir_; }
+    virtual void SetTargetDir(const glm::vec3& value) { targetDir_ = value; }
+    virtual void SetFrozen(bool frozen);
+    int level() const { return level_; }
+    void SetLevel(int value);
+    CharacterState state() const { return state_; }
+    void SetState(CharacterState value);
+    BonusType activeBonus() const { return activeBonus_; }
+    void SetActiveBonus(BonusType value);
+    bool isAttackable() const { return state_ == CharacterState::Idle || state_ == CharacterState::Run; }
+
+    bool IsStrongerThan(const Character& other) const;
+    bool IsWeakerThan(const Character& other) const;
+    bool IsEqualWith(const Character& other) const;
+
+    virtual engine::Routine StartAttack();
+    void PlayAnimation(const std::string& stateName);
+    void PoolCharacter();
+    virtual void SetTarget(const glm::vec3& /*pos*/) {}
+    virtual void Divert(const glm::vec3& from);
+    virtual void Stop();
+    virtual void CheckSafeArea();
+    void DidGetEliminated(const std::string& eliminator, EliminationType type);
+
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnCollisionEnter(engine::Collider& other) override;
+
+  protected:
+    engine::Routine EvolveEffect();
+    /// Upgrade effects run on their own handle, so a level change never stops the attack sequence.
+    engine::RoutineHandle evolveRoutine_;
+
+  private:
+    Character* target_ = nullptr;
+    int collectedCount_ = 0;
+    glm::vec3 targetDir_{0.f};
+    int level_ = 0;
+    CharacterState state_ = CharacterState::Idle;
+    BonusType activeBonus_ = BonusType::None;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/arena/CharacterState.h"
+#include "game/arena/CollectibleType.h"
+
+namespace engine {
+class GameObject;
+class RigidBody;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class CollectibleManager;
+class GridCell;
+
+/// A small creature on the field: idles, flees straight away from a character that comes close and is eaten
+/// on contact. It carries a visual model only while its grid cell is switched on.
+class Collectible : public engine::Component {
+  public:
+    CollectibleManager* manager = nullptr;
+    CollectibleType type = CollectibleType::None;
+    int sector = -1;
+    GridCell* parentCell = nullptr;
+    engine::GameObject* body = nullptr;
+    engine::RigidBody* rigidBody = nullptr;
+    engine::Transform* chaser = nullptr;
+    /// The animation state last asked for.
+    std::string animationState;
+
+    CharacterState state() const { return state_; }
+    void SetState(CharacterState value);
+    void Escape(engine::Transform* from);
+    void StopEscaping();
+    void Stop();
+    void CheckGridCell();
+    void AddBody();
+    void RemoveBody();
+    void PlayAnimation(const std::string& stateName, float offset);
+    std::string idleState() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+
+  private:
+    CharacterState state_ = CharacterState::Idle;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Routine.h"
+#include "game/arena/Character.h"
+#include "game/frame/EventManager.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace Tavrin {
+
+class Enemy;
+class FloatingJoystick;
+class GridCellDetector;
+
+/// The user's character: steered relative to the camera with the floating joystick, fights enemies it touches
+/// (on a tie whoever runs into the other wins), warns when the ring is near and is placed for each match.
+class Player : public Character {
+  public:
+    Player();
+
+    GridCellDetector* detector = nullptr;
+    FloatingJoystick* floatingJoystick = nullptr;
+    /// The end-of-match earnings counter's gem intake, wired by the scene.
+    std::function<void(int64_t gems)> earningCollector;
+    engine::RigidBody* gridCellDetector = nullptr;
+    /// The camera that steering is relative to.
+    engine::Transform* cameraTransform = nullptr;
+    bool shallShowBattleRoyale = false;
+
+    int collectedCount() const override;
+    int upgradeCount() const;
+
+    void SetFrozen(bool frozen) override;
+    void Stop() override;
+    void CheckSafeArea() override;
+    void AnimationEvent(const std::string& type) override;
+
+    void GameEventHandler(GameEventType eventType);
+    engine::Routine PrepareForMatch();
+    bool IsFacingEnemy(const Enemy& enemy) const;
+    glm::vec3 CalculateInitialPosition() const;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(engine::Collider& other) override;
+
+  private:
+    void Fight(Enemy& enemy);
+};
+
+}  // namespace Tavrin

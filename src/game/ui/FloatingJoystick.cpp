@@ -1,0 +1,39 @@
+#include "game/ui/FloatingJoystick.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/frame/Config.h"
+
+namespace Tavrin {
+
+void FloatingJoystick::OnPointerDown(glm::vec2 screen) {
+    origin_ = screen;
+    input_ = glm::vec2(0.f);
+    visible_ = true;
+    Config::isPointerDown = true;
+}
+
+void FloatingJoystick::OnDrag(glm::vec2 screen) {
+    if (!visible_) return;
+    // Screen y grows downward; the stick's vertical axis grows upward.
+    glm::vec2 offset = (screen - origin_) / handleRange;
+    offset.y = -offset.y;
+    const float length = glm::length(offset);
+    if (length < deadZone) {
+        input_ = glm::vec2(0.f);
+    } else {
+        input_ = length > 1.f ? offset / length : offset;
+    }
+}
+
+void FloatingJoystick::OnPointerUp() {
+    visible_ = false;
+    input_ = glm::vec2(0.f);
+    Config::isPointerDown = false;
+}
+
+void FloatingJoystick::OnDisable() {
+    if (visible_) OnPointerUp();
+}
+
+}  // namespace Tavrin
