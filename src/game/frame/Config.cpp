@@ -1,0 +1,160 @@
+#include "game/frame/Config.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/frame/Utilities.h"
+#include "game/services/AdService.h"
+#include "game/state/Gamification.h"
+
+namespace Tavrin {
+namespace {
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
+
+/// A stored switch is on only when it holds 1; an absent one is on.
+bool ReadSwitch(const char* key) {
+    return !Store().HasKey(key) || Store().GetInt(key, 1) == 1;
+}
+}  // namespace
+
+void Config::Init() {
+    if (isInited) return;
+    isInited = true;
+    engine::KeyValueStore& store = Store();
+
+    SetInitialVersion(store.HasKey(kInitialVersionKey) ? store.GetString(kInitialVersionKey)
+                                                       : applicationVersion);
+    SetHapticFeedbackEnabled(ReadSwitch(kHapticFeedbackKey));
+    SetSoundOn(ReadSwitch(kSoundOnKey));
+    SetMergeTutorial(store.GetInt(kMergeTutorialKey, 0));
+    Utilities::Init();
+
+    // Users who first installed a version without daily rewards keep no install date.
+    if (!dailyRewardsEnabled()) return;
+
+    int t = Utilities::liveTime();
+    if (t > 0) liveToday = Utilities::SecondsToMidnight(t);
+    if (store.HasKey(kInstallTimeKey)) {
+        installTime_ = store.GetInt(kInstallTimeKey);
+        installDay_ = store.GetInt(kInstallDayKey);
+    } else {
+        if (t < 1) t = Utilities::localTime();
+        installTime_ = t;
+        installDay_ = Utilities::SecondsToMidnight(installTime_);
+        // The day first: a present install time always comes with its day.
+        SetInstallDay(installDay_);
+        SetInstallTime(installTime_);
+    }
+    engine::Log::Info("installTime : ", installTime_, " : ", Utilities::SecondsToDate(installTime_));
+    engine::Log::Info("installDay : ", installDay_, " : ", Utilities::SecondsToDate(installDay_));
+}
+
+void Config::Reset() {
+    isInited = false;
+    isPointerDown = false;
+    isPlayerAlive = false;
+    liveToday = 0;
+    lastInterstitialTime = 0.0f;
+    shallWaitForinterstitial = false;
+    shallShowRatingView = false;
+    initialVersion_.clear();
+    isHapticFeedbackEnabled_ = true;
+    isSoundOn_ = true;
+    mergeTutorial_ = 0;
+    installTime_ = 0;
+    installDay_ = 0;
+}
+
+void Config::SetInitialVersion(const std::string& value) {
+    initialVersion_ = value;
+    Store().SetString(kInitialVersionKey, value);
+}
+
+void Config::SetHapticFeedbackEnabled(bool value) {
+    isHapticFeedbackEnabled_ = value;
+    Store().SetInt(kHapticFeedbackKey, value ? 1 : 0);
+}
+
+void Config::SetSoundOn(bool value) {
+    isSoundOn_ = value;
+    Store().SetInt(kSoundOnKey, value ? 1 : 0);
+}
+
+void Config::SetMergeTutorial(int value) {
+    mergeTutorial_ = value;
+    Store().SetInt(kMergeTutorialKey, value);
+}
+
+bool Config::didShowRatingView() {
+    return Store().HasKey(kDidShowRatingViewKey);
+}
+
+void Config::SetDidShowRatingView(bool) {
+    Store().SetInt(kDidShowRatingViewKey, 1);
+}
+
+bool Config::didRequestNotification() {
+    return Store().HasKey(kDidRequestNotificationKey);
+}
+
+void Config::SetDidRequestNotification(bool) {
+    Store().SetInt(kDidRequestNotificationKey, 1);
+}
+
+void Config::SetInstallTime(int value) {
+    installTime_ = value;
+    Store().SetInt(kInstallTimeKey, value);
+}
+
+void Config::SetInstallDay(int value) {
+    installDay_ = value;
+    Store().SetInt(kInstallDayKey, value);
+}
+
+int Config::VersionNumber(const std::string& version) {
+    int total = 0;
+    int index = 0;
+    size_t begin = 0;
+    while (begin <= version.size()) {
+        size_t end = version.find('.', begin);
+        if (end == std::string::npos) end = version.size();
+        int piece = 0;
+        // A piece that is not a number counts as 0 rather than stopping the game.
+        std::from_chars(version.data() + begin, version.data() + end, piece);
+        total += piece * (index == 0 ? 1000 : index == 1 ? 100 : 1);
+        ++index;
+        begin = end + 1;
+    }
+    return total;
+}
+
+bool Config::isMatchActive() {
+    return Gamification::Instance && Gamification::Instance->matchStartTime > 0.0f;
+}
+
+bool Config::shallShowInterstitial() {
+    if (!Gamification::Instance) return false;
+    if (!AdService::Current().RemoteBool("B_IS_ENABLED", true)) return false;
+    return engine::Time::time - lastInterstitialTime >=
+           Gamification::Instance->gameSettings().interstitialFreq;
+}
+
+void Config::ResetInterstitial() {
+    lastInterstitialTime = engine::Time::time;
+}
+
+bool Config::shallRequestNotification() {
+    const int matchCount = Gamification::Instance ? Gamification::Instance->matchCount() : 0;
+    return matchCount >= 0 && matchCount <= 9 && !didRequestNotification();
+}
+
+int Config::daysSinceInstall() {
+    const int days = (liveToday - installDay_) / Utilities::kSecondsPerDay;
+    return days < 0 ? 0 : days;
+}
+
+}  // namespace Tavrin
