@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -93,34 +92,39 @@ TEST(Extensions, ShuffleSwapsEachIndexWithAnyIndex) {
     Extensions::Shuffle(empty);
 }
 
+// What AlterNickname did to "Big Bob", and the name it worked on.
+struct Variation {
+    std::string kind;
+    std::string core;
+};
+
+Variation Classify(const std::string& name) {
+    const std::string symbols = "*&^?#@";
+    if (name.size() == 9 &&
+        ((name.front() == '(' && name.back() == ')') || (name.front() == '[' && name.back() == ']')))
+        return {"brackets", name.substr(1, 7)};
+    if (name.size() > 7 && name.size() <= 10 && std::all_of(name.begin() + 7, name.end(), ::isdigit) &&
+        name[7] != '0') {
+        const int number = std::stoi(name.substr(7));
+        return {number >= 1 && number <= 998 ? "number" : "bad number", name.substr(0, 7)};
+    }
+    if (name.size() == 8 && symbols.find(name.front()) != std::string::npos)
+        return {"symbol in front", name.substr(1)};
+    if (name.size() == 8 && symbols.find(name.back()) != std::string::npos)
+        return {"symbol after", name.substr(0, 7)};
+    return {"unchanged", name};
+}
+
 TEST(Extensions, NicknameVariationsFollowTheirOdds) {
     engine::Random::Seed(2024);
-    const std::regex bracketed(R"(\((.*)\)|\[(.*)\])");
-    const std::regex numbered(R"((.*?)([1-9][0-9]{0,2}))");
     std::map<std::string, int> kinds;
     int lowered = 0, dashed = 0;
     constexpr int kRuns = 10000;
     for (int i = 0; i < kRuns; ++i) {
         const std::string name = Extensions::AlterNickname("Big Bob");
-        std::smatch match;
-        std::string core = name;
-        if (std::regex_match(name, match, bracketed)) {
-            ++kinds["brackets"];
-            core = match[1].matched ? match[1].str() : match[2].str();
-        } else if (std::regex_match(name, match, numbered) && match[1].str().size() == 7) {
-            ++kinds["number"];
-            core = match[1].str();
-            const int number = std::stoi(match[2].str());
-            EXPECT_TRUE(number >= 1 && number <= 998) << name;
-        } else if (name.size() == 8) {
-            const char first = name.front(), last = name.back();
-            const bool front = std::string("*&^?#@").find(first) != std::string::npos;
-            EXPECT_TRUE(front || std::string("*&^?#@").find(last) != std::string::npos) << name;
-            ++kinds[front ? "symbol in front" : "symbol after"];
-            core = front ? name.substr(1) : name.substr(0, 7);
-        } else {
-            ++kinds["unchanged"];
-        }
+        const Variation variation = Classify(name);
+        ++kinds[variation.kind];
+        const std::string& core = variation.core;
         ASSERT_TRUE(core == "Big-Bob" || core == "Big_Bob" || core == "big-bob" || core == "big_bob") << name;
         lowered += core[0] == 'b';
         dashed += core[3] == '-';
@@ -131,6 +135,7 @@ TEST(Extensions, NicknameVariationsFollowTheirOdds) {
     EXPECT_NEAR(share(kinds["symbol in front"]), 0.1, 0.015);
     EXPECT_NEAR(share(kinds["symbol after"]), 0.1, 0.015);
     EXPECT_NEAR(share(kinds["unchanged"]), 0.3, 0.02);
+    EXPECT_EQ(kinds["bad number"], 0);
     EXPECT_NEAR(share(lowered), 0.5, 0.02);
     EXPECT_NEAR(share(dashed), 0.5, 0.02);
 
