@@ -1,0 +1,215 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+const std::string& UiHit::tag() const {
+    return gameObject->tag;
+}
+
+RectTransform& Canvas::CreateObject(Scene& scene, const std::string& name, Transform* parent) {
+    GameObject& o = scene.CreateObject(name, parent);
+    return o.AddComponent<RectTransform>();
+}
+
+void Canvas::Awake() {
+    if (!main_) main_ = this;
+    RectTransform& rt = rectTransform();
+    rt.SetAnchors(glm::vec2(0.f), glm::vec2(0.f));
+    rt.SetPivot(glm::vec2(0.5f));
+    rt.SetSizeDelta(kSize);
+    transform().localScale = glm::vec3(1.f / kPixelsPerWorldUnit);
+    quads_.reserve(1024);
+    drawn_.reserve(256);
+    hits_.reserve(32);
+}
+
+void Canvas::OnDestroy() {
+    if (main_ == this) main_ = nullptr;
+}
+
+RectTransform& Canvas::rectTransform() const {
+    if (!rect_) {
+        rect_ = gameObject().GetComponent<RectTransform>();
+        if (!rect_) rect_ = &gameObject().AddComponent<RectTransform>();
+    }
+    return *rect_;
+}
+
+glm::vec3 Canvas::CanvasToWorld(glm::vec2 p) const {
+    return transform().TransformPoint({p.x - kSize.x * 0.5f, kSize.y * 0.5f - p.y, 0.f});
+}
+
+glm::vec2 Canvas::WorldToCanvas(glm::vec3 world) const {
+    const glm::vec3 local = transform().InverseTransformPoint(world);
+    return {local.x + kSize.x * 0.5f, kSize.y * 0.5f - local.y};
+}
+
+glm::vec2 Canvas::CanvasToLocal(const RectTransform& rect, glm::vec2 p) const {
+    return glm::vec2(rect.transform().InverseTransformPoint(CanvasToWorld(p)));
+}
+
+UiRect Canvas::CanvasBounds(const RectTransform& rect) const {
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    glm::vec2 lo = WorldToCanvas(corners[0]), hi = lo;
+    for (const glm::vec3& c : corners) {
+        const glm::vec2 p = WorldToCanvas(c);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return UiRect::FromMinMax(lo, hi);
+}
+
+void Canvas::Collect(Transform& t, const UiRect* clip, std::vector<Drawn>& out) const {
+    GameObject& o = t.gameObject();
+    if (!o.activeSelf()) return;
+    if (Graphic* g = o.GetComponent<Graphic>(); g && g->enabled() && g->rectTransform())
+        out.push_back({g, clip ? *clip : UiRect{}, clip != nullptr});
+    UiRect inner;
+    if (RectMask* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
+        if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+            inner = CanvasBounds(*rt);
+            if (clip) inner = inner.Intersect(*clip);
+            clip = &inner;
+        }
+    }
+    for (Transform* child : t.children()) Collect(*child, clip, out);
+}
+
+void Canvas::RaycastAll(glm::vec2 p, std::vector<UiHit>& out) const {
+    out.clear();
+    if (!gameObject().activeInHierarchy()) return;
+    drawn_.clear();
+    Collect(transform(), nullptr, drawn_);
+    const glm::vec3 world = CanvasToWorld(p);
+    for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->graphic->rectTransform()->ContainsWorldPoint(world))
+            out.push_back({&it->graphic->gameObject(), it->graphic});
+    }
+}
+
+std::vector<Quad2D>& Canvas::BuildQuads() {
+    quads_.clear();
+    if (!gameObject().activeInHierarchy()) return quads_;
+    drawn_.clear();
+    Collect(transform(), nullptr, drawn_);
+    // Canvas-local (centre origin, y up) to canvas pixels (top left origin, y down).
+    glm::mat4 toPixels(1.f);
+    toPixels[1][1] = -1.f;
+    toPixels[3] = glm::vec4(kSize.x * 0.5f, kSize.y * 0.5f, 0.f, 1.f);
+    const glm::mat4 worldToPixels = toPixels * glm::inverse(transform().localToWorldMatrix());
+    QuadBuilder builder(quads_);
+    for (const Drawn& d : drawn_) {
+        Graphic& g = *d.graphic;
+        builder.Begin(worldToPixels * g.transform().localToWorldMatrix(), d.clipped ? &d.clip : nullptr,
+                      g.tint());
+        g.Populate(builder);
+    }
+    return quads_;
+}
+
+void Canvas::AddListener(PointerListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void Canvas::RemoveListener(PointerListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void Canvas::Update() {
+    PointerEvent e;
+    while (PointerInput::Poll(e)) HandlePointer(e);
+}
+
+Canvas::Found Canvas::FindHandler(GameObject* from, bool wantsDrag) {
+    for (GameObject* o = from; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (h && c->isActiveAndEnabled() && (!wantsDrag || h->wantsDrag())) return {h, c.get()};
+        }
+    }
+    return {};
+}
+
+bool Canvas::Alive(const Found& f) const {
+    return f.handler && !f.component->gameObject().destroyed() && f.component->isActiveAndEnabled();
+}
+
+void Canvas::HandlePointer(const PointerEvent& e) {
+    const int id = static_cast<int>(e.pointerId);
+    if (pressed_ && id != data_.pointerId) return;  // one pointer at a time: others wait for its release
+    switch (e.phase) {
+        case PointerPhase::Down: {
+            if (pressed_) {
+                // The release of the last press was lost (the window lost the mouse): end it where it was.
+                PointerEvent up = e;
+                up.phase = PointerPhase::Up;
+                up.canvas = data_.position;
+                HandlePointer(up);
+            }
+            RaycastAll(e.canvas, hits_);
+            pressed_ = true;
+            dragTaken_ = false;
+            data_ = PointerEventData{};
+            data_.pointerId = id;
+            data_.position = data_.pressPosition = e.canvas;
+            data_.canvas = this;
+            data_.pressObject = hits_.empty() ? nullptr : hits_.front().gameObject;
+            press_ = FindHandler(data_.pressObject, false);
+            drag_ = FindHandler(data_.pressObject, true);
+            if (Alive(press_)) press_.handler->OnPointerDown(data_);
+            for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnPointerDown(data_);
+            break;
+        }
+        case PointerPhase::Move: {
+            if (!pressed_) return;
+            data_.delta = e.canvas - data_.position;
+            data_.position = e.canvas;
+            if (!data_.dragging && glm::distance(e.canvas, data_.pressPosition) >= kDragThreshold) {
+                data_.dragging = true;
+                if (Alive(drag_)) {
+                    dragTaken_ = true;
+                    if (drag_.handler != press_.handler && Alive(press_))
+                        press_.handler->OnPointerCancel(data_);
+                    drag_.handler->OnBeginDrag(data_);
+                }
+            }
+            if (dragTaken_ && Alive(drag_)) drag_.handler->OnDrag(data_);
+            for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnDrag(data_);
+            break;
+        }
+        case PointerPhase::Up: {
+            if (!pressed_) return;
+            data_.delta = e.canvas - data_.position;
+            data_.position = e.canvas;
+            pressed_ = false;
+            if (Alive(press_)) press_.handler->OnPointerUp(data_);
+            if (dragTaken_ && Alive(drag_)) drag_.handler->OnEndDrag(data_);
+            if (!dragTaken_ && Alive(press_)) {
+                RaycastAll(e.canvas, hits_);
+                const Found over = FindHandler(hits_.empty() ? nullptr : hits_.front().gameObject, false);
+                if (over.handler == press_.handler) press_.handler->OnPointerClick(data_);
+            }
+            for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnPointerUp(data_);
+            press_ = drag_ = Found{};
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/ui/RectTransform.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps the anchored positions of a subtree across a change of layout; reused to spare allocations.
+std::vector<std::pair<RectTransform*, glm::vec2>> gSaved;
+
+void Collect(RectTransform& rt) {
+    gSaved.emplace_back(&rt, rt.anchoredPosition());
+    for (Transform* child : rt.transform().children())
+        if (auto* c = child->gameObject().GetComponent<RectTransform>()) Collect(*c);
+}
+
+}  // namespace
+
+template <typename F>
+void RectTransform::ChangeLayout(F&& change) {
+    const size_t base = gSaved.size();
+    Collect(*this);
+    change();
+    // Parents come before their children, so each child is placed in its parent's new rectangle.
+    for (size_t i = base; i < gSaved.size(); ++i) gSaved[i].first->SetAnchoredPosition(gSaved[i].second);
+    gSaved.resize(base);
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    ChangeLayout([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    ChangeLayout([&] { anchorMax_ = v; });
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    ChangeLayout([&] {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    });
+}
+void RectTransform::SetPivot(glm::vec2 v) {
+    ChangeLayout([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    ChangeLayout([&] { sizeDelta_ = v; });
+}
+
+void RectTransform::SetSize(glm::vec2 size) {
+    const glm::vec2 parentSize = parentRect() ? parentRect()->rect().size : glm::vec2(0.f);
+    SetSizeDelta(size - parentSize * (anchorMax_ - anchorMin_));
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const RectTransform* parent = parentRect();
+    if (!parent) return glm::vec2(0.f);
+    const UiRect pr = parent->rect();
+    const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return pr.min + pr.size * anchor;
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    return glm::vec2(transform().localPosition) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 p) {
+    const glm::vec2 local = AnchorReference() + p;
+    transform().localPosition.x = local.x;
+    transform().localPosition.y = local.y;
+}
+
+UiRect RectTransform::rect() const {
+    const RectTransform* parent = parentRect();
+    const glm::vec2 parentSize = parent ? parent->rect().size : glm::vec2(0.f);
+    const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_ * size, size};
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
+    const UiRect r = rect();
+    const glm::vec2 lo = r.min, hi = r.max();
+    const Transform& t = transform();
+    out[0] = t.TransformPoint({lo.x, lo.y, 0.f});
+    out[1] = t.TransformPoint({lo.x, hi.y, 0.f});
+    out[2] = t.TransformPoint({hi.x, hi.y, 0.f});
+    out[3] = t.TransformPoint({hi.x, lo.y, 0.f});
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec3 world) const {
+    const glm::vec3 local = transform().InverseTransformPoint(world);
+    return rect().Contains(glm::vec2(local));
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+// Decodes one UTF-8 character at s[i] and moves i past it; broken bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view s, size_t& i, size_t end) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    const uint8_t b0 = byte(i);
+    int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 6 ? 1 : (b0 >> 4) == 14 ? 2 : (b0 >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= end) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const uint8_t b = byte(i + static_cast<size_t>(k));
+        if ((b >> 6) != 2) {
+            i += static_cast<size_t>(k);
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
+
+// Chinese, Japanese and full-width characters may be broken between anywhere.
+bool IsCjk(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+}  // namespace
+
+void Text::SetText(std::string_view text) {
+    if (text == text_) return;
+    text_.assign(text);
+    dirty_ = true;
+}
+void Text::SetFontSize(float size) {
+    dirty_ |= size != fontSize_;
+    fontSize_ = size;
+}
+void Text::SetAlignment(TextAlign a) {
+    dirty_ |= a != alignment_;
+    alignment_ = a;
+}
+void Text::SetLineSpacing(float spacing) {
+    dirty_ |= spacing != lineSpacing_;
+    lineSpacing_ = spacing;
+}
+void Text::SetWrap(bool wrap) {
+    dirty_ |= wrap != wrap_;
+    wrap_ = wrap;
+}
+void Text::SetFont(Font* font) {
+    dirty_ |= font != font_;
+    font_ = font;
+}
+
+void Text::EnsureLayout() {
+    const UiRect r = rectTransform() ? rectTransform()->rect() : UiRect{};
+    if (!dirty_ && r.min == laidRect_.min && r.size == laidRect_.size) return;
+    Layout(r, wrap_);
+    laidRect_ = r;
+    dirty_ = false;
+}
+
+const std::vector<Text::PlacedGlyph>& Text::glyphs() {
+    EnsureLayout();
+    return glyphs_;
+}
+
+int Text::lineCount() {
+    EnsureLayout();
+    return static_cast<int>(lines_.size());
+}
+
+float Text::preferredWidth() {
+    Layout(UiRect{}, false);
+    dirty_ = true;
+    float w = 0.f;
+    for (const Line& l : lines_) w = std::max(w, l.width);
+    return w;
+}
+
+float Text::preferredHeight() {
+    EnsureLayout();
+    return laidHeight_;
+}
+
+void Text::Layout(const UiRect& r, bool wrap) {
+    Font& f = font();
+    RichText::Parse(text_, fontSize_, color, runs_);
+    glyphs_.clear();
+    lines_.clear();
+    const float maxWidth = r.size.x;
+    size_t lineStart = 0;
+    float penX = 0.f;
+    uint32_t prev = 0;
+    auto endLine = [&](size_t next) {
+        lines_.push_back({lineStart, next - lineStart});
+        lineStart = next;
+    };
+    for (const TextRun& run : runs_) {
+        for (size_t i = run.begin; i < run.end;) {
+            const uint32_t cp = NextCodepoint(text_, i, run.end);
+            if (cp == '\r') continue;
+            if (cp == '\n') {
+                endLine(glyphs_.size());
+                penX = 0.f;
+                prev = 0;
+                continue;
+            }
+            const float advance = f.Advance(cp, run.size);
+            float x = penX + (prev ? f.Kerning(prev, cp, run.size) : 0.f);
+            if (wrap && maxWidth > 0.f && x + advance > maxWidth && glyphs_.size() > lineStart &&
+                !IsSpace(cp)) {
+                // Break at the last place a line may end: after a space, or next to a Chinese character.
+                size_t k = glyphs_.size();
+                for (; k > lineStart; --k) {
+                    const uint32_t after = k == glyphs_.size() ? cp : glyphs_[k].codepoint;
+                    const uint32_t before = glyphs_[k - 1].codepoint;
+                    if (IsSpace(before) || IsCjk(before) || IsCjk(after)) break;
+                }
+                if (k == lineStart) k = glyphs_.size();  // one long word: cut it where it overflows
+                const float shift = k < glyphs_.size() ? glyphs_[k].pen.x : x;
+                for (size_t j = k; j < glyphs_.size(); ++j) glyphs_[j].pen.x -= shift;
+                endLine(k);
+                penX -= shift;
+                x = k < glyphs_.size() ? penX : 0.f;
+                if (k == glyphs_.size()) penX = 0.f;
+            }
+            glyphs_.push_back({cp, {x, 0.f}, run.size, advance, run.color, run.colored, 0});
+            penX = x + advance;
+            prev = cp;
+        }
+    }
+    endLine(glyphs_.size());
+
+    float total = 0.f;
+    for (size_t li = 0; li < lines_.size(); ++li) {
+        Line& line = lines_[li];
+        float size = 0.f;
+        for (size_t j = line.first; j < line.first + line.count; ++j) {
+            PlacedGlyph& g = glyphs_[j];
+            g.line = static_cast<int>(li);
+            size = std::max(size, g.size);
+            if (!IsSpace(g.codepoint)) line.width = std::max(line.width, g.pen.x + g.advance);
+        }
+        if (size <= 0.f) size = fontSize_;
+        line.ascent = f.Ascent(size);
+        line.descent = f.Descent(size);
+        total += (line.ascent + line.descent) * (li + 1 < lines_.size() ? lineSpacing_ : 1.f);
+    }
+    laidHeight_ = total;
+
+    const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
+    float cursor = row == 0 ? r.max().y : row == 1 ? r.center().y + total * 0.5f : r.min.y + total;
+    for (const Line& line : lines_) {
+        const float baseline = cursor - line.ascent;
+        const float left = column == 0   ? r.min.x
+                           : column == 1 ? r.center().x - line.width * 0.5f
+                                         : r.max().x - line.width;
+        for (size_t j = line.first; j < line.first + line.count; ++j)
+            glyphs_[j].pen += glm::vec2(left, baseline);
+        cursor -= (line.ascent + line.descent) * lineSpacing_;
+    }
+}
+
+void Text::Populate(QuadBuilder& builder) {
+    EnsureLayout();
+    Font& f = font();
+    for (const PlacedGlyph& pg : glyphs_) {
+        const Glyph* g = f.GetGlyph(pg.codepoint, pg.size);
+        if (!g) continue;
+        const float k = pg.size / g->rasterSize;
+        const glm::vec2 lo = pg.pen + g->offset * k;
+        const glm::vec4 c = pg.colored ? glm::vec4(glm::vec3(pg.color), pg.color.a * color.a) : color;
+        builder.Add(lo, lo + g->size * k, g->uv0, g->uv1, c, g->texture);
+    }
+}
+
+}  // namespace engine

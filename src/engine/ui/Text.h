@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+/// A text with rich-text markup (<size=N>, <color=#RRGGBB>), line breaks and word wrap at the rectangle's
+/// width; Chinese wraps between any two characters, Latin at spaces. The layout is redone only when the text,
+/// its settings or its rectangle change; glyph pixels are made only when it is drawn.
+class Text : public Graphic {
+  public:
+    /// One placed character: pen is its baseline origin in local space.
+    struct PlacedGlyph {
+        uint32_t codepoint = 0;
+        glm::vec2 pen{0.f};
+        float size = 0.f;
+        float advance = 0.f;
+        glm::vec4 color{1.f};
+        bool colored = false;
+        int line = 0;
+    };
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view text);
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size);
+    TextAlign alignment() const { return alignment_; }
+    void SetAlignment(TextAlign a);
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing);
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool wrap);
+    void SetFont(Font* font);
+    Font& font() const { return font_ ? *font_ : Font::Default(); }
+
+    /// The laid-out characters and the number of lines, for the current rectangle.
+    const std::vector<PlacedGlyph>& glyphs();
+    int lineCount();
+    /// Width of the widest line without wrapping, and the height of the text wrapped at the current width.
+    float preferredWidth();
+    float preferredHeight();
+
+    void Populate(QuadBuilder& builder) override;
+
+  private:
+    void Layout(const UiRect& r, bool wrap);
+    void EnsureLayout();
+
+    std::string text_;
+    float fontSize_ = 40.f;
+    TextAlign alignment_ = TextAlign::UpperLeft;
+    float lineSpacing_ = 1.f;
+    bool wrap_ = true;
+    Font* font_ = nullptr;
+
+    bool dirty_ = true;
+    UiRect laidRect_;
+    float laidHeight_ = 0.f;
+    std::vector<TextRun> runs_;
+    std::vector<PlacedGlyph> glyphs_;
+    struct Line {
+        size_t first = 0, count = 0;
+        float width = 0.f, ascent = 0.f, descent = 0.f;
+    };
+    std::vector<Line> lines_;
+};
+
+}  // namespace engine

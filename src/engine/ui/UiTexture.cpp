@@ -1,0 +1,21 @@
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+
+UiTexture::UiTexture(int width, int height)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {
+    registry_.push_back(this);
+    id_ = static_cast<uint32_t>(registry_.size());
+}
+
+UiTexture::~UiTexture() {
+    registry_[id_ - 1] = nullptr;
+}
+
+UiTexture* UiTexture::Find(uint32_t id) {
+    return id >= 1 && id <= registry_.size() ? registry_[id - 1] : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectVec(glm::vec2 actual, glm::vec2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+class LayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Scene::Batch batch(scene);
+        canvas = &scene.CreateObject("Canvas").AddComponent<Canvas>();
+        panel = &Canvas::CreateObject(scene, "Panel", &canvas->transform());
+    }
+    Scene scene;
+    Canvas* canvas = nullptr;
+    RectTransform* panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LayoutTest, AnchorsPivotAndSizeGiveTheRectangle) {
+    // A panel 400 x 300 in the middle; its child laid out in several ways against it.
+    panel->SetSizeDelta({400.f, 300.f});
+    RectTransform& child = Canvas::CreateObject(scene, "Child", &panel->transform());
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+        glm::vec2 canvasCenter;  // centre of the child's box in canvas pixels (y down)
+        glm::vec2 size;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {540, 960}, {100, 50}},
+        {"top right corner, pivot top right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {0, 0},
+         {690, 835},
+         {100, 50}},
+        {"bottom left, offset", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {400, 1065}, {100, 50}},
+        {"stretched with a margin of 10",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {540, 960},
+         {380, 280}},
+        {"stretched across the top, 60 high",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 60},
+         {0, 0},
+         {540, 840},
+         {400, 60}},
+    };
+    for (const Case& c : cases) {
+        child.SetAnchors(c.anchorMin, c.anchorMax);
+        child.SetPivot(c.pivot);
+        child.SetSizeDelta(c.sizeDelta);
+        child.SetAnchoredPosition(c.anchored);
+        const UiRect box = canvas->CanvasBounds(child);
+        ExpectVec(box.center(), c.canvasCenter, c.what);
+        ExpectVec(child.size(), c.size, c.what);
+        ExpectVec(child.anchoredPosition(), c.anchored, c.what);
+    }
+}
+
+TEST_F(LayoutTest, ResizingAParentKeepsItsChildrenPinnedToTheirAnchors) {
+    panel->SetSizeDelta({400.f, 300.f});
+    RectTransform& corner = Canvas::CreateObject(scene, "Corner", &panel->transform());
+    corner.SetAnchors({1, 1}, {1, 1});
+    corner.SetSizeDelta({50, 50});
+    corner.SetAnchoredPosition({-25, -25});
+    panel->SetSizeDelta({600.f, 300.f});
+    ExpectVec(corner.anchoredPosition(), {-25, -25}, "anchored position kept");
+    ExpectVec(canvas->CanvasBounds(corner).center(), {540 + 300 - 25, 960 - 150 + 25}, "follows the corner");
+    panel->SetSize({200.f, 100.f});
+    ExpectVec(panel->size(), {200, 100}, "SetSize");
+}
+
+TEST_F(LayoutTest, CanvasWorldSpaceHasAHundredPixelsToAUnit) {
+    panel->SetSizeDelta({100.f, 100.f});
+    panel->SetAnchoredPosition({200.f, -100.f});
+    EXPECT_NEAR(panel->transform().position().x, 2.f, 1e-5f);
+    EXPECT_NEAR(panel->transform().position().y, -1.f, 1e-5f);
+    // Moving in world space (half a unit down) moves the anchored position by 50.
+    panel->transform().SetPosition(panel->transform().position() - glm::vec3(0.f, 0.5f, 0.f));
+    ExpectVec(panel->anchoredPosition(), {200.f, -150.f}, "moved in world space");
+    ExpectVec(canvas->WorldToCanvas(panel->transform().position()), {740.f, 1110.f}, "canvas pixel");
+    ExpectVec(canvas->CanvasToLocal(*panel, {740.f + 10.f, 1110.f - 5.f}), {10.f, 5.f}, "into local space");
+}
+
+TEST_F(LayoutTest, QuadsComeInTreeOrderAndMasksCutThem) {
+    panel->SetSizeDelta({200.f, 200.f});
+    panel->gameObject().AddComponent<Image>().color = {1, 0, 0, 1};
+    panel->gameObject().AddComponent<RectMask>();
+    RectTransform& inside = Canvas::CreateObject(scene, "Inside", &panel->transform());
+    inside.SetSizeDelta({100.f, 400.f});  // sticks out above and below the mask
+    Image& img = inside.gameObject().AddComponent<Image>();
+    img.color = {0, 1, 0, 1};
+    RectTransform& bar = Canvas::CreateObject(scene, "Bar", &canvas->transform());
+    bar.SetSizeDelta({100.f, 20.f});
+    Image& fill = bar.gameObject().AddComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.fillAmount = 0.25f;
+    RectTransform& hidden = Canvas::CreateObject(scene, "Hidden", &canvas->transform());
+    hidden.gameObject().AddComponent<Image>();
+    hidden.gameObject().SetActive(false);
+
+    const std::vector<Quad2D>& quads = canvas->BuildQuads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].color, glm::vec4(1, 0, 0, 1)) << "parent first";
+    EXPECT_EQ(quads[1].corners[0], glm::vec2(490.f, 860.f)) << "cut at the mask's top";
+    EXPECT_EQ(quads[1].corners[2], glm::vec2(590.f, 1060.f)) << "cut at the mask's bottom";
+    EXPECT_NEAR(quads[1].uv0.y, 0.25f, 1e-5f) << "texture cut to match";
+    EXPECT_NEAR(quads[1].uv1.y, 0.75f, 1e-5f);
+    EXPECT_FLOAT_EQ(quads[2].corners[1].x - quads[2].corners[0].x, 25.f) << "a quarter filled";
+    const void* buffer = quads.data();
+    canvas->BuildQuads();
+    EXPECT_EQ(canvas->BuildQuads().data(), buffer) << "the buffer is reused";
+}
