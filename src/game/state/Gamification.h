@@ -13,6 +13,8 @@
 #include "engine/core/Component.h"
 #include "game/arena/BonusType.h"
 #include "game/arena/CollectibleType.h"
+#include "game/meta/AchievementType.h"
+#include "game/meta/Award.h"
 #include "game/meta/DailyReward.h"
 #include "game/state/GameSettings.h"
 #include "game/state/MatchStat.h"
@@ -202,10 +204,96 @@ class Gamification : public engine::Component {
     glm::vec3 CharacterBoxPos(int level) const;
 
     // Match results and earnings
+    /// Keeps the match active for the post-elimination time, then ends it (a timed sequence).
+    engine::Routine PrepareEndingMatch();
+    /// Scores the finished match once: best rank, achievements, league completion, daily reward use.
+    void MatchResultHandler();
+    /// The most gold this match can pay (plain units, before the medal multiplier).
+    int64_t maxMatchEarning() const;
+    int64_t matchEarning() const;
+    int matchRankingMultiplier() const;
+    int64_t totalMatchGoldEarning() const;
+    int64_t eliminateGemEarning() const;
+    int64_t matchGemEarning() const;
+    int gemEarningMultiplier() const;
+    int64_t multipliedMatchGemEarning() const;
+    bool didEarnEliminationGems() const;
+    /// "Silver Medal Bonus x2" on the podium, else empty.
+    std::string matchBonusPhrase() const;
 
     // Economy
+    /// The next card's gold price, in the unit of gold.
+    int64_t purchaseCost() const;
 
     // Merge board, cards, leagues, achievements, daily rewards, environments
+    /// Level of a bought card.
+    int purchaseCardLevel() const;
+    int emptySlotCount() const;
+    int lockedSlotCount() const;
+    bool hasEmptySlot() const;
+    /// Index of the first empty slot, or -1.
+    int GetEmptySlot() const;
+    bool didUnlockAllSlots() const;
+    bool canAffordCard() const;
+    /// Gem price of the locked slot.
+    int slotUnlockCost() const;
+    /// Gold (unit of gold) to raise a card of this level by one.
+    int64_t CardUpgradeCost(int level) const;
+    void PurchaseCard(Currency currency);
+    void ClaimCardFromDeck();
+    void UpgradeCard(int index);
+    /// Pays the gems of a locked slot and opens it; false when it is not locked or the gems fall short.
+    bool UnlockSlot(int index);
+    /// Two cards of this level may merge only while the result has progression data.
+    bool CanMergeCards(int level) const;
+    void UpdateFormation(int formationIndex, int value, bool shallSave);
+    void ExpandFormation(int value);
+    /// Raises the start level to the highest card, then stores the formation.
+    void SaveFormation();
+    /// Slots still reserved (-2) by a card flight that never landed become empty again; stored when any.
+    void ReleaseReservedSlots();
+    void DidMergeCards();
+    int GetMergeGemEarning() const;
+    void AddCardToDeck(int level);
+    void SaveCardDeck();
+    /// A card chest raises the price like purchases: 2^(level - purchase level) per card, whole parts only.
+    void CountChestPurchases(const std::vector<int>& levels);
+    void DidCompleteLeague();
+    /// Pays an achievement's award (cards go to the deck; gems are returned for the collector) and moves it
+    /// to the next level.
+    Award ClaimAchievement(AchievementType type, int multiplier);
+    bool hasActiveDailyReward() const;
+    bool hasClaimableDailyReward() const;
+    /// Loads the stored active reward when the network time is known; expires it when its time has passed.
+    void CheckActiveDailyReward();
+    void SaveClaimedDailyReward(const DailyReward& reward, bool didWatchRV);
+    /// Position of a calendar entry (by identity), or -1.
+    int GetDailyRewardIndex(const DailyReward& reward) const;
+    void MarkDailyRewardClaimed(const DailyReward& reward);
+    void MarkDailyRewardClaimed(int index);
+    void UseActiveDailyReward();
+    void UpdateActiveDailyReward();
+    void ExpireActiveDailyReward();
+    void SaveDailyRewardStats();
+    /// Days before rewardIndex that were never claimed become Expired; stored.
+    void ExpireMissedDailyRewards(int rewardIndex);
+    /// Gives the claim statistics one entry per calendar day, keeping the days it has; stored when changed.
+    void FitDailyRewardStats();
+    /// Performs the claim of a calendar entry: boosters become the active reward, cards go to the deck,
+    /// gold and gems are returned for the collector.
+    Award ClaimDailyReward(const DailyReward& reward, bool didWatchRV);
+    /// Index of the selected environment, or -1.
+    int selectedEnvironmentIndex() const;
+    int GetEnvironmentState(int index) const;
+    void UnlockEnvironment(int index);
+    void ChangeEnvironment(int index);
+    bool ShallShowEnvironmentBadge() const;
+    bool didSetEnvironments() const;
+    void SaveEnvironments();
+    void LoadEnvironments();
+    void CreateEnvironments(int count);
+    /// Cashes in every medal of a colour: the count drops to 0 and the rubies are returned for the collector.
+    int ClaimMedalRubies(Medal medal);
 
   private:
     void LoadProfile();
