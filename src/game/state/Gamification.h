@@ -164,6 +164,7 @@ class Gamification : public engine::Component {
         return GetParticipantCount(data.areaStartRadius);
     }
     int participantCount() const { return GetParticipantCount(leagueData().areaStartRadius); }
+    static int FakeEnemyCount(float fakeEnemyRate, int participantCount);
     int fakeEnemyCount() const;
     float enemySpawnFreq() const;
     float enemySpawnTime() const;

@@ -1,0 +1,320 @@
+#include "game/state/Gamification.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/Extensions.h"
+#include "game/frame/Utilities.h"
+#include "game/meta/AchievementManager.h"
+#include "game/meta/LeagueManager.h"
+#include "game/meta/RuleMath.h"
+#include "game/state/SettingsLibrary.h"
+
+namespace Tavrin {
+
+Gamification* Gamification::Instance = nullptr;
+
+namespace {
+
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
+
+void RaiseRefresh(UIRefreshType type) {
+    if (EventManager::Instance != nullptr) EventManager::Instance->SendEvent(type);
+}
+
+/// A stored 64-bit amount; text that is not a whole decimal number is logged and read as the default.
+int64_t ReadLong(const std::string& key, int64_t defaultValue) {
+    if (!Store().HasKey(key)) return defaultValue;
+    const std::string text = Store().GetString(key);
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end) {
+        engine::Log::Warning("Stored ", key, " is not an amount: \"", text, "\"; reading ", defaultValue);
+        return defaultValue;
+    }
+    return value;
+}
+
+/// A stored array that must exist (written with its default when absent) and must be readable.
+std::vector<int> LoadArray(const std::string& key, const std::vector<int>& defaultValue) {
+    if (!Store().HasKey(key)) Utilities::SerializeAndSaveInt(key, defaultValue);
+    return Utilities::DeserializeInt(key, defaultValue);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t next = text.find(separator, start);
+        pieces.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
+        if (next == std::string::npos) return pieces;
+        start = next + 1;
+    }
+}
+
+}  // namespace
+
+Gamification::Gamification() = default;
+Gamification::~Gamification() = default;
+
+void Gamification::Awake() {
+    if (Instance != nullptr && Instance != this) {
+        engine::Log::Warning("A second Gamification destroys itself");
+        scene().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+
+    const SettingsLibrary& library = SettingsLibrary::Current();
+    gameSettingsLib = library.gameSettingsLib;
+    minRadius = library.gamification.minRadius;
+    maxRadius = library.gamification.maxRadius;
+    nicknames = library.gamification.nicknames;
+    hints = library.gamification.hints;
+
+    Config::Init();
+    LoadProfile();
+}
+
+void Gamification::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Gamification::LoadProfile() {
+    engine::KeyValueStore& store = Store();
+
+    // The match count setter skips unchanged values, so the loaded count is stored back explicitly.
+    matchCount_ = store.GetInt("MatchCount", 0);
+    store.SetInt("MatchCount", matchCount_);
+    SetPlayerStartLevel(store.GetInt("PlayerStartLevel", 1));
+    playerLevel = playerStartLevel_;
+
+    SetGold(ReadLong("Gold", 0));
+    SetGem(ReadLong("Gem", 0));
+    SetCard(ReadLong("Card", 0));
+    SetRuby(store.GetInt("Ruby", 0));
+    SetCoefficient(store.GetInt("Coefficient", 0));
+
+    const std::vector<int> noMedals{0, 0, 0};
+    std::vector<int> storedMedals = LoadArray("Medals", noMedals);
+    if (storedMedals.size() != medals.size()) {
+        engine::Log::Warning("Stored Medals does not hold three counts; reading 0,0,0");
+        storedMedals = noMedals;
+    }
+    std::copy(storedMedals.begin(), storedMedals.end(), medals.begin());
+
+    formation = LoadArray("Formation", startFormation);
+    if (formation.empty()) {
+        engine::Log::Warning("Stored Formation is empty; reading the start formation");
+        formation = startFormation;
+    }
+
+    SetPurchaseCount(store.GetInt("PurchaseCount", 0));
+    SetLevelPurchaseCount(store.GetInt("LevelPurchaseCount", 0));
+
+    if (isDifficultGame()) {
+        leagueManager = std::make_unique<LeagueManager>();
+        leagueManager->Init();
+        if (Config::achievementsEnabled()) {
+            achievementManager = std::make_unique<AchievementManager>();
+            achievementManager->Init();
+        }
+    } else {
+        SetLeague(store.GetInt("League", 1));
+        SetLeagueStartLevel(store.GetInt("LeagueStartLevel", 1));
+        SetLeagueMatchCount(store.GetInt("LeagueMatchCount", 0));
+    }
+
+    if (Config::dailyRewardsEnabled()) {
+        const size_t days = gameSettings().metadata.rewards.size();
+        dailyRewardStats = LoadArray("DailyRewards", std::vector<int>(days, 0));
+        // A calendar that grew since the stats were stored gets its new days open.
+        if (dailyRewardStats.size() < days) {
+            dailyRewardStats.resize(days, 0);
+            Utilities::SerializeAndSaveInt("DailyRewards", dailyRewardStats);
+        }
+        cardDeck = LoadArray("CardDeck", {});
+        std::sort(cardDeck.begin(), cardDeck.end(), std::greater<int>());
+    }
+
+    if (store.HasKey("Environments")) environments = Utilities::DeserializeInt("Environments");
+
+    ComputeDerivedValues();
+    matchStats = MatchStat{};
+    nickNameList = Split(nicknames, ',');
+    Extensions::Shuffle(nickNameList);
+    Extensions::Shuffle(hints);
+}
+
+void Gamification::ComputeDerivedValues() {
+    const GameSettings& s = gameSettings();
+    const float removeRange = s.spawnRange * s.enemyRemoveRangeMultiplier;
+    enemyRemoveRange = removeRange * removeRange;
+    enemyStopChaseRangeSqr = s.enemyStopChaseRange * s.enemyStopChaseRange;
+    deathMatchSqrRadius = s.deathMatchRadius * s.deathMatchRadius;
+    speedBoostSqr = std::sqrt(s.speedBoost - 1.0f);
+}
+
+int Gamification::SettingsIndexForVersion(int initialVersionNum) {
+    if (initialVersionNum < 1005) return 0;
+    return initialVersionNum == 1005 ? 1 : 2;
+}
+
+const GameSettings& Gamification::gameSettings() const {
+    return gameSettingsLib[static_cast<size_t>(SettingsIndexForVersion(Config::initialVersionNum()))];
+}
+
+bool Gamification::isDifficultGame() const {
+    return gameSettings().matchDifficulty == Cohort::DifficultMatch;
+}
+
+void Gamification::SetMatchCount(int value) {
+    if (value == matchCount_) return;
+    matchCount_ = value;
+    Store().SetInt("MatchCount", value);
+}
+
+void Gamification::SetPlayerStartLevel(int value) {
+    // From start level 12 on gold is counted in thousands.
+    if (value == 12 && playerStartLevel_ == 11 && coefficient_ == 0) {
+        SetGold(gold_ / 1000);
+        SetCoefficient(1);
+    }
+    playerStartLevel_ = value;
+    Store().SetInt("PlayerStartLevel", value);
+}
+
+void Gamification::SetGold(int64_t value) {
+    gold_ = value;
+    RaiseRefresh(UIRefreshType::Earnings);
+    Store().SetString("Gold", std::to_string(value));
+}
+
+void Gamification::SetGem(int64_t value) {
+    gem_ = value;
+    RaiseRefresh(UIRefreshType::Earnings);
+    Store().SetString("Gem", std::to_string(value));
+}
+
+void Gamification::SetCard(int64_t value) {
+    card_ = value;
+    RaiseRefresh(UIRefreshType::Earnings);
+    Store().SetString("Card", std::to_string(value));
+}
+
+void Gamification::SetRuby(int value) {
+    ruby_ = value;
+    RaiseRefresh(UIRefreshType::Earnings);
+    Store().SetInt("Ruby", value);
+}
+
+void Gamification::SetCoefficient(int value) {
+    coefficient_ = value;
+    Store().SetInt("Coefficient", value);
+}
+
+void Gamification::SetPurchaseCount(int value) {
+    purchaseCount_ = value;
+    Store().SetInt("PurchaseCount", value);
+}
+
+void Gamification::SetLevelPurchaseCount(int value) {
+    levelPurchaseCount_ = value;
+    Store().SetInt("LevelPurchaseCount", value);
+}
+
+void Gamification::SetTotalCollection(int value) {
+    if (value == totalCollection_) return;
+    totalCollection_ = value;
+    Store().SetInt("TotalCollection", value);
+}
+
+void Gamification::SetCurrentCollection(int value) {
+    if (value == currentCollection_) return;
+    currentCollection_ = value;
+    RaiseRefresh(UIRefreshType::Collection);
+}
+
+void Gamification::AddGold(int64_t value) {
+    if (coefficient_ > 0) {
+        // The divisor goes through single precision, as the earnings were balanced with it.
+        const float divisor = std::pow(10.0f, static_cast<float>(3 * coefficient_));
+        value /= RuleMath::ToLong(divisor);
+    }
+    SetGold(RuleMath::SaturatingAdd(gold_, value));
+}
+
+int Gamification::GetMedalCount(Medal medal) const {
+    const auto index = static_cast<size_t>(medal);
+    return index < medals.size() ? medals[index] : 0;
+}
+
+void Gamification::SetMedalCount(Medal medal, int count) {
+    const auto index = static_cast<size_t>(medal);
+    if (index >= medals.size()) return;
+    medals[index] = count;
+    SaveMedals();
+}
+
+void Gamification::SaveMedals() {
+    Utilities::SerializeAndSaveInt("Medals", std::vector<int>(medals.begin(), medals.end()));
+}
+
+int Gamification::MedalRubyEarning(Medal medal) const {
+    const auto index = static_cast<size_t>(medal);
+    if (index >= medals.size()) return 0;
+    return medals[index] * gameSettings().medalRubyRates[index];
+}
+
+int Gamification::league() const {
+    if (isDifficultGame() && leagueManager) return leagueManager->activeLeagueID;
+    return league_;
+}
+
+void Gamification::SetLeague(int value) {
+    league_ = value;
+    Store().SetInt("League", league());
+}
+
+int Gamification::leagueStartLevel() const {
+    if (isDifficultGame() && leagueManager) return leagueManager->playerStartLevel();
+    return leagueStartLevel_;
+}
+
+void Gamification::SetLeagueStartLevel(int value) {
+    leagueStartLevel_ = value;
+    Store().SetInt("LeagueStartLevel", leagueStartLevel());
+}
+
+int Gamification::leagueMatchCount() const {
+    if (isDifficultGame() && leagueManager) return leagueManager->matchCount();
+    return leagueMatchCount_;
+}
+
+void Gamification::SetLeagueMatchCount(int value) {
+    if (isDifficultGame() && leagueManager) {
+        leagueManager->SetMatchCount(leagueManager->matchCount() + 1);
+        leagueManager->Save();
+        return;
+    }
+    leagueMatchCount_ = value;
+    Store().SetInt("LeagueMatchCount", leagueMatchCount());
+}
+
+int Gamification::leagueDifficultyLevel() const {
+    if (isDifficultGame() && leagueManager) return leagueManager->difficultyLevel();
+    return leagueStartLevel();
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Tavrin {
+
+/// The authored values of the central game state that do not depend on the rule set.
+struct GamificationSettings {
+    /// Bounds of the arena start radius.
+    float minRadius = 0.0f;
+    float maxRadius = 0.0f;
+    /// Nicknames separated by ",".
+    std::string nicknames;
+    std::vector<std::string> hints;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "game/state/SettingsError.h"
+
+namespace Tavrin {
+
+/// A value inside a settings file that knows where it is, so that every failed read names the file and
+/// the field: "game_settings_2.json: progression.data[3].targetPoint: expected an integer".
+class SettingsField {
+  public:
+    SettingsField(const std::string& file, const nlohmann::json& value, std::string path = "");
+
+    SettingsField operator[](const char* name) const;
+    SettingsField At(size_t index) const;
+
+    int Int() const;
+    float Float() const;
+    bool Bool() const;
+    std::string String() const;
+    glm::vec3 Vec3() const;
+    /// The elements of an array, each with its own path; at least minCount of them.
+    std::vector<SettingsField> Elements(size_t minCount = 0) const;
+    template <size_t N>
+    std::array<int, N> IntArray() const {
+        std::array<int, N> out{};
+        const std::vector<SettingsField> items = ExactElements(N);
+        for (size_t i = 0; i < N; ++i) out[i] = items[i].Int();
+        return out;
+    }
+    template <size_t N>
+    std::array<float, N> FloatArray() const {
+        std::array<float, N> out{};
+        const std::vector<SettingsField> items = ExactElements(N);
+        for (size_t i = 0; i < N; ++i) out[i] = items[i].Float();
+        return out;
+    }
+    /// An enumerator written by name; names[i] is the enumerator of value i (empty names are skipped).
+    template <typename E, size_t N>
+    E Enum(const std::array<const char*, N>& names) const {
+        return static_cast<E>(EnumIndex(names.data(), N));
+    }
+
+    /// Throws a SettingsError for this field.
+    [[noreturn]] void Fail(const std::string& what) const;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::vector<SettingsField> ExactElements(size_t count) const;
+    int EnumIndex(const char* const* names, size_t count) const;
+
+    const std::string* file_;
+    const nlohmann::json* value_;
+    std::string path_;
+};
+
+}  // namespace Tavrin
