@@ -13,8 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/NetworkTime.h"
+#include "engine/platform/ReviewService.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
 
 namespace Tavrin {
 namespace {
@@ -113,6 +117,34 @@ bool Utilities::fiftyPercent() {
 glm::vec3 Utilities::RotateAroundPoint(const glm::vec3& point, const glm::vec3& center, float angle) {
     const glm::quat yaw = glm::angleAxis(glm::radians(angle), glm::vec3(0.f, 1.f, 0.f));
     return center + yaw * (point - center);
+}
+
+// Every kind feels the same: one short pulse.
+void Utilities::Haptic(HapticImpact) {
+    Vibrate(60, 5);
+}
+
+void Utilities::Haptic(HapticNotification) {
+    Vibrate(60, 5);
+}
+
+void Utilities::Vibrate(long duration, int amplitude) {
+    if (!Config::isHapticFeedbackEnabled()) return;
+    engine::Haptics::Current().Vibrate(duration, amplitude);
+}
+
+void Utilities::ShowRatingView() {
+    Config::shallShowRatingView = false;
+    engine::ReviewService::Current().RequestReviewInfo(
+        [](const engine::ReviewInfo& info, const std::string& error) {
+            if (!error.empty()) {
+                engine::Log::Warning("playReviewInfoAsync.Error : ", error);
+                return;
+            }
+            engine::ReviewService::Current().LaunchReviewFlow(info);
+            EventManager::analyticsEvent->Invoke(AnalyticsType::UIActions, "DidShowRatingView", "", 0);
+            Config::SetDidShowRatingView(true);
+        });
 }
 
 std::string Utilities::ShortenNumberToThousands(int64_t num, int coefficient) {
