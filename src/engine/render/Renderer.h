@@ -12,6 +12,7 @@
 namespace engine {
 
 class Scene;
+class Camera;
 
 /// What one frame cost the GPU side: reported by --stats.
 struct FrameStats {
@@ -29,7 +30,18 @@ class Renderer {
     /// The interface's reference canvas; DrawQuads2D scales it to the letterboxed viewport.
     static constexpr glm::vec2 kReferenceCanvas{1080.0f, 1920.0f};
 
-    virtual ~Renderer() = default;
+    Renderer() {
+        if (!current_) current_ = this;
+    }
+    virtual ~Renderer() {
+        if (current_ == this) current_ = nullptr;
+    }
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The renderer of the running app (the first one made, unless set); null before one exists.
+    static Renderer* current() { return current_; }
+    static void SetCurrent(Renderer* renderer) { current_ = renderer; }
 
     /// A new RGBA8 texture (rgba may be null for an empty one, w*h*4 bytes otherwise); never returns 0.
     virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;
@@ -41,6 +53,11 @@ class Renderer {
 
     /// Draws the quads in order, with alpha blending, canvasSize pixels mapped onto the letterboxed viewport.
     virtual void DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec2 canvasSize) = 0;
+
+    /// A texture that cameras can draw into (Camera::targetTexture) and quads can show; never returns 0.
+    virtual uint32_t CreateRenderTarget(int width, int height) = 0;
+    /// Draws what one camera sees into its target at once (card pictures made at start-up).
+    virtual void RenderCamera(Scene& scene, Camera& camera) = 0;
 
     /// Draws the scene through its cameras, then the overlays. The default frame for a window.
     virtual void RenderFrame(Scene& scene) = 0;
@@ -63,6 +80,9 @@ class Renderer {
     std::vector<OverlayDrawer> overlays_;
     FrameStats stats_;
     FrameStats lastStats_;
+
+  private:
+    static inline Renderer* current_ = nullptr;
 };
 
 }  // namespace engine
