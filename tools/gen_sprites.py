@@ -1,0 +1,356 @@
+#!/usr/bin/env python3
+"""Draws the interface sprites (currency icons, medals, stars, lock, badge, buttons, panels) into one atlas.
+
+Writes assets/ui/sprites.png and assets/ui/sprites.txt (one sprite a line: name x y w h [left bottom right top],
+x and y from the picture's top left; the four numbers after are the borders a sliced image keeps).
+Every shape is a signed distance field, so edges come out anti-aliased without any drawing library.
+Run from anywhere: python3 tools/gen_sprites.py
+"""
+import math
+import os
+import struct
+import zlib
+
+CELL = 128
+ATLAS = 1024
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
+
+
+def hexcolor(h, a=1.0):
+    h = h.lstrip("#")
+    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
+
+
+# Signed distances in pixels: negative inside.
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def ring(cx, cy, r, w):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - w / 2
+
+
+def rbox(cx, cy, hw, hh, r):
+    def f(x, y):
+        qx = abs(x - cx) - hw + r
+        qy = abs(y - cy) - hh + r
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return f
+
+
+def polygon(points):
+    n = len(points)
+
+    def f(x, y):
+        d = float("inf")
+        inside = False
+        for i in range(n):
+            ax, ay = points[i]
+            bx, by = points[(i + 1) % n]
+            ex, ey = bx - ax, by - ay
+            wx, wy = x - ax, y - ay
+            t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey)))
+            d = min(d, math.hypot(wx - ex * t, wy - ey * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+                inside = not inside
+        return -d if inside else d
+    return f
+
+
+def union(*fs):
+    return lambda x, y: min(f(x, y) for f in fs)
+
+
+def subtract(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def star_points(cx, cy, r_out, r_in, n=5, turn=-math.pi / 2):
+    pts = []
+    for i in range(n * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = turn + i * math.pi / n
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def render(w, h, layers):
+    """layers: list of (sdf, rgba) painted in order; returns rows of RGBA floats (premultiplied over clear)."""
+    px = []
+    for j in range(h):
+        row = []
+        for i in range(w):
+            x, y = i + 0.5, j + 0.5
+            r = g = b = a = 0.0
+            for sdf, (cr, cg, cb, ca) in layers:
+                cov = max(0.0, min(1.0, 0.5 - sdf(x, y))) * ca
+                if cov <= 0:
+                    continue
+                r = cr * cov + r * (1 - cov)
+                g = cg * cov + g * (1 - cov)
+                b = cb * cov + b * (1 - cov)
+                a = cov + a * (1 - cov)
+            if a > 0:
+                row.append((r / a, g / a, b / a, a))
+            else:
+                row.append((0.0, 0.0, 0.0, 0.0))
+        px.append(row)
+    return px
+
+
+C = CELL / 2
+SHADOW = hexcolor("#000000", 0.25)
+WHITE = hexcolor("#FFFFFF")
+
+
+def coin(face, rim, mark):
+    return [
+        (circle(C, C + 4, 52), SHADOW),
+        (circle(C, C, 52), hexcolor(rim)),
+        (circle(C, C, 42), hexcolor(face)),
+        (ring(C, C, 34, 4), hexcolor(rim, 0.6)),
+        (rbox(C, C, 8, 20, 4), hexcolor(mark)),
+    ]
+
+
+def gem(top, body, edge):
+    outline = [(C - 48, C - 14), (C - 26, C - 40), (C + 26, C - 40), (C + 48, C - 14), (C, C + 48)]
+    crown = [(C - 48, C - 14), (C - 26, C - 40), (C + 26, C - 40), (C + 48, C - 14)]
+    return [
+        (polygon([(x, y + 5) for x, y in outline]), SHADOW),
+        (polygon(outline), hexcolor(edge)),
+        (polygon([(C - 40, C - 12), (C - 22, C - 33), (C + 22, C - 33), (C + 40, C - 12), (C, C + 38)]),
+         hexcolor(body)),
+        (polygon(crown + [(C, C - 14)]), hexcolor(top, 0.55)),
+        (polygon([(C - 14, C - 30), (C - 4, C - 30), (C - 20, C - 16), (C - 30, C - 16)]), hexcolor("#FFFFFF", 0.8)),
+    ]
+
+
+def ruby():
+    hexagon = [(C + 46 * math.cos(a), C + 46 * math.sin(a)) for a in [math.pi / 6 + k * math.pi / 3 for k in range(6)]]
+    inner = [(C + 30 * math.cos(a), C + 30 * math.sin(a)) for a in [math.pi / 6 + k * math.pi / 3 for k in range(6)]]
+    return [
+        (polygon([(x, y + 5) for x, y in hexagon]), SHADOW),
+        (polygon(hexagon), hexcolor("#8E0F2E")),
+        (polygon(inner), hexcolor("#E8264F")),
+        (polygon([(C - 14, C - 26), (C + 4, C - 26), (C - 10, C - 10)]), hexcolor("#FFFFFF", 0.7)),
+    ]
+
+
+def card():
+    return [
+        (rbox(C + 4, C + 5, 34, 46, 8), SHADOW),
+        (rbox(C, C, 34, 46, 8), hexcolor("#2A4C9E")),
+        (rbox(C, C, 28, 40, 6), hexcolor("#4E86F0")),
+        (polygon(star_points(C, C, 20, 9)), hexcolor("#FFE066")),
+    ]
+
+
+def shield():
+    outline = [(C - 40, C - 40), (C, C - 50), (C + 40, C - 40), (C + 36, C + 8), (C, C + 50), (C - 36, C + 8)]
+    inner = [(C - 30, C - 32), (C, C - 40), (C + 30, C - 32), (C + 27, C + 4), (C, C + 38), (C - 27, C + 4)]
+    return [
+        (polygon([(x, y + 4) for x, y in outline]), SHADOW),
+        (polygon(outline), hexcolor("#1B6FB8")),
+        (polygon(inner), hexcolor("#3FA9F5")),
+        (polygon([(C, C - 40), (C + 30, C - 32), (C + 27, C + 4), (C, C + 38)]), hexcolor("#FFFFFF", 0.25)),
+    ]
+
+
+def speed():
+    bolt = [(C + 10, C - 52), (C - 30, C + 6), (C - 4, C + 6), (C - 14, C + 52), (C + 30, C - 8), (C + 4, C - 8)]
+    return [
+        (polygon([(x + 3, y + 4) for x, y in bolt]), SHADOW),
+        (polygon(bolt), hexcolor("#FFB400")),
+        (polygon([(C + 6, C - 40), (C - 18, C + 0), (C - 10, C + 0)]), hexcolor("#FFF3B0", 0.8)),
+    ]
+
+
+def medal(face, rim):
+    return [
+        (polygon([(C - 30, C - 58), (C - 10, C - 58), (C + 4, C - 20), (C - 14, C - 14)]), hexcolor("#D6374B")),
+        (polygon([(C + 30, C - 58), (C + 10, C - 58), (C - 4, C - 20), (C + 14, C - 14)]), hexcolor("#2D63C8")),
+        (circle(C, C + 18, 40), hexcolor(rim)),
+        (circle(C, C + 18, 31), hexcolor(face)),
+        (polygon(star_points(C, C + 18, 20, 9)), hexcolor(rim)),
+    ]
+
+
+def star(fill, edge):
+    return [
+        (polygon(star_points(C, C + 4, 56, 24)), SHADOW),
+        (polygon(star_points(C, C, 56, 24)), hexcolor(edge)),
+        (polygon(star_points(C, C + 1, 44, 19)), hexcolor(fill)),
+    ]
+
+
+def lock():
+    return [
+        (ring(C, C - 14, 22, 10), hexcolor("#8A94A6")),
+        (rbox(C, C + 18, 36, 28, 8), hexcolor("#5B6475")),
+        (rbox(C, C + 16, 30, 22, 6), hexcolor("#7D879A")),
+        (union(circle(C, C + 10, 7), rbox(C, C + 22, 3, 10, 2)), hexcolor("#2E333D")),
+    ]
+
+
+def badge():
+    return [(circle(C, C, 46), hexcolor("#FFFFFF")), (circle(C, C, 38), hexcolor("#F0344A"))]
+
+
+def rounded(fill, edge, shade=True, radius=28, inset=6):
+    s = 48  # half size of the 96-pixel cell
+    layers = []
+    if shade:
+        layers.append((rbox(s, s + 3, s - 2, s - 4, radius), SHADOW))
+    layers.append((rbox(s, s, s - 2, s - 5, radius), hexcolor(edge)))
+    layers.append((rbox(s, s - 2, s - 2 - inset, s - 5 - inset, radius - inset), hexcolor(fill)))
+    return layers
+
+
+def frame():
+    s = 48
+    return [(subtract(rbox(s, s, s - 2, s - 2, 26), rbox(s, s, s - 10, s - 10, 18)), hexcolor("#FFFFFF"))]
+
+
+def close():
+    s = 12
+    arm1 = [(C - 34, C - 34 + s), (C - 34 + s, C - 34), (C + 34, C + 34 - s), (C + 34 - s, C + 34)]
+    arm2 = [(C + 34, C - 34 + s), (C + 34 - s, C - 34), (C - 34, C + 34 - s), (C - 34 + s, C + 34)]
+    return [(circle(C, C, 54), hexcolor("#E04050")), (union(polygon(arm1), polygon(arm2)), WHITE)]
+
+
+def check():
+    tick = [(C - 40, C), (C - 26, C - 14), (C - 10, C + 2), (C + 26, C - 36), (C + 40, C - 22), (C - 10, C + 30)]
+    return [(circle(C, C, 54), hexcolor("#34B65A")), (polygon(tick), WHITE)]
+
+
+def arrow():
+    head = [(C + 44, C), (C, C - 40), (C, C - 16), (C - 40, C - 16), (C - 40, C + 16), (C, C + 16), (C, C + 40)]
+    return [(polygon(head), WHITE)]
+
+
+def gear():
+    teeth = []
+    for k in range(8):
+        a = k * math.pi / 4
+        teeth.append(polygon([(C + r * math.cos(a + d), C + r * math.sin(a + d)) for r, d in
+                              [(38, -0.2), (54, -0.13), (54, 0.13), (38, 0.2)]]))
+    body = union(circle(C, C, 40), *teeth)
+    return [(subtract(body, circle(C, C, 16)), hexcolor("#FFFFFF"))]
+
+
+def trophy():
+    cup = [(C - 38, C - 44), (C + 38, C - 44), (C + 30, C - 4), (C + 10, C + 14), (C - 10, C + 14), (C - 30, C - 4)]
+    return [
+        (ring(C - 38, C - 20, 14, 8), hexcolor("#E0A400")),
+        (ring(C + 38, C - 20, 14, 8), hexcolor("#E0A400")),
+        (polygon(cup), hexcolor("#FFC83D")),
+        (rbox(C, C + 26, 8, 14, 2), hexcolor("#E0A400")),
+        (rbox(C, C + 46, 30, 8, 4), hexcolor("#B07A00")),
+    ]
+
+
+def calendar():
+    return [
+        (rbox(C, C + 6, 48, 44, 10), hexcolor("#FFFFFF")),
+        (rbox(C, C - 26, 48, 12, 8), hexcolor("#F0344A")),
+        (rbox(C - 22, C - 44, 5, 12, 3), hexcolor("#5B6475")),
+        (rbox(C + 22, C - 44, 5, 12, 3), hexcolor("#5B6475")),
+        (rbox(C, C + 18, 30, 18, 4), hexcolor("#DDE3EE")),
+    ]
+
+
+def joystick_bg():
+    return [(circle(C, C, 62), hexcolor("#FFFFFF", 0.25)), (ring(C, C, 58, 4), hexcolor("#FFFFFF", 0.7))]
+
+
+def knob():
+    return [(circle(C, C + 3, 40), SHADOW), (circle(C, C, 40), hexcolor("#FFFFFF")), (circle(C, C, 30), hexcolor("#DDE6F5"))]
+
+
+def solid():
+    return [(lambda x, y: -1.0, WHITE)]
+
+
+# name, cell size, layers, border for slicing
+SPRITES = [
+    ("gold", 128, coin("#FFD23F", "#E09B00", "#E09B00"), None),
+    ("gem", 128, gem("#C9F1FF", "#38B6FF", "#1669B8"), None),
+    ("ruby", 128, ruby(), None),
+    ("card", 128, card(), None),
+    ("shield", 128, shield(), None),
+    ("speed", 128, speed(), None),
+    ("medal_gold", 128, medal("#FFD23F", "#C98A00"), None),
+    ("medal_silver", 128, medal("#E3E8EF", "#9AA4B2"), None),
+    ("medal_bronze", 128, medal("#E8A064", "#A65B22"), None),
+    ("star", 128, star("#FFD23F", "#E09B00"), None),
+    ("star_empty", 128, star("#5B6475", "#3A404C"), None),
+    ("lock", 128, lock(), None),
+    ("badge", 128, badge(), None),
+    ("close", 128, close(), None),
+    ("check", 128, check(), None),
+    ("arrow", 128, arrow(), None),
+    ("settings", 128, gear(), None),
+    ("trophy", 128, trophy(), None),
+    ("calendar", 128, calendar(), None),
+    ("joystick_bg", 128, joystick_bg(), None),
+    ("joystick_knob", 128, knob(), None),
+    ("btn_green", 96, rounded("#4CD964", "#2B9A44"), (32, 32, 32, 32)),
+    ("btn_blue", 96, rounded("#3FA9F5", "#1B6FB8"), (32, 32, 32, 32)),
+    ("btn_orange", 96, rounded("#FFB020", "#D07A00"), (32, 32, 32, 32)),
+    ("btn_red", 96, rounded("#F0344A", "#A81C2E"), (32, 32, 32, 32)),
+    ("btn_grey", 96, rounded("#B8C0CC", "#7D879A"), (32, 32, 32, 32)),
+    ("panel", 96, rounded("#FFFFFF", "#DDE3EE", shade=True, radius=30, inset=4), (36, 36, 36, 36)),
+    ("panel_dark", 96, rounded("#2E3A52", "#1C2436", shade=True, radius=30, inset=4), (36, 36, 36, 36)),
+    ("slot", 96, rounded("#DDE6F5", "#A9B7D0", shade=False, radius=22, inset=5), (30, 30, 30, 30)),
+    ("bar", 96, [(rbox(48, 48, 46, 46, 20), WHITE)], (24, 24, 24, 24)),
+    ("frame", 96, frame(), (32, 32, 32, 32)),
+    ("white", 16, solid(), None),
+]
+
+
+def write_png(path, width, height, rows):
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        raw.extend(row)
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def main():
+    rows = [bytearray(ATLAS * 4) for _ in range(ATLAS)]
+    index = ["# name x y w h [left bottom right top]: generated by tools/gen_sprites.py"]
+    x = y = 0
+    shelf = 0
+    for name, size, layers, border in SPRITES:
+        if x + size > ATLAS:
+            x, y = 0, y + shelf
+            shelf = 0
+        pixels = render(size, size, layers)
+        for j, row in enumerate(pixels):
+            out = rows[y + j]
+            for i, (r, g, b, a) in enumerate(row):
+                o = (x + i) * 4
+                out[o:o + 4] = bytes((round(r * 255), round(g * 255), round(b * 255), round(a * 255)))
+        line = f"{name} {x} {y} {size} {size}"
+        if border:
+            line += " " + " ".join(str(v) for v in border)
+        index.append(line)
+        x += size
+        shelf = max(shelf, size)
+    height = y + shelf
+    height = 1 << (height - 1).bit_length()  # a power of two keeps every GPU happy
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "sprites.png"), ATLAS, height, rows[:height])
+    with open(os.path.join(OUT, "sprites.txt"), "w") as f:
+        f.write("\n".join(index) + "\n")
+
+
+if __name__ == "__main__":
+    main()
