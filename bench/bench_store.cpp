@@ -52,8 +52,9 @@ void BM_SetString(benchmark::State& state) {
     TempStore temp(Durability::Process);
     const std::string key = "PlayerLeagueData";
     std::string value(400, 'x');  // a JSON record of a few hundred bytes
+    size_t changed = 0;
     for (auto _ : state) {
-        value[static_cast<size_t>(state.iterations() % 400)] = 'y';
+        ++value[changed++ % value.size()];  // a different record every time, as the game writes
         temp.store->SetString(key, value);
     }
 }
