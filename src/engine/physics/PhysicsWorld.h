@@ -74,6 +74,8 @@ class PhysicsWorld : public Component {
     void AddBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
     void BodyFlagsChanged(RigidBody& b);
+    /// Brings the body to its Transform (a teleport) and, with applyMoves, to its pending moves.
+    void SyncBody(RigidBody& b, bool applyMoves);
 
   protected:
     void OnDestroy() override;
@@ -93,18 +95,20 @@ class PhysicsWorld : public Component {
         Collider* b;
     };
 
-    void Attach(Scene& scene);
+    void Install(Scene& scene);
     void TearDown();
     void Resolve(Collider& c);
     void Detach(Collider& c);
     bool ChainChanged(const Collider& c) const;
     void RememberChain(Collider& c);
     void SyncCollider(Collider& c);
-    void SyncBody(RigidBody& b);
     void RebuildShape(RigidBody& b);
     void RebuildColliderObject(Collider& c);
     void PlaceCarriedTriggers(RigidBody& b);
     void InsertBody(RigidBody& b);
+    RigidBody* FindBody(Collider& c) const;
+    void PreSync();
+    void PostSync();
     void WriteBack(RigidBody& b);
     void CollectContacts();
     void DispatchContacts();

@@ -117,7 +117,9 @@ class RigidBody : public Component {
     std::vector<Collider*> solids_;  // entries are nullptr once a collider leaves, until the rebuild
     std::vector<Collider*> triggers_;
     bool shapeDirty_ = true;
-    bool hollow_ = true;  // no solid collider: it moves but touches nothing itself
+    bool hollow_ = true;          // no solid collider: it moves but touches nothing itself
+    bool moved_ = false;          // a move was applied this step
+    bool placeTriggers_ = false;  // its triggers need placing before the step
     float mass_;
     bool kinematic_;
     bool useGravity_;

@@ -1,0 +1,892 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+// Solid contacts count from this separation on, like a contact offset; triggers only when they overlap.
+constexpr float kContactOffset = 0.01f;
+constexpr float kFarAway = 1e5f;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+glm::vec3 Abs(const glm::vec3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Unit direction and finite length of a cast; false when there is nothing to cast.
+bool CastLine(const glm::vec3& direction, float maxDistance, glm::vec3& unit, float& length) {
+    const float len2 = glm::dot(direction, direction);
+    if (!(len2 > 1e-12f) || !(maxDistance > 0.f)) return false;
+    unit = direction / std::sqrt(len2);
+    length = std::min(maxDistance, kFarAway);
+    return true;
+}
+
+}  // namespace
+
+/// Bullet's objects and the callbacks that ask the game's rules which pairs may touch.
+struct PhysicsWorld::Impl {
+    // What one Bullet object stands for in a pair test.
+    struct Side {
+        bool valid = false;
+        RigidBody* body = nullptr;
+        bool trigger = false;
+        bool dynamic = false;
+        uint32_t layers = 0;
+    };
+
+    static Side SideOf(const btCollisionObject* o) {
+        Side s;
+        if (o->getUserIndex() == kColliderObject) {
+            auto* c = static_cast<Collider*>(o->getUserPointer());
+            if (!c->world_) return s;
+            s.valid = true;
+            s.body = c->body_;
+            s.trigger = c->builtTrigger_;
+            s.dynamic = c->body_ && !c->body_->kinematic_;
+            s.layers = LayerMask::ForLayer(c->gameObject().layer);
+        } else if (o->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<RigidBody*>(o->getUserPointer());
+            if (!b->world_ || b->hollow_) return s;
+            s.valid = true;
+            s.body = b;
+            s.dynamic = !b->kinematic_;
+            for (Collider* c : b->solids_) s.layers |= LayerMask::ForLayer(c->gameObject().layer);
+        }
+        return s;
+    }
+
+    static bool LayersTouch(uint32_t a, uint32_t b) {
+        for (int i = 0; i < Layers::kCount; ++i)
+            if ((a >> i) & 1u)
+                for (int j = 0; j < Layers::kCount; ++j)
+                    if (((b >> j) & 1u) && Layers::Collide(i, j)) return true;
+        return false;
+    }
+
+    // Pairs that can never touch while the objects stay as they are: the broadphase keeps no pair for them.
+    static bool Structural(const Side& a, const Side& b) {
+        if (!a.valid || !b.valid) return false;
+        if (!a.body && !b.body) return false;  // static with static
+        return a.body != b.body;               // parts of one body
+    }
+
+    static bool MayTouch(const btCollisionObject* o0, const btCollisionObject* o1) {
+        const Side a = SideOf(o0), b = SideOf(o1);
+        if (!Structural(a, b)) return false;
+        if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;  // solids need a moving body
+        return LayersTouch(a.layers, b.layers);
+    }
+
+    // The collider behind a Bullet object; index is the child of a body's compound shape.
+    static Collider* ColliderAt(const btCollisionObject* o, int index) {
+        if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+        if (o->getUserIndex() != kBodyObject) return nullptr;
+        auto* b = static_cast<RigidBody*>(o->getUserPointer());
+        if (b->hollow_) return nullptr;
+        if (b->solids_.size() == 1) return b->solids_[0];
+        if (index < 0 || index >= static_cast<int>(b->solids_.size())) return nullptr;
+        return b->solids_[static_cast<size_t>(index)];
+    }
+
+    static bool QueryAccepts(const btCollisionObject* o, uint32_t mask, QueryTriggers triggers) {
+        if (o->getUserIndex() == kColliderObject) {
+            auto* c = static_cast<Collider*>(o->getUserPointer());
+            return c->world_ && (triggers == QueryTriggers::Collide || !c->builtTrigger_) &&
+                   LayerMask::Contains(mask, c->gameObject().layer);
+        }
+        if (o->getUserIndex() != kBodyObject) return false;
+        auto* b = static_cast<RigidBody*>(o->getUserPointer());
+        if (!b->world_ || b->hollow_) return false;
+        for (Collider* c : b->solids_)
+            if (LayerMask::Contains(mask, c->gameObject().layer)) return true;
+        return false;
+    }
+
+    static bool HitAccepts(const Collider* c, uint32_t mask, QueryTriggers triggers) {
+        return c && c->world_ && LayerMask::Contains(mask, c->gameObject().layer) &&
+               (triggers == QueryTriggers::Collide || !c->builtTrigger_);
+    }
+
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return Structural(SideOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                              SideOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+        }
+    };
+
+    // Narrow-phase gate: resting pairs cost nothing, and the live layer matrix applies.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+            if (!o0->isActive() && !o1->isActive()) return false;
+            return MayTouch(o0, o1);
+        }
+    };
+
+    struct RayCollector : btCollisionWorld::RayResultCallback {
+        uint32_t mask;
+        QueryTriggers triggers;
+        glm::vec3 origin, unit;
+        float length;
+        std::vector<RaycastHit>* all = nullptr;
+        RaycastHit best;
+        bool found = false;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = ColliderAt(r.m_collisionObject, child);
+            if (!HitAccepts(c, mask, triggers)) return m_closestHitFraction;
+            const btVector3 n =
+                normalInWorldSpace ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const float distance = r.m_hitFraction * length;
+            const RaycastHit hit{c, origin + unit * distance, glm::normalize(ToGlm(n)), distance};
+            if (all) {
+                all->push_back(hit);
+                return m_closestHitFraction;
+            }
+            best = hit;
+            found = true;
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = r.m_hitFraction;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+        uint32_t mask;
+        QueryTriggers triggers;
+        glm::vec3 origin, unit;
+        float length;
+        std::vector<RaycastHit>* all = nullptr;
+        RaycastHit best;
+        bool found = false;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = ColliderAt(r.m_hitCollisionObject, child);
+            if (!HitAccepts(c, mask, triggers)) return m_closestHitFraction;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
+            const RaycastHit hit{c, ToGlm(r.m_hitPointLocal), glm::normalize(ToGlm(n)),
+                                 r.m_hitFraction * length};
+            if (all) {
+                all->push_back(hit);
+                return m_closestHitFraction;
+            }
+            best = hit;
+            found = true;
+            m_closestHitFraction = r.m_hitFraction;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* query;
+        uint32_t mask;
+        QueryTriggers triggers;
+        std::vector<Collider*>* out;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0.f) return 0.f;
+            const bool firstIsQuery = w0->getCollisionObject() == query;
+            Collider* c = firstIsQuery ? ColliderAt(w1->getCollisionObject(), index1)
+                                       : ColliderAt(w0->getCollisionObject(), index0);
+            if (HitAccepts(c, mask, triggers)) out->push_back(c);
+            return 0.f;
+        }
+    };
+
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        // Thousands of creatures rest on the ground at once: keep their manifolds out of the heap.
+        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        return info;
+    }
+
+    Impl()
+        : config(PoolSizes()),
+          dispatcher(&config),
+          world(&dispatcher, &broadphase, &solver, &config),
+          querySphere(1.f),
+          placeholder(0.05f) {
+        world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        queryObject.setCollisionShape(&querySphere);
+    }
+
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+    btSphereShape querySphere;
+    btCollisionObject queryObject;
+    btSphereShape placeholder;
+    std::vector<Collider*> scratch;
+    std::vector<Collider*> movedStatics;
+};
+
+namespace {
+
+std::vector<std::pair<const Scene*, PhysicsWorld*>>& Registry() {
+    static std::vector<std::pair<const Scene*, PhysicsWorld*>> worlds;
+    return worlds;
+}
+
+// Pose of a collider relative to the body that carries it.
+void RelativePose(const Collider& c, const RigidBody& b, glm::vec3& pos, glm::quat& rot) {
+    if (&c.gameObject() == &b.gameObject()) {
+        pos = c.transform().lossyScale() * c.center;
+        rot = glm::quat(1.f, 0.f, 0.f, 0.f);
+        return;
+    }
+    const glm::quat inv = glm::inverse(b.transform().rotation());
+    pos = inv * (c.worldCenter() - b.transform().position());
+    rot = inv * c.transform().rotation();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(ToBt(gravity_));
+    current_.reserve(1024);
+    previous_.reserve(1024);
+    events_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    TearDown();
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (PhysicsWorld* w = Find(scene)) return *w;
+    auto& world = scene.CreateObject("PhysicsWorld").AddComponent<PhysicsWorld>();
+    world.Install(scene);
+    return world;
+}
+
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
+    for (auto& [s, w] : Registry())
+        if (s == &scene) return w;
+    return nullptr;
+}
+
+void PhysicsWorld::Install(Scene& scene) {
+    scene_ = &scene;
+    Registry().emplace_back(&scene, this);
+    hookTarget_ = std::make_shared<PhysicsWorld*>(this);
+    scene.AddStepHook([target = hookTarget_](float dt) {
+        if (*target) (*target)->Step(dt);
+    });
+}
+
+void PhysicsWorld::OnDestroy() {
+    TearDown();
+}
+
+void PhysicsWorld::TearDown() {
+    if (!impl_) return;
+    if (hookTarget_) *hookTarget_ = nullptr;
+    std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
+    for (Collider* c : colliders_) {
+        if (c->object_ && c->object_->getBroadphaseHandle())
+            impl_->world.removeCollisionObject(c->object_.get());
+        c->world_ = nullptr;
+        c->body_ = nullptr;
+    }
+    for (RigidBody* b : bodies_) {
+        if (b->body_->getBroadphaseHandle()) impl_->world.removeRigidBody(b->body_.get());
+        b->world_ = nullptr;
+        b->solids_.clear();
+        b->triggers_.clear();
+    }
+    colliders_.clear();
+    bodies_.clear();
+    previous_.clear();
+    current_.clear();
+    events_.clear();
+    impl_.reset();
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    gravity_ = g;
+    if (!impl_) return;
+    impl_->world.setGravity(ToBt(g));
+    for (RigidBody* b : bodies_) b->ApplyMassAndGravity();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.world_ || !impl_) return;
+    c.world_ = this;
+    colliders_.push_back(&c);
+    Resolve(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.world_ != this) return;
+    Detach(c);
+    DropPairsOf(c);
+    std::erase(colliders_, &c);
+    std::erase(impl_->movedStatics, &c);
+    c.world_ = nullptr;
+    c.chainLength_ = -1;
+}
+
+RigidBody* PhysicsWorld::FindBody(Collider& c) const {
+    for (Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->world_ == this) return b;
+    return nullptr;
+}
+
+void PhysicsWorld::Resolve(Collider& c) {
+    RigidBody* body = FindBody(c);
+    Detach(c);
+    c.body_ = body;
+    c.builtDims_ = c.dimensions();
+    c.builtScale_ = Abs(c.transform().lossyScale());
+    c.builtCenter_ = c.center;
+    c.builtTrigger_ = c.isTrigger;
+    if (body) {
+        RelativePose(c, *body, c.syncedPos_, c.syncedRot_);
+        if (c.isTrigger) {
+            body->triggers_.push_back(&c);
+            RebuildColliderObject(c);
+        } else {
+            c.shape_ = c.MakeShape(c.builtDims_, c.builtScale_);
+            body->solids_.push_back(&c);
+            RebuildShape(*body);
+        }
+    } else {
+        RebuildColliderObject(c);
+    }
+    RememberChain(c);
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->world.removeCollisionObject(c.object_.get());
+    if (RigidBody* b = c.body_) {
+        c.body_ = nullptr;
+        if (std::erase(b->solids_, &c) > 0) RebuildShape(*b);
+        std::erase(b->triggers_, &c);
+    }
+    c.childIndex_ = -1;
+}
+
+void PhysicsWorld::RememberChain(Collider& c) {
+    const Transform* end = c.body_ ? &c.body_->transform() : nullptr;
+    const Transform* t = &c.transform();
+    int n = 0;
+    while (t != end) {
+        const Transform* p = t->parent();
+        if (!p) break;
+        if (n == Collider::kChainDepth) {
+            c.chainLength_ = -2;  // too deep to remember: looked up again every step
+            return;
+        }
+        c.chain_[n++] = p;
+        t = p;
+    }
+    c.chainLength_ = n;
+}
+
+bool PhysicsWorld::ChainChanged(const Collider& c) const {
+    if (c.chainLength_ < 0) return true;
+    const Transform* t = &c.transform();
+    for (int i = 0; i < c.chainLength_; ++i) {
+        t = t->parent();
+        if (t != c.chain_[i]) return true;
+    }
+    return c.body_ ? false : t->parent() != nullptr;
+}
+
+void PhysicsWorld::RebuildColliderObject(Collider& c) {
+    auto& world = impl_->world;
+    if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    if (o.getBroadphaseHandle()) world.removeCollisionObject(&o);
+    auto old = std::move(c.shape_);
+    c.shape_ = c.MakeShape(c.builtDims_, c.builtScale_);
+    o.setCollisionShape(c.shape_.get());
+    int flags = c.body_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.builtTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setUserPointer(&c);
+    o.setUserIndex(kColliderObject);
+    o.setFriction(0.6f);
+    if (c.body_) {
+        o.setWorldTransform(c.body_->body_->getWorldTransform() * MakeTransform(c.syncedPos_, c.syncedRot_));
+    } else {
+        c.syncedPos_ = c.worldCenter();
+        c.syncedRot_ = c.transform().rotation();
+        o.setWorldTransform(MakeTransform(c.syncedPos_, c.syncedRot_));
+    }
+    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // A new object is tested against resting bodies once; afterwards it rests too.
+    o.forceActivationState(ACTIVE_TAG);
+    if (!c.body_) impl_->movedStatics.push_back(&c);
+}
+
+void PhysicsWorld::RebuildShape(RigidBody& b) {
+    btRigidBody& rb = *b.body_;
+    const bool inWorld = rb.getBroadphaseHandle() != nullptr;
+    if (inWorld) impl_->world.removeRigidBody(&rb);
+    auto old = std::move(b.shape_);
+    b.hollow_ = b.solids_.empty();
+    const glm::quat identity(1.f, 0.f, 0.f, 0.f);
+    if (b.hollow_) {
+        rb.setCollisionShape(&impl_->placeholder);
+    } else if (b.solids_.size() == 1 && b.solids_[0]->syncedPos_ == glm::vec3(0.f) &&
+               b.solids_[0]->syncedRot_ == identity) {
+        rb.setCollisionShape(b.solids_[0]->shape_.get());
+        b.solids_[0]->childIndex_ = 0;
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids_.size()));
+        for (size_t i = 0; i < b.solids_.size(); ++i) {
+            Collider* c = b.solids_[i];
+            compound->addChildShape(MakeTransform(c->syncedPos_, c->syncedRot_), c->shape_.get());
+            c->childIndex_ = static_cast<int>(i);
+        }
+        rb.setCollisionShape(compound.get());
+        b.shape_ = std::move(compound);
+    }
+    b.shapeDirty_ = false;
+    if (inWorld) InsertBody(b);
+}
+
+void PhysicsWorld::InsertBody(RigidBody& b) {
+    btRigidBody& rb = *b.body_;
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    impl_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.ApplyMassAndGravity();
+}
+
+void PhysicsWorld::AddBody(RigidBody& b) {
+    if (b.world_ || !impl_) return;
+    b.world_ = this;
+    if (!b.body_) {
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, &impl_->placeholder);
+        info.m_friction = 0.6f;
+        info.m_linearSleepingThreshold = 0.1f;
+        info.m_angularSleepingThreshold = 0.1f;
+        b.body_ = std::make_unique<btRigidBody>(info);
+        b.body_->setUserPointer(&b);
+        b.body_->setUserIndex(kBodyObject);
+    }
+    b.syncedPos_ = b.transform().position();
+    b.syncedRot_ = b.transform().rotation();
+    b.body_->setWorldTransform(MakeTransform(b.syncedPos_, b.syncedRot_));
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    b.solids_.clear();
+    b.triggers_.clear();
+    RebuildShape(b);
+    InsertBody(b);
+    b.body_->setLinearVelocity(ToBt(b.pendingVelocity_));
+    b.body_->setAngularVelocity(ToBt(b.pendingAngular_));
+    b.body_->activate(true);
+    bodies_.push_back(&b);
+    // Colliders below it that now belong to it.
+    auto& below = impl_->scratch;
+    below.clear();
+    b.gameObject().GetComponentsInChildren<Collider>(below, false);
+    for (Collider* c : below)
+        if (c->world_ == this && FindBody(*c) != c->body_) Resolve(*c);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& b) {
+    if (b.world_ != this) return;
+    auto& carried = impl_->scratch;
+    carried.assign(b.solids_.begin(), b.solids_.end());
+    carried.insert(carried.end(), b.triggers_.begin(), b.triggers_.end());
+    b.solids_.clear();
+    b.triggers_.clear();
+    if (b.body_->getBroadphaseHandle()) impl_->world.removeRigidBody(b.body_.get());
+    b.world_ = nullptr;
+    b.pendingVelocity_ = glm::vec3(0.f);
+    b.pendingAngular_ = glm::vec3(0.f);
+    b.hasMovePosition_ = b.hasMoveRotation_ = false;
+    std::erase(bodies_, &b);
+    for (Collider* c : carried) {
+        if (c->object_ && c->object_->getBroadphaseHandle())
+            impl_->world.removeCollisionObject(c->object_.get());
+        c->body_ = nullptr;
+        c->chainLength_ = -1;
+        // Still switched on (only the body went): it falls to the next body up, or stands still.
+        if (c->world_ == this && c->isActiveAndEnabled()) Resolve(*c);
+    }
+}
+
+void PhysicsWorld::BodyFlagsChanged(RigidBody& b) {
+    if (b.world_ != this) return;
+    impl_->world.removeRigidBody(b.body_.get());
+    InsertBody(b);
+    b.body_->activate(true);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float dt) {
+    if (!impl_) return;
+    PreSync();
+    impl_->world.stepSimulation(dt, 1, dt);
+    PostSync();
+    CollectContacts();
+    DispatchContacts();
+}
+
+void PhysicsWorld::SyncBody(RigidBody& b, bool applyMoves) {
+    btRigidBody& rb = *b.body_;
+    const glm::vec3 p = b.transform().position();
+    const glm::quat q = b.transform().rotation();
+    bool changed = false;
+    if (p != b.syncedPos_ || q != b.syncedRot_) {
+        b.syncedPos_ = p;
+        b.syncedRot_ = q;
+        rb.setWorldTransform(MakeTransform(p, q));
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        changed = true;
+    }
+    if (applyMoves && (b.hasMovePosition_ || b.hasMoveRotation_)) {
+        btTransform target = rb.getWorldTransform();
+        if (b.hasMovePosition_) target.setOrigin(ToBt(b.movePosition_));
+        if (b.hasMoveRotation_) target.setRotation(ToBt(b.moveRotation_));
+        rb.setWorldTransform(target);
+        // A kinematic body keeps its old pose as the interpolation start: Bullet derives its velocity from
+        // it.
+        if (!b.kinematic_) rb.setInterpolationWorldTransform(target);
+        if (b.hasMovePosition_) b.syncedPos_ = b.movePosition_;
+        b.hasMovePosition_ = b.hasMoveRotation_ = false;
+        b.moved_ = true;
+        changed = true;
+    }
+    if (!changed) return;
+    rb.activate(true);
+    impl_->world.updateSingleAabb(&rb);
+    b.placeTriggers_ = true;
+    if (!applyMoves) PlaceCarriedTriggers(b);
+}
+
+void PhysicsWorld::PlaceCarriedTriggers(RigidBody& b) {
+    const btTransform& bodyPose = b.body_->getWorldTransform();
+    const int state = b.body_->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING;
+    for (Collider* c : b.triggers_) {
+        c->object_->setWorldTransform(bodyPose * MakeTransform(c->syncedPos_, c->syncedRot_));
+        c->object_->forceActivationState(state);
+        impl_->world.updateSingleAabb(c->object_.get());
+    }
+    b.placeTriggers_ = false;
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    if (ChainChanged(c) || c.isTrigger != c.builtTrigger_) {
+        Resolve(c);
+        return;
+    }
+    const Collider::Dimensions dims = c.dimensions();
+    const glm::vec3 scale = Abs(c.transform().lossyScale());
+    const bool reshaped = !(dims == c.builtDims_) || scale != c.builtScale_ || c.center != c.builtCenter_;
+    if (reshaped) {
+        c.builtDims_ = dims;
+        c.builtScale_ = scale;
+        c.builtCenter_ = c.center;
+    }
+    if (RigidBody* b = c.body_) {
+        glm::vec3 pos;
+        glm::quat rot;
+        RelativePose(c, *b, pos, rot);
+        const bool moved = pos != c.syncedPos_ || rot != c.syncedRot_;
+        if (!reshaped && !moved) return;
+        c.syncedPos_ = pos;
+        c.syncedRot_ = rot;
+        if (c.builtTrigger_) {
+            if (reshaped) RebuildColliderObject(c);
+            b->placeTriggers_ = true;
+        } else {
+            // The old shape stays alive until the body holds the new one.
+            auto old = std::move(c.shape_);
+            c.shape_ = reshaped ? c.MakeShape(dims, scale) : std::move(old);
+            RebuildShape(*b);
+        }
+        return;
+    }
+    if (reshaped) {
+        RebuildColliderObject(c);
+        return;
+    }
+    const glm::vec3 pos = c.worldCenter();
+    const glm::quat rot = c.transform().rotation();
+    if (pos == c.syncedPos_ && rot == c.syncedRot_) return;
+    c.syncedPos_ = pos;
+    c.syncedRot_ = rot;
+    c.object_->setWorldTransform(MakeTransform(pos, rot));
+    c.object_->forceActivationState(ACTIVE_TAG);
+    impl_->world.updateSingleAabb(c.object_.get());
+    impl_->movedStatics.push_back(&c);
+}
+
+void PhysicsWorld::PreSync() {
+    for (RigidBody* b : bodies_) SyncBody(*b, true);
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (RigidBody* b : bodies_)
+        if (b->placeTriggers_) PlaceCarriedTriggers(*b);
+}
+
+void PhysicsWorld::WriteBack(RigidBody& b) {
+    btRigidBody& rb = *b.body_;
+    btTransform pose = rb.getWorldTransform();
+    glm::vec3 p = ToGlm(pose.getOrigin());
+    // Locked axes hold exactly, whatever the solver did.
+    const glm::vec3 free = b.LinearMask();
+    p = p * free + b.syncedPos_ * (glm::vec3(1.f) - free);
+    if (free != glm::vec3(1.f)) {
+        pose.setOrigin(ToBt(p));
+        rb.setWorldTransform(pose);
+    }
+    const btQuaternion r = pose.getRotation();
+    b.transform().SetPosition(p);
+    b.transform().SetRotation(glm::quat(r.w(), r.x(), r.y(), r.z()));
+    b.syncedPos_ = b.transform().position();
+    b.syncedRot_ = b.transform().rotation();
+    PlaceCarriedTriggers(b);
+}
+
+void PhysicsWorld::PostSync() {
+    for (Collider* c : impl_->movedStatics)
+        if (c->object_) c->object_->forceActivationState(ISLAND_SLEEPING);
+    impl_->movedStatics.clear();
+    for (RigidBody* b : bodies_) {
+        if (b->moved_ || (!b->kinematic_ && b->body_->isActive())) WriteBack(*b);
+        b->moved_ = false;
+    }
+}
+
+// ---- contacts ----
+
+void PhysicsWorld::CollectContacts() {
+    current_.clear();
+    btDispatcher& dispatcher = impl_->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            Collider* c0 = Impl::ColliderAt(m->getBody0(), p.m_index0);
+            Collider* c1 = Impl::ColliderAt(m->getBody1(), p.m_index1);
+            if (!c0 || !c1 || c0 == c1 || c0->world_ != this || c1->world_ != this) continue;
+            const bool trigger = c0->builtTrigger_ || c1->builtTrigger_;
+            if (p.getDistance() > (trigger ? 0.f : kContactOffset)) continue;
+            if (!Layers::Collide(c0->gameObject().layer, c1->gameObject().layer)) continue;
+            if (c0->id_ > c1->id_) std::swap(c0, c1);
+            current_.push_back({c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, trigger});
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   current_.end());
+}
+
+void PhysicsWorld::DispatchContacts() {
+    events_.clear();
+    // Exits first, so that a creature leaving one hunter's reach and entering another's ends up fleeing.
+    size_t i = 0, j = 0;
+    while (i < previous_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+            if (previous_[i].trigger) events_.push_back({Event::Exit, previous_[i].a, previous_[i].b});
+            ++i;
+        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    i = j = 0;
+    while (j < current_.size()) {
+        if (i < previous_.size() && previous_[i].key < current_[j].key) {
+            ++i;
+        } else if (i < previous_.size() && previous_[i].key == current_[j].key) {
+            ++i;
+            ++j;
+        } else {
+            const Pair& p = current_[j++];
+            events_.push_back({p.trigger ? Event::Enter : Event::Collision, p.a, p.b});
+        }
+    }
+    previous_.swap(current_);
+    if (events_.empty()) return;
+    dispatching_ = true;
+    for (const Event& e : events_) {
+        if (e.a->world_ != this || e.b->world_ != this) continue;
+        Deliver(e.kind, *e.a, *e.b);
+        if (e.a->world_ != this || e.b->world_ != this) continue;
+        Deliver(e.kind, *e.b, *e.a);
+    }
+    dispatching_ = false;
+}
+
+void PhysicsWorld::Deliver(Event::Kind kind, Collider& self, Collider& other) {
+    GameObject* targets[2] = {&self.gameObject(), nullptr};
+    if (self.body_ && &self.body_->gameObject() != targets[0]) targets[1] = &self.body_->gameObject();
+    for (GameObject* target : targets) {
+        if (!target) continue;
+        const auto& components = target->components();
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component* comp = components[k].get();
+            if (!comp->isActiveAndEnabled()) continue;
+            switch (kind) {
+                case Event::Exit:
+                    comp->OnTriggerExit(other);
+                    break;
+                case Event::Enter:
+                    comp->OnTriggerEnter(other);
+                    break;
+                case Event::Collision:
+                    comp->OnCollisionEnter(other);
+                    break;
+            }
+            if (self.world_ != this || other.world_ != this) return;
+        }
+    }
+}
+
+void PhysicsWorld::DropPairsOf(const Collider& c) {
+    std::erase_if(previous_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
+// ---- queries ----
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    Impl::RayCollector cb;
+    if (!impl_ || !CastLine(direction, maxDistance, cb.unit, cb.length)) return std::nullopt;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.origin = origin;
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + cb.unit * cb.length), cb);
+    if (!cb.found) return std::nullopt;
+    return cb.best;
+}
+
+namespace {
+void SortHits(std::vector<RaycastHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.collider->id() < y.collider->id();
+    });
+}
+}  // namespace
+
+int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             uint32_t layerMask, std::vector<RaycastHit>& out, QueryTriggers triggers) {
+    out.clear();
+    Impl::RayCollector cb;
+    if (!impl_ || !CastLine(direction, maxDistance, cb.unit, cb.length)) return 0;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.origin = origin;
+    cb.all = &out;
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + cb.unit * cb.length), cb);
+    SortHits(out);
+    return static_cast<int>(out.size());
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   uint32_t layerMask, QueryTriggers triggers) {
+    Impl::SweepCollector cb;
+    if (!impl_ || !(radius > 0.f) || !CastLine(direction, maxDistance, cb.unit, cb.length))
+        return std::nullopt;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.origin = origin;
+    impl_->querySphere.setUnscaledRadius(radius);
+    const glm::quat identity(1.f, 0.f, 0.f, 0.f);
+    impl_->world.convexSweepTest(&impl_->querySphere, MakeTransform(origin, identity),
+                                 MakeTransform(origin + cb.unit * cb.length, identity), cb);
+    if (!cb.found) return std::nullopt;
+    return cb.best;
+}
+
+int PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                float maxDistance, uint32_t layerMask, std::vector<RaycastHit>& out,
+                                QueryTriggers triggers) {
+    out.clear();
+    Impl::SweepCollector cb;
+    if (!impl_ || !(radius > 0.f) || !CastLine(direction, maxDistance, cb.unit, cb.length)) return 0;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.origin = origin;
+    cb.all = &out;
+    impl_->querySphere.setUnscaledRadius(radius);
+    const glm::quat identity(1.f, 0.f, 0.f, 0.f);
+    impl_->world.convexSweepTest(&impl_->querySphere, MakeTransform(origin, identity),
+                                 MakeTransform(origin + cb.unit * cb.length, identity), cb);
+    SortHits(out);
+    return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                std::vector<Collider*>& out, QueryTriggers triggers) {
+    out.clear();
+    if (!impl_ || !(radius > 0.f)) return 0;
+    impl_->querySphere.setUnscaledRadius(radius);
+    impl_->queryObject.setWorldTransform(MakeTransform(center, glm::quat(1.f, 0.f, 0.f, 0.f)));
+    Impl::OverlapCollector cb;
+    cb.query = &impl_->queryObject;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.out = &out;
+    impl_->world.contactTest(&impl_->queryObject, cb);
+    std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) { return x->id() < y->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return static_cast<int>(out.size());
+}
+
+}  // namespace engine

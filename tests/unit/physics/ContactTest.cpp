@@ -1,0 +1,148 @@
+#include <functional>
+
+#include "PhysicsTestScene.h"
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, TriggerEnterAndExitReachBothObjectsAndTheCarryingBodyInOrder) {
+    Make("Zone", {0.f, 0.f, 5.f})
+        .AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 2.f}, .isTrigger = true});
+    GameObject& root = Make("Runner", {0.f, 0.f, 0.f});
+    RigidBody& body = Floating(root);
+    GameObject& model = Make("Model", {0.f, 0.f, 0.f}, &root.transform());
+    model.AddComponent<SphereCollider>();
+
+    body.SetVelocity({0.f, 0.f, 10.f});  // 0.2 a step: in the zone from z = 3.5, out after z = 6.5
+    Steps(60);
+
+    const std::vector<std::string> expected = {
+        "Zone enter Model", "Model enter Zone", "Runner enter Zone",
+        "Zone exit Model",  "Model exit Zone",  "Runner exit Zone",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(PhysicsTest, SwitchingOffDropsContactsWithoutExitAndSwitchingOnEntersAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& zone, Collider& zoneCollider, bool on)> toggle;
+    };
+    const std::vector<Case> cases = {
+        {"collider disabled", [](GameObject&, Collider& c, bool on) { c.SetEnabled(on); }},
+        {"object deactivated", [](GameObject& zone, Collider&, bool on) { zone.SetActive(on); }},
+        {"parent deactivated",
+         [](GameObject& zone, Collider&, bool on) { zone.transform().parent()->gameObject().SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        std::vector<std::string> calls;
+        GameObject& holder = local.CreateObject("Holder");
+        GameObject& zone = local.CreateObject("Zone", &holder.transform());
+        zone.AddComponent<Recorder>(calls);
+        Collider& zoneCollider =
+            zone.AddComponent<SphereCollider>(SphereColliderDef{.radius = 2.f, .isTrigger = true});
+        GameObject& visitor = local.CreateObject("Visitor");
+        visitor.AddComponent<Recorder>(calls);
+        visitor.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false});
+        visitor.AddComponent<SphereCollider>();
+
+        local.Tick(0.02);
+        ASSERT_EQ(calls, (std::vector<std::string>{"Zone enter Visitor", "Visitor enter Zone"}));
+        calls.clear();
+        c.toggle(zone, zoneCollider, false);
+        // Move the visitor out while the zone is off: still no exit.
+        visitor.transform().SetPosition({0.f, 0.f, 20.f});
+        for (int i = 0; i < 5; ++i) local.Tick(0.02);
+        EXPECT_TRUE(calls.empty()) << calls.front();
+        visitor.transform().SetPosition({0.f, 0.f, 0.f});
+        c.toggle(zone, zoneCollider, true);
+        for (int i = 0; i < 3; ++i) local.Tick(0.02);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Zone enter Visitor", "Visitor enter Zone"}));
+    }
+}
+
+TEST_F(PhysicsTest, SolidContactReportsItsBeginOnceAndNoEnd) {
+    GameObject& wall = Make("Wall", {0.f, 0.f, 3.f});
+    wall.AddComponent<BoxCollider>(BoxColliderDef{.size = {4.f, 4.f, 1.f}});
+    GameObject& ball = Make("Ball", {0.f, 0.f, 0.f});
+    RigidBody& body = Floating(ball);
+    ball.AddComponent<SphereCollider>();
+
+    // Pressed against the wall for a second, then pulled away, then pushed back.
+    for (int i = 0; i < 50; ++i) {
+        body.SetVelocity({0.f, 0.f, 5.f});
+        Steps(1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Wall hit Ball", "Ball hit Wall"}));
+    EXPECT_LT(ball.transform().position().z, 2.1f);  // stopped by the wall
+    for (int i = 0; i < 20; ++i) {
+        body.SetVelocity({0.f, 0.f, -5.f});
+        Steps(1);
+    }
+    EXPECT_EQ(log.size(), 2u);
+    for (int i = 0; i < 30; ++i) {
+        body.SetVelocity({0.f, 0.f, 5.f});
+        Steps(1);
+    }
+    EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(PhysicsTest, StaticAndKinematicSolidsDoNotReportContacts) {
+    Make("Ground", {0.f, 0.f, 0.f}).AddComponent<BoxCollider>(BoxColliderDef{.size = {10.f, 1.f, 10.f}});
+    GameObject& post = Make("Post", {0.f, 0.5f, 0.f});
+    post.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+    post.AddComponent<CapsuleCollider>();
+    Make("Rock", {0.f, 0.f, 0.f}).AddComponent<SphereCollider>();
+    Steps(5);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(PhysicsTest, HandlersMayDisableColliderOfAPendingContact) {
+    // The first handler switches the eaten creature off: nobody else hears of that contact.
+    struct Eater : Component {
+        void OnCollisionEnter(Collider& other) override { other.gameObject().SetActive(false); }
+    };
+    GameObject& hunter = Make("Hunter", {0.f, 0.f, 0.f});
+    Floating(hunter);
+    hunter.AddComponent<SphereCollider>();
+    hunter.AddComponent<Eater>();
+    GameObject& prey = Make("Prey", {0.f, 0.f, 0.8f});
+    prey.AddComponent<SphereCollider>();
+    Steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Hunter hit Prey"}));
+    EXPECT_FALSE(prey.activeSelf());
+}
+
+TEST_F(PhysicsTest, ContactOrderIsTheSameOnEveryRun) {
+    auto run = [](std::vector<std::string>& out) {
+        Scene s;
+        for (int i = 0; i < 6; ++i) {
+            GameObject& zone = s.CreateObject("Zone" + std::to_string(i));
+            zone.transform().SetPosition({static_cast<float>(i) * 1.5f, 0.f, 4.f});
+            zone.AddComponent<Recorder>(out);
+            zone.AddComponent<BoxCollider>(BoxColliderDef{.size = {1.f, 1.f, 1.f}, .isTrigger = true});
+        }
+        std::vector<RigidBody*> bodies;
+        for (int i = 0; i < 8; ++i) {
+            GameObject& o = s.CreateObject("Body" + std::to_string(i));
+            o.transform().SetPosition({static_cast<float>(i), 0.f, static_cast<float>(i % 3) * -0.7f});
+            o.AddComponent<Recorder>(out);
+            bodies.push_back(&o.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false}));
+            o.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.4f});
+        }
+        for (int step = 0; step < 80; ++step) {
+            for (size_t i = 0; i < bodies.size(); ++i)
+                bodies[i]->SetVelocity(
+                    {step % 20 < 10 ? 0.5f : -0.5f, 0.f, 4.f + static_cast<float>(i) * 0.1f});
+            s.Tick(0.02);
+        }
+    };
+    std::vector<std::string> first, second;
+    run(first);
+    run(second);
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace physics_test

@@ -1,0 +1,126 @@
+#include "PhysicsTestScene.h"
+#include "engine/physics/LayerMask.h"
+
+namespace physics_test {
+
+class QueryTest : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        // Along +z: a trigger box, a wall, a character.
+        Place("Detector", Layers::Detector, 3.f)
+            .AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 2.f}, .isTrigger = true});
+        Place("Wall", Layers::Environment, 6.f)
+            .AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 1.f}});
+        GameObject& ch = Place("Character", Layers::Character, 9.f);
+        Floating(ch);
+        ch.AddComponent<CapsuleCollider>();
+        Steps(1);
+    }
+    GameObject& Place(const std::string& name, int layer, float z) {
+        GameObject& o = Make(name, {0.f, 0.f, z});
+        o.layer = layer;
+        return o;
+    }
+    static std::string NameOf(const std::optional<RaycastHit>& hit) {
+        return hit ? hit->collider->gameObject().name : "none";
+    }
+};
+
+TEST_F(QueryTest, CastsFilterByLayerAndSeeTriggersWhenAsked) {
+    struct Case {
+        uint32_t mask;
+        QueryTriggers triggers;
+        float maxDistance;
+        const char* expected;
+        float distance;  // of the hit, for the ray
+    };
+    const uint32_t all = LayerMask::kEverything;
+    const std::vector<Case> cases = {
+        {all, QueryTriggers::Collide, 100.f, "Detector", 2.f},
+        {all, QueryTriggers::Ignore, 100.f, "Wall", 5.5f},
+        {LayerMask::GetMask("Character"), QueryTriggers::Collide, 100.f, "Character", 8.5f},
+        {LayerMask::GetMask("Environment", "Character"), QueryTriggers::Collide, 100.f, "Wall", 5.5f},
+        {LayerMask::GetMask("Detector"), QueryTriggers::Ignore, 100.f, "none", 0.f},
+        {LayerMask::GetMask("Environment"), QueryTriggers::Collide, 5.f, "none", 0.f},
+        {LayerMask::GetMask("NoSuchLayer"), QueryTriggers::Collide, 100.f, "none", 0.f},
+    };
+    const glm::vec3 origin(0.f), forward(0.f, 0.f, 2.f);  // not unit length on purpose
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const auto ray = world().Raycast(origin, forward, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(NameOf(ray), c.expected);
+        if (ray) {
+            EXPECT_NEAR(ray->distance, c.distance, 1e-3f);
+            EXPECT_NEAR(ray->point.z, c.distance, 1e-3f);
+            EXPECT_NEAR(ray->normal.z, -1.f, 1e-3f);
+        }
+        // The sphere touches each target 0.5 earlier than the ray.
+        const auto sweep = world().SphereCast(origin, 0.5f, forward, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(NameOf(sweep), c.expected);
+        if (sweep) {
+            EXPECT_NEAR(sweep->distance, c.distance - 0.5f, 2e-2f);
+        }
+    }
+}
+
+TEST_F(QueryTest, AllHitsFormsFillTheCallersVectorNearestFirst) {
+    std::vector<RaycastHit> hits(5);  // stale content is replaced
+    EXPECT_EQ(world().RaycastAll({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 100.f, LayerMask::kEverything, hits), 3);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject().name, "Detector");
+    EXPECT_EQ(hits[1].collider->gameObject().name, "Wall");
+    EXPECT_EQ(hits[2].collider->gameObject().name, "Character");
+    EXPECT_EQ(world().RaycastAll({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 100.f, LayerMask::kEverything, hits,
+                                 QueryTriggers::Ignore),
+              2);
+    // Straight down onto the wall from above, as the spawn checks cast.
+    EXPECT_EQ(
+        world().SphereCastAll({0.f, 10.f, 6.f}, 0.5f, {0.f, -1.f, 0.f}, 10.f, LayerMask::kEverything, hits),
+        1);
+    EXPECT_EQ(hits[0].collider->gameObject().name, "Wall");
+    EXPECT_NEAR(hits[0].distance, 8.5f, 2e-2f);
+}
+
+TEST_F(QueryTest, OverlapSphereListsTouchingCollidersByCreationOrder) {
+    std::vector<Collider*> found;
+    EXPECT_EQ(world().OverlapSphere({0.f, 0.f, 4.5f}, 1.2f, LayerMask::kEverything, found), 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->gameObject().name, "Detector");
+    EXPECT_EQ(found[1]->gameObject().name, "Wall");
+    EXPECT_EQ(
+        world().OverlapSphere({0.f, 0.f, 4.5f}, 1.2f, LayerMask::kEverything, found, QueryTriggers::Ignore),
+        1);
+    EXPECT_EQ(world().OverlapSphere({0.f, 0.f, 4.5f}, 0.2f, LayerMask::kEverything, found), 0);
+}
+
+TEST_F(QueryTest, CastsFollowMovedAndSwitchedOffColliders) {
+    GameObject& wall = *scene.Find("Wall");
+    wall.transform().SetPosition({0.f, 0.f, 1.f});
+    Steps(1);
+    EXPECT_EQ(NameOf(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})), "Wall");
+    wall.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(NameOf(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})), "Detector");
+    scene.Find("Character")->GetComponent<RigidBody>()->SetPosition({0.f, 0.f, 1.f});
+    EXPECT_EQ(NameOf(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})), "Character");
+}
+
+TEST_F(QueryTest, LayerNamesAndMatrix) {
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("Collectible"), 9);
+    EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::GetMask("Environment", "GridCell"),
+              (1u << Layers::Environment) | (1u << Layers::GridCell));
+    // Layers that do not touch: a body passes through the detector without a call.
+    Layers::IgnoreLayerCollision(Layers::Character, Layers::Detector);
+    EXPECT_TRUE(Layers::GetIgnoreLayerCollision(Layers::Detector, Layers::Character));
+    RigidBody& body = *scene.Find("Character")->GetComponent<RigidBody>();
+    body.SetPosition({0.f, 0.f, 3.f});
+    Steps(3);
+    EXPECT_TRUE(log.empty()) << log.front();
+    Layers::IgnoreLayerCollision(Layers::Character, Layers::Detector, false);
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Detector enter Character", "Character enter Detector"}));
+}
+
+}  // namespace physics_test
