@@ -13,6 +13,8 @@ struct GamificationSettings {
     /// Nicknames separated by ",".
     std::string nicknames;
     std::vector<std::string> hints;
+    /// Arena environments the game offers (the first is free, the others sold in the medal shop).
+    int environmentCount = 1;
 };
 
 }  // namespace Tavrin

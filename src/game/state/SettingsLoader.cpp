@@ -240,6 +240,7 @@ GamificationSettings SettingsLoader::ReadGamificationSettings(const std::string&
     s.nicknames = f["nicknames"].String();
     if (s.nicknames.empty()) f["nicknames"].Fail("expected at least one nickname");
     for (const SettingsField& item : f["hints"].Elements(1)) s.hints.push_back(item.String());
+    s.environmentCount = PositiveInt(f["environmentCount"]);
     return s;
 }
 

@@ -1,0 +1,222 @@
+#include <map>
+#include <string>
+
+#include "ProfileFixture.h"
+#include "game/meta/LeagueManager.h"
+
+using namespace Tavrin;
+
+namespace {
+
+using Keys = std::map<std::string, std::string>;
+
+void ExpectKeys(const Keys& expected) {
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(engine::KeyValueStore::Current().HasKey(key)) << key;
+        EXPECT_EQ(engine::KeyValueStore::Current().GetString(key), value) << key;
+    }
+}
+
+}  // namespace
+
+using GamificationProfile = ProfileFixture;
+
+TEST_F(GamificationProfile, RecordChosenByFirstInstalledVersion) {
+    const std::pair<const char*, int> cases[] = {{"1.0.0", 0}, {"1.0.4", 0}, {"1.0.5", 1}, {"1.0.6", 2},
+                                                 {"1.0.8", 2}, {"1.1.0", 2}, {"2", 2}};
+    for (const auto& [version, index] : cases) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(Gamification::SettingsIndexForVersion(Config::VersionNumber(version)), index);
+    }
+    Gamification& game = Launch("1.0.5");
+    EXPECT_EQ(&game.gameSettings(), &game.gameSettingsLib[1]);
+    EXPECT_FALSE(game.isDifficultGame());
+}
+
+TEST_F(GamificationProfile, FreshInstallOfTheDefaultCohortStoresItsCounters) {
+    Gamification& game = Launch("1.0.4");
+    EXPECT_FALSE(game.isDifficultGame());
+    ExpectKeys({{"MatchCount", "0"},
+                {"PlayerStartLevel", "1"},
+                {"Gold", "0"},
+                {"Gem", "0"},
+                {"Card", "0"},
+                {"Medals", "0,0,0"},
+                {"Formation", "1,0,0"},
+                {"League", "1"},
+                {"LeagueStartLevel", "1"},
+                {"LeagueMatchCount", "0"}});
+    for (const char* absent :
+         {"PlayerLeagueData", "AchivementData", "DailyRewards", "CardDeck", "Environments"}) {
+        EXPECT_FALSE(store().HasKey(absent)) << absent;
+    }
+    EXPECT_EQ(game.league(), 1);
+}
+
+TEST_F(GamificationProfile, FreshInstallOfTheDifficultCohortKeepsLeaguesInTheLeagueRecord) {
+    Gamification& game = Launch();
+    ASSERT_TRUE(game.isDifficultGame());
+    ASSERT_NE(game.leagueManager, nullptr);
+    EXPECT_NE(game.achievementManager, nullptr);
+    std::string zeros;
+    for (size_t i = 0; i < game.gameSettings().metadata.rewards.size(); ++i) zeros += i == 0 ? "0" : ",0";
+    ExpectKeys({{"MatchCount", "0"},
+                {"PlayerStartLevel", "1"},
+                {"Gold", "0"},
+                {"Medals", "0,0,0"},
+                {"Formation", "1,0,0"},
+                {"InitialVersion", "1.1.0"},
+                {"DailyRewards", zeros},
+                {"CardDeck", ""}});
+    EXPECT_TRUE(store().HasKey("PlayerLeagueData"));
+    EXPECT_TRUE(store().HasKey("AchivementData"));
+    for (const char* absent : {"League", "LeagueStartLevel", "LeagueMatchCount"}) {
+        EXPECT_FALSE(store().HasKey(absent)) << absent;
+    }
+    EXPECT_EQ(game.league(), 1);
+    EXPECT_EQ(game.leagueStartLevel(), 1);
+    EXPECT_EQ(game.leagueDifficultyLevel(), 1);
+}
+
+TEST_F(GamificationProfile, LeagueMatchCountFollowsTheCohort) {
+    Gamification& defaultGame = Launch("1.0.4");
+    defaultGame.SetLeagueMatchCount(5);
+    defaultGame.SetLeague(4);
+    EXPECT_EQ(defaultGame.leagueMatchCount(), 5);
+    ExpectKeys({{"LeagueMatchCount", "5"}, {"League", "4"}});
+    EXPECT_EQ(Relaunch().league(), 4);
+
+    store().SetString("InitialVersion", "1.1.0");
+    store().DeleteKey("LeagueMatchCount");
+    Gamification& difficult = Relaunch();
+    // Whatever is passed, one more match is counted in the active league's record.
+    difficult.SetLeagueMatchCount(99);
+    difficult.SetLeagueMatchCount(0);
+    EXPECT_EQ(difficult.leagueMatchCount(), 2);
+    EXPECT_FALSE(store().HasKey("LeagueMatchCount"));
+    EXPECT_EQ(Relaunch().leagueMatchCount(), 2);
+}
+
+TEST_F(GamificationProfile, StartLevelTwelveSwitchesGoldToThousandsOnce) {
+    struct Case {
+        int from, to, coefficient;
+        int64_t gold;
+        int64_t expectedGold;
+        int expectedCoefficient;
+    };
+    const Case cases[] = {
+        {11, 12, 0, 123456789, 123456, 1},
+        {11, 12, 1, 123456, 123456, 1},
+        {10, 12, 0, 5000, 5000, 0},
+        {11, 13, 0, 5000, 5000, 0},
+    };
+    Gamification& game = Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gold);
+        game.SetCoefficient(c.coefficient);
+        game.SetPlayerStartLevel(c.from);
+        game.SetGold(c.gold);
+        game.SetPlayerStartLevel(c.to);
+        EXPECT_EQ(game.gold(), c.expectedGold);
+        EXPECT_EQ(game.coefficient(), c.expectedCoefficient);
+        ExpectKeys({{"Gold", std::to_string(c.expectedGold)},
+                    {"Coefficient", std::to_string(c.expectedCoefficient)},
+                    {"PlayerStartLevel", std::to_string(c.to)}});
+    }
+}
+
+TEST_F(GamificationProfile, AddGoldConvertsToTheGoldUnit) {
+    const struct {
+        int coefficient;
+        int64_t added, expected;
+    } cases[] = {{0, 2500, 2500}, {1, 2500, 2}, {1, 999, 0}, {0, 5000000000, 5000000000}};
+    Gamification& game = Launch();
+    for (const auto& c : cases) {
+        game.SetGold(0);
+        game.SetCoefficient(c.coefficient);
+        game.AddGold(c.added);
+        EXPECT_EQ(game.gold(), c.expected) << c.added;
+    }
+    game.SetGold(INT64_MAX - 1);
+    game.AddGold(10);
+    EXPECT_EQ(game.gold(), INT64_MAX);
+}
+
+TEST_F(GamificationProfile, StoredValuesSurviveARelaunch) {
+    Gamification& game = Launch();
+    game.SetGold(5000000000);
+    game.SetGem(42);
+    game.SetRuby(7);
+    game.SetMatchCount(3);
+    game.SetMedalCount(Medal::Silver, 2);
+    game.SetPurchaseCount(9);
+    Gamification& again = Relaunch();
+    EXPECT_EQ(again.gold(), 5000000000);
+    EXPECT_EQ(again.gem(), 42);
+    EXPECT_EQ(again.ruby(), 7);
+    EXPECT_EQ(again.matchCount(), 3);
+    EXPECT_EQ(again.GetMedalCount(Medal::Silver), 2);
+    EXPECT_EQ(again.purchaseCount(), 9);
+    EXPECT_EQ(again.MedalRubyEarning(Medal::Silver), 2 * again.gameSettings().medalRubyRates[1]);
+}
+
+TEST_F(GamificationProfile, UnchangedMatchCountWritesNothing) {
+    Gamification& game = Launch();
+    store().DeleteKey("MatchCount");
+    game.SetMatchCount(0);
+    EXPECT_FALSE(store().HasKey("MatchCount"));
+    game.SetMatchCount(1);
+    ExpectKeys({{"MatchCount", "1"}});
+}
+
+TEST_F(GamificationProfile, CorruptStoredValuesReadAsDefaults) {
+    const struct {
+        const char* key;
+        const char* stored;
+    } cases[] = {
+        {"MatchCount", "abc"},
+        {"PlayerStartLevel", "1.5"},
+        {"Gold", "abc"},
+        {"Gem", "12x"},
+        {"Card", ""},
+        {"Medals", "1,x,3"},
+        {"Medals", "1,2"},
+        {"Formation", "1,,0"},
+        {"Formation", ""},
+        {"DailyRewards", "zz"},
+        {"CardDeck", "3;1"},
+        {"PlayerLeagueData", "{broken"},
+        {"AchivementData", "[1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        store().SetString(c.key, c.stored);
+        Gamification& game = Relaunch();
+        EXPECT_EQ(game.matchCount(), 0);
+        EXPECT_EQ(game.playerStartLevel(), 1);
+        EXPECT_EQ(game.gold(), 0);
+        EXPECT_EQ(game.gem(), 0);
+        EXPECT_EQ(game.card(), 0);
+        EXPECT_EQ(game.medals, (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(game.formation, (std::vector<int>{1, 0, 0}));
+        EXPECT_EQ(game.dailyRewardStats, std::vector<int>(game.gameSettings().metadata.rewards.size(), 0));
+        EXPECT_TRUE(game.cardDeck.empty());
+        EXPECT_EQ(game.league(), 1);
+        store().DeleteKey(c.key);
+    }
+}
+
+TEST_F(GamificationProfile, CardDeckIsSortedHighestFirst) {
+    store().SetString("CardDeck", "2,5,1,5");
+    store().SetString("Environments", "0,1");
+    Gamification& game = Launch();
+    EXPECT_EQ(game.cardDeck, (std::vector<int>{5, 5, 2, 1}));
+    EXPECT_EQ(game.environments, (std::vector<int>{0, 1}));
+}
+
+TEST_F(GamificationProfile, SecondInstanceDestroysItself) {
+    Gamification& first = Launch();
+    engine::GameObject& other = first.scene().CreateObject("Other");
+    other.AddComponent<Gamification>();
+    EXPECT_EQ(Gamification::Instance, &first);
+}
