@@ -1,0 +1,154 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/platform/WindowSurface.h"
+
+namespace engine {
+namespace {
+constexpr glm::vec2 kCanvas{1080.0f, 1920.0f};
+}
+
+SdlWindow::SdlWindow(const WindowOptions& options) {
+    // Touches are handled as touches; SDL's copies of them as mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL video: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
+    if (!window_) {
+        error_ = std::string("SDL window: ") + SDL_GetError();
+        return;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (SDL_GL_SetSwapInterval(0) != 0) Log::Info("vsync could not be switched off: ", SDL_GetError());
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void SdlWindow::HandlePointer(const SDL_Event& event) {
+    const glm::ivec2 size = windowSize();
+    const glm::ivec4 box = Letterbox(size);
+    PointerEvent out;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            out.phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+            mouseDown_ = out.phase == PointerPhase::Down;
+            out.window = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            break;
+        case SDL_MOUSEMOTION:
+            // Hovering is not a drag.
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            out.phase = PointerPhase::Move;
+            out.window = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            out.phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                        : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                     : PointerPhase::Move;
+            out.pointerId = static_cast<long>(event.tfinger.fingerId) + 1;
+            out.window = {event.tfinger.x * static_cast<float>(size.x),
+                          event.tfinger.y * static_cast<float>(size.y)};
+            break;
+        default:
+            return;
+    }
+    out.canvas = SurfaceToCanvas(out.window, box, kCanvas);
+    PointerInput::Push(out);
+}
+
+bool SdlWindow::PollEvents(Scene& scene) {
+    if (!window_) return false;
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    if (app_)
+                        app_->SetFocus(focused);
+                    else
+                        scene.SendApplicationFocus(focused);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERFOREGROUND: {
+                const bool focused = event.type == SDL_APP_DIDENTERFOREGROUND;
+                if (app_)
+                    app_->SetFocus(focused);
+                else
+                    scene.SendApplicationFocus(focused);
+                break;
+            }
+            default:
+                HandlePointer(event);
+        }
+    }
+    return open;
+}
+
+void SdlWindow::Present(Scene& scene) {
+    if (!context_) return;
+    lastScene_ = &scene;
+    if (surface_) surface_->DrawFrame(scene, drawableSize());
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& path) {
+    // The app's scene is the live one even right after a reload replaced the last presented one.
+    Scene* scene = app_ ? &app_->scene() : lastScene_;
+    if (!context_ || !surface_ || !scene) {
+        Log::Error("no frame to save as ", path);
+        return false;
+    }
+    surface_->DrawFrame(*scene, drawableSize());
+    return surface_->SaveFrame(path);
+}
+
+}  // namespace engine

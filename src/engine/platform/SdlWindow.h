@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/FrameBackend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class App;
+class WindowSurface;
+
+struct WindowOptions {
+    std::string title = "Grumbo";
+    int width = 720;
+    int height = 1280;
+    bool resizable = true;
+    bool hidden = false;
+};
+
+/// The desktop window: SDL2 with an OpenGL ES 3.0 context. Mouse and touch become pointer events in canvas
+/// coordinates (the 9:16 canvas letterboxed in the window); focus changes reach the app; each frame is drawn
+/// by the surface and shown without vsync (the loop paces itself).
+class SdlWindow : public FrameBackend {
+  public:
+    explicit SdlWindow(const WindowOptions& options = {});
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// False when SDL, the window or the GL context could not be made; error() says why.
+    bool ok() const { return context_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    void SetSurface(WindowSurface* surface) { surface_ = surface; }
+    /// Focus changes go to the app (which forwards them to its current scene) when one is set.
+    void SetApp(App* app) { app_ = app; }
+
+    bool PollEvents(Scene& scene) override;
+    void Present(Scene& scene) override;
+
+    /// Draws the last presented scene again and saves it as a PNG.
+    bool SaveScreenshot(const std::string& path);
+
+    glm::ivec2 windowSize() const;
+    glm::ivec2 drawableSize() const;
+
+  private:
+    void HandlePointer(const SDL_Event& event);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    WindowSurface* surface_ = nullptr;
+    App* app_ = nullptr;
+    Scene* lastScene_ = nullptr;
+    std::string error_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine
