@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+/// Sound through SDL_mixer. Open fails (and the game goes silent) when there is no sound device.
+class MixerAudioBackend : public AudioBackend {
+  public:
+    ~MixerAudioBackend() override;
+    bool Open();
+
+    int OpenChannel() override;
+    void Play(int channel, AudioClip& clip, float volume) override;
+    void Stop(int channel) override;
+    bool IsPlaying(int channel) const override;
+    const char* name() const override { return "SDL_mixer"; }
+
+  private:
+    bool open_ = false;
+    int channels_ = 0;
+};
+
+}  // namespace engine
