@@ -1,18 +1,32 @@
+#include <iostream>
+
 #include <CLI/CLI.hpp>
 
-#include "engine/platform/App.h"
+#include "game/scene/LaunchOptions.h"
+#include "game/scene/Launcher.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Grumbo"};
-    bool headless = false;
-    long frames = -1;
-    cli.add_flag("--headless", headless, "run without a window");
-    cli.add_option("--frames", frames, "stop after this many frames");
+    Tavrin::LaunchOptions options;
+    CLI::App cli{"Grumbo: a 3D arena game"};
+    cli.add_flag("--headless", options.headless, "run without a window");
+    cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", options.dataDir, "folder of the stored profile");
+    cli.add_option("--settings-dir", options.settingsDir, "folder of the settings files");
+    CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
+    cli.add_option("--ntp-host", options.ntpHost, "network time server");
+    cli.add_option("--time-scale", options.timeScale, "game speed")->check(CLI::PositiveNumber);
+    CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
+    prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
+        cli.exit(e);
+        std::cerr << cli.help();
+        return 2;
     }
-    engine::App app([](engine::Scene&) {});
-    return app.Run(frames < 0 ? 1 : frames);
+    options.hasSeed = seed->count() > 0;
+    if (prefs->parsed()) options.command = Tavrin::LaunchOptions::Command::Prefs;
+    return Tavrin::Launcher::Run(options, std::cout, std::cerr);
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/frame/EventTypes.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace Tavrin {
+
+class AwardChest;
+class BattleRoyale;
+class CollectibleManager;
+class Player;
+class UIController;
+
+/// The game driver: paces frames, starts the game, turns ad actions into ad calls and analytics events into
+/// design events, loads the selected arena environment, and throws the user out of a match left in the
+/// background for more than 5 s. The match flow itself is defined with the match (EngineMatch.cpp).
+class Engine : public engine::Component {
+  public:
+    /// Builds an environment; nullptr when it yields nothing.
+    using ObjectTemplate = std::function<engine::GameObject*(engine::Scene&)>;
+
+    static constexpr int kTargetFrameRate = 60;
+    /// Longest absence from a running match, in seconds, that is forgiven.
+    static constexpr int kMaxBackgroundSeconds = 5;
+    static constexpr float kReloadDelay = 2.0f;
+    static constexpr const char* kKickOutAlert = "你被踢出了!\n<size=30>不要离开游戏太久</size>";
+    static constexpr const char* kLoadingEnvironmentAlert =
+        "LOADING ENVIRONMENT\n<size=36>PLEASE WAIT</size>";
+
+    // References, set by the scene builder
+    UIController* uiController = nullptr;
+    CollectibleManager* collectibleManager = nullptr;
+    BattleRoyale* battleRoyale = nullptr;
+    AwardChest* awardChest = nullptr;
+    Player* player = nullptr;
+    /// One per environment index.
+    std::vector<ObjectTemplate> environmentTemplates;
+
+    /// The environment now loaded, or none.
+    engine::GameObject* environment = nullptr;
+    /// The application has lost focus.
+    bool isPaused = false;
+    /// Seconds since local midnight when focus was lost.
+    int pauseTime = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    void GameEventHandler(GameEventType eventType);
+    void AdEventHandler(AdActionType actionType, RewardVideoType rewardVideoType);
+    void AnalyticsEventHandler(AnalyticsType type, const std::string& eventAction,
+                               const std::string& eventLabel, int eventValue);
+
+    /// "Type:action[:label][-value]", the value with three digits at least and only when above 0.
+    static std::string DesignEventName(AnalyticsType type, const std::string& eventAction,
+                                       const std::string& eventLabel, int eventValue);
+    /// At least three digits, leading zeros: 7 is "007", 1234 is "1234".
+    static std::string ThreeDigits(int value);
+
+    /// The match flow (EngineMatch.cpp): preparation, start, end, clean-up and bonus upkeep.
+    void MatchEventHandler(GameEventType eventType);
+    void StartMatch();
+    void EndMatch(GameEventType reason);
+    /// Opens the Start pop-up; wired by the scene builder.
+    std::function<void()> showLevelStart;
+
+    /// Sequences; started by the driver, public for scene tests.
+    engine::Routine PrepareForBuildUp();
+    engine::Routine LoadEnvironment(int index);
+    engine::Routine ReloadScene();
+
+    /// Build-up done: the Start pop-up or the merge board is open.
+    bool didBuildUp() const { return didBuildUp_; }
+
+  private:
+    bool didBuildUp_ = false;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Tavrin {
+
+/// What the command line asked for.
+struct LaunchOptions {
+    enum class Command { Play, Prefs };
+
+    Command command = Command::Play;
+    bool headless = false;
+    /// Frames to run; negative runs until the game quits.
+    long frames = -1;
+    /// Folder of the store and the analytics log; empty for the user's data folder.
+    std::string dataDir;
+    /// Folder of the authored settings files; empty for the game's own.
+    std::string settingsDir;
+    /// Seed of the game's random generator.
+    uint32_t seed = 0;
+    bool hasSeed = false;
+    /// Network time server; empty keeps the game's default.
+    std::string ntpHost;
+    float timeScale = 1.0f;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,72 @@
+#include "game/scene/Launcher.h"
+
+#include <memory>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Gles3Renderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/frame/Utilities.h"
+#include "game/scene/GameScene.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/LocalAnalyticsService.h"
+#include "game/state/SettingsError.h"
+#include "game/state/SettingsLibrary.h"
+
+namespace Tavrin {
+
+int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        if (options.command == LaunchOptions::Command::Prefs) return PrintPrefs(options, out);
+        return Play(options, err);
+    } catch (const SettingsError& e) {
+        err << "grumbo: " << e.what() << '\n';
+    } catch (const engine::StoreError& e) {
+        err << "grumbo: " << e.what() << '\n';
+    }
+    return 1;
+}
+
+int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
+    const auto store = engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir));
+    for (const auto& [key, value] : store->All()) out << key << '=' << value << '\n';
+    return 0;
+}
+
+int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
+    // Everything that can be wrong with the files is found before the first frame.
+    SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
+                                                             : std::filesystem::path(options.settingsDir));
+    engine::KeyValueStore::SetCurrent(
+        engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
+    AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(
+        engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName));
+    if (options.hasSeed) engine::Random::Seed(options.seed);
+    if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
+    engine::Time::timeScale = options.timeScale;
+
+    if (options.headless) {
+        engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
+        return app.Run(options.frames);
+    }
+    // The GL context must exist before the renderer and the scene are made.
+    engine::SdlWindow window;
+    if (!window.ok()) {
+        err << "grumbo: cannot open the window: " << window.error() << '\n';
+        return 1;
+    }
+    engine::Gles3Renderer renderer;
+    if (!renderer.ok()) {
+        err << "grumbo: the renderer did not start (see the log)\n";
+        return 1;
+    }
+    window.SetSurface(&renderer);
+    engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
+    window.SetApp(&app);
+    app.SetBackend(&window);
+    return app.Run(options.frames);
+}
+
+}  // namespace Tavrin
