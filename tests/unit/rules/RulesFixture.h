@@ -47,6 +47,7 @@ class RulesTest : public ::testing::Test {
     /// Tears the scene down and builds it again from the store, like a restart.
     Gamification& Restart();
 
+    engine::Scene& scene() { return *scene_; }
     engine::KeyValueStore& store() { return engine::KeyValueStore::Current(); }
     std::string Stored(const std::string& key) { return store().GetString(key); }
     /// Sets the network clock to local midnight of `day` days after install, plus seconds.
