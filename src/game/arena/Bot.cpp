@@ -1,0 +1,154 @@
+#include "game/arena/Bot.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/arena/Bonus.h"
+#include "game/arena/CharacterManager.h"
+#include "game/arena/Collectible.h"
+#include "game/arena/CollectibleManager.h"
+#include "game/arena/Enemy.h"
+#include "game/arena/MatchDirector.h"
+#include "game/arena/Player.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/state/Gamification.h"
+#include "game/ui/FloatingJoystick.h"
+
+namespace Tavrin {
+
+namespace {
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0.f;
+    return v;
+}
+
+glm::vec3 Unit(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.0001f ? v / length : glm::vec3(0.f);
+}
+
+}  // namespace
+
+bool Bot::Visible(const glm::vec3& p) const {
+    const glm::vec3 d = p - player->transform().position();
+    return std::fabs(d.x) <= viewHalfWidth && d.z >= -viewBehind && d.z <= viewAhead;
+}
+
+glm::vec3 Bot::Decide() {
+    Gamification& g = *Gamification::Instance;
+    const glm::vec3 me = Flat(player->transform().position());
+    glm::vec3 flee(0.f);
+    glm::vec3 goal(0.f);
+    float goalScore = 0.f;
+    auto consider = [&](const glm::vec3& at, float worth) {
+        const float d = glm::length(Flat(at) - me);
+        const float score = worth / (1.f + d);
+        if (score > goalScore) {
+            goalScore = score;
+            goal = Flat(at);
+        }
+    };
+    for (Enemy* enemy : characters->enemies) {
+        const glm::vec3 at = enemy->transform().position();
+        if (!enemy->isAttackable() || !Visible(at)) continue;
+        const glm::vec3 away = me - Flat(at);
+        const float d = glm::length(away);
+        // The power bar shows the level and the points; a tie goes to whoever runs into the other.
+        if (enemy->IsStrongerThan(*player) && player->activeBonus() != BonusType::Shield) {
+            if (d < 9.f) flee += Unit(away) * (9.f - d);
+        } else {
+            consider(at, enemy->IsEqualWith(*player) ? 4.f : 8.f);
+        }
+    }
+    for (const Collectible* c : collectibles->staticCollectibles)
+        if (c->gameObject().activeInHierarchy() && Visible(c->transform().position()))
+            consider(c->transform().position(), 1.f);
+    for (const Collectible* c : collectibles->movingCollectibles)
+        if (c->gameObject().activeInHierarchy() && Visible(c->transform().position()))
+            consider(c->transform().position(), 1.f);
+    for (const auto& [piece, points] : characters->characterPiecePoints)
+        if (piece->activeInHierarchy() && Visible(piece->transform().position()))
+            consider(piece->transform().position(), 3.f);
+    for (const Bonus* bonus : collectibles->activeBonuses)
+        if (bonus->gameObject().activeInHierarchy() && Visible(bonus->transform().position()))
+            consider(bonus->transform().position(), 6.f);
+
+    glm::vec3 direction = glm::length(flee) > 0.f ? Unit(flee) * 2.f : glm::vec3(0.f);
+    if (goalScore > 0.f)
+        direction += Unit(goal - me);
+    else if (glm::length(flee) == 0.f)
+        direction += heading_ != glm::vec3(0.f) ? heading_ : Unit(-me);
+    // Keep well inside the ring as the minimap shows it; head in harder the closer it gets.
+    const float ring = g.arenaRadius();
+    const float fromCentre = glm::length(me);
+    if (ring > 0.f && fromCentre > ring - 7.f) direction += Unit(-me) * (3.f + fromCentre - (ring - 7.f));
+    // Rocks on screen push the thumb aside.
+    for (const glm::vec3& rock : obstacles_) {
+        const glm::vec3 away = me - rock;
+        const float d = glm::length(away);
+        if (d < 4.f && d > 0.f) direction += Unit(away) * (4.f - d) * 0.5f;
+    }
+    return Unit(direction);
+}
+
+void Bot::Steer(const glm::vec3& direction) {
+    // World +x is screen right and world +z screen up: the camera never turns.
+    if (!joystick->isVisible()) joystick->OnPointerDown(thumb);
+    const glm::vec2 drag(direction.x, -direction.z);
+    joystick->OnDrag(thumb + drag * joystick->handleRange);
+}
+
+void Bot::Update() {
+    if (!player || !joystick || !characters || !collectibles) return;
+    const float now = engine::Time::time;
+    if (!scanned_) {
+        scanned_ = true;
+        obstacles_.clear();
+        for (engine::GameObject* root : scene().Roots()) {
+            std::vector<engine::Transform*> stack{&root->transform()};
+            while (!stack.empty()) {
+                engine::Transform* t = stack.back();
+                stack.pop_back();
+                if (t->gameObject().CompareTag("Obstacle")) obstacles_.push_back(Flat(t->position()));
+                for (engine::Transform* child : t->children()) stack.push_back(child);
+            }
+        }
+    }
+    const bool playing =
+        Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
+    if (!playing) {
+        if (joystick->isVisible()) joystick->OnPointerUp();
+        // Between matches: tap battle once the board is back.
+        if (director && !director->busy() && matchesLeft > 0 && now >= nextBattle_) {
+            --matchesLeft;
+            nextBattle_ = now + 1.f;
+            EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
+        }
+        return;
+    }
+    if (now < nextLook_) return;
+    nextLook_ = now + reactionTime;
+    // Now and then the thumb comes off the screen for a moment, as a person's does.
+    if (lift_ > now) return;
+    if (engine::Random::Value() < 0.01f) {
+        joystick->OnPointerUp();
+        lift_ = now + 0.3f;
+        return;
+    }
+    const glm::vec3 direction = Decide();
+    if (direction == glm::vec3(0.f)) {
+        if (joystick->isVisible()) joystick->OnPointerUp();
+        return;
+    }
+    heading_ = direction;
+    Steer(direction);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Tavrin {
+
+class CharacterManager;
+class CollectibleManager;
+class FloatingJoystick;
+class MatchDirector;
+class Player;
+
+/// The autoplay player: one thumb on the floating joystick. It sees what the screen shows around the user
+/// (characters with their power bars, creatures, pieces, bonuses, rocks, the ring when it is drawn, the
+/// minimap ring), seeks food, hunts weaker characters, flees stronger ones and keeps inside the ring. Between
+/// matches it presses the battle button.
+class Bot : public engine::Component {
+  public:
+    Player* player = nullptr;
+    FloatingJoystick* joystick = nullptr;
+    CharacterManager* characters = nullptr;
+    CollectibleManager* collectibles = nullptr;
+    MatchDirector* director = nullptr;
+    /// Matches still to start; the bot stops pressing battle at 0.
+    int matchesLeft = 0;
+    /// Seconds between two looks at the screen: a person's reaction time.
+    float reactionTime = 0.15f;
+    /// Half the width and the depth of the world the portrait screen shows around the user.
+    float viewHalfWidth = 11.f;
+    float viewBehind = 9.f;
+    float viewAhead = 20.f;
+    /// Where the thumb lands on the screen, in pixels.
+    glm::vec2 thumb{540.f, 1500.f};
+
+    void Update() override;
+
+    /// Where the bot wants to go: a unit vector on the ground, or zero to stand.
+    glm::vec3 Decide();
+
+  private:
+    bool Visible(const glm::vec3& p) const;
+    void Steer(const glm::vec3& direction);
+    float nextLook_ = 0.f;
+    float nextBattle_ = 0.f;
+    float lift_ = 0.f;
+    glm::vec3 heading_{0.f};
+    std::vector<glm::vec3> obstacles_;
+    bool scanned_ = false;
+};
+
+}  // namespace Tavrin

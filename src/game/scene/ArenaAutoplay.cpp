@@ -1,0 +1,123 @@
+#include "game/scene/ArenaAutoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/arena/Bot.h"
+#include "game/arena/CollectibleManager.h"
+#include "game/arena/Player.h"
+#include "game/frame/Config.h"
+#include "game/frame/Engine.h"
+#include "game/frame/EventManager.h"
+#include "game/meta/LeagueManager.h"
+#include "game/state/Gamification.h"
+
+namespace Tavrin {
+
+ArenaHeadless ArenaAutoplay::Build(engine::Scene& scene, bool withBot) {
+    ArenaHeadless h;
+    engine::Scene::Batch batch(scene);
+    h.events = &scene.CreateObject("EventManager").AddComponent<EventManager>();
+    h.gamification = &scene.CreateObject("Gamification").AddComponent<Gamification>();
+    h.arena = ArenaScene::Build(scene);
+    h.engine = &scene.CreateObject("Engine").AddComponent<Engine>();
+    h.engine->collectibleManager = h.arena.collectibleManager;
+    h.engine->battleRoyale = h.arena.battleRoyale;
+    h.engine->player = h.arena.player;
+    h.engine->environment = h.arena.environment;
+    for (int i = 0; i < 2; ++i)
+        h.engine->environmentTemplates.push_back(
+            [i](engine::Scene& s) -> engine::GameObject* { return &ArenaScene::MakeEnvironment(s, i); });
+    h.director = &scene.CreateObject("MatchDirector").AddComponent<MatchDirector>();
+    if (withBot) {
+        Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
+        bot.player = h.arena.player;
+        bot.joystick = h.arena.joystick;
+        bot.characters = h.arena.characterManager;
+        bot.collectibles = h.arena.collectibleManager;
+        bot.director = h.director;
+        h.bot = &bot;
+    }
+    return h;
+}
+
+std::string ArenaAutoplay::MatchLine(int index, const MatchRecord& r) {
+    char line[256];
+    std::snprintf(
+        line, sizeof line,
+        "match %d: rank %d/%d, eliminations %d, upgrades %d, collected %d, game time %.1f s, gold %lld, "
+        "gems %lld, end %s",
+        index, r.ranking, r.participants, r.eliminations, r.upgrades, r.collected, r.gameTime, r.gold, r.gems,
+        MatchDirector::EndName(r.end));
+    return line;
+}
+
+int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
+    engine::Time::Reset();
+    engine::Random::Seed(options.seed);
+    ArenaHeadless h;
+    int reported = 0;
+    float matchStarted = 0.f;
+    bool failed = false;
+    engine::App app([&](engine::Scene& scene) {
+        h = Build(scene, true);
+        h.bot->matchesLeft = options.matches - reported;
+        if (options.league > 0) {
+            if (h.gamification->leagueManager)
+                h.gamification->leagueManager->activeLeagueID = options.league;
+            else
+                h.gamification->SetLeague(options.league);
+        }
+    });
+    const auto wallStart = std::chrono::steady_clock::now();
+    double gameSeconds = 0.0;
+    app.AddFrameHook([&](engine::App& a) {
+        MatchDirector& director = *h.director;
+        if (director.finished > reported) {
+            ++reported;
+            gameSeconds += director.last.gameTime;
+            out << MatchLine(reported, director.last) << '\n';
+            if (reported >= options.matches) a.Quit(0);
+        }
+        if (!director.inMatch()) {
+            matchStarted = engine::Time::time;
+        } else if (engine::Time::time - matchStarted > options.matchTimeLimit) {
+            out << "match " << reported + 1 << ": did not end within " << options.matchTimeLimit << " s\n";
+            failed = true;
+            a.Quit(1);
+        }
+    });
+    const int code = app.Run();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char total[160];
+    std::snprintf(total, sizeof total, "total: %d matches, %.1f game s, %.1f wall s, ratio %.1f", reported,
+                  gameSeconds, wall, wall > 0.0 ? gameSeconds / wall : 0.0);
+    out << total << std::endl;
+    return failed ? 1 : code;
+}
+
+int RunAutoplay(const AutoplayOptions& options) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::path folder = options.dataDir.empty()
+                          ? fs::temp_directory_path() / ("grumbo-autoplay-" + std::to_string(options.seed))
+                          : fs::path(options.dataDir);
+    if (options.dataDir.empty()) fs::remove_all(folder, ignored);
+    engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(
+        options.dataDir.empty() ? folder / "prefs.db" : engine::KeyValueStore::DefaultFile(options.dataDir)));
+    engine::Log::SetVerbose(false);
+    const int code = ArenaAutoplay::Run(options, std::cout);
+    if (options.dataDir.empty()) fs::remove_all(folder, ignored);
+    return code;
+}
+
+}  // namespace Tavrin

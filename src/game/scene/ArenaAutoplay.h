@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "game/arena/MatchDirector.h"
+#include "game/scene/ArenaScene.h"
+
+namespace Tavrin {
+
+class Bot;
+class Engine;
+class EventManager;
+class Gamification;
+
+struct AutoplayOptions {
+    int matches = 1;
+    uint32_t seed = 1;
+    /// Store folder; empty: a fresh temporary one.
+    std::string dataDir;
+    /// League to play in; 0 keeps the stored one.
+    int league = 0;
+    /// Give up on a match after this many game seconds.
+    float matchTimeLimit = 900.f;
+};
+
+/// The game scene without screens: bus, central state, driver, arena, the headless stand-in for the screens
+/// and the bot. Tests, the benchmark and --autoplay run on it.
+struct ArenaHeadless {
+    EventManager* events = nullptr;
+    Gamification* gamification = nullptr;
+    Engine* engine = nullptr;
+    MatchDirector* director = nullptr;
+    Bot* bot = nullptr;
+    ArenaParts arena;
+};
+
+class ArenaAutoplay {
+  public:
+    /// Builds the headless game scene; the store and the settings must be current.
+    static ArenaHeadless Build(engine::Scene& scene, bool withBot);
+    /// Plays whole matches with the bot and prints one line a match and a total; returns the exit code.
+    static int Run(const AutoplayOptions& options, std::ostream& out);
+    static std::string MatchLine(int index, const MatchRecord& record);
+};
+
+/// `grumbo --headless --autoplay`.
+int RunAutoplay(const AutoplayOptions& options);
+
+}  // namespace Tavrin
