@@ -119,6 +119,7 @@ void Gamification::LoadProfile() {
         engine::Log::Warning("Stored Formation is empty; reading the start formation");
         formation = startFormation;
     }
+    ReleaseReservedSlots();
 
     SetPurchaseCount(store.GetInt("PurchaseCount", 0));
     SetLevelPurchaseCount(store.GetInt("LevelPurchaseCount", 0));
@@ -139,16 +140,13 @@ void Gamification::LoadProfile() {
     if (Config::dailyRewardsEnabled()) {
         const size_t days = gameSettings().metadata.rewards.size();
         dailyRewardStats = LoadArray("DailyRewards", std::vector<int>(days, 0));
-        // A calendar that grew since the stats were stored gets its new days open.
-        if (dailyRewardStats.size() < days) {
-            dailyRewardStats.resize(days, 0);
-            Utilities::SerializeAndSaveInt("DailyRewards", dailyRewardStats);
-        }
+        FitDailyRewardStats();
+        CheckActiveDailyReward();
         cardDeck = LoadArray("CardDeck", {});
         std::sort(cardDeck.begin(), cardDeck.end(), std::greater<int>());
     }
 
-    if (store.HasKey("Environments")) environments = Utilities::DeserializeInt("Environments");
+    if (store.HasKey("Environments")) LoadEnvironments();
 
     ComputeDerivedValues();
     matchStats = MatchStat{};
