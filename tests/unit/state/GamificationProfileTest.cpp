@@ -1,6 +1,8 @@
 #include <map>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ProfileFixture.h"
 #include "game/meta/LeagueManager.h"
 
@@ -219,4 +221,27 @@ TEST_F(GamificationProfile, SecondInstanceDestroysItself) {
     engine::GameObject& other = first.scene().CreateObject("Other");
     other.AddComponent<Gamification>();
     EXPECT_EQ(Gamification::Instance, &first);
+}
+
+TEST_F(GamificationProfile, StartLoadsTheActiveDailyRewardWhenNetworkTimeIsKnown) {
+    DailyReward stored;
+    stored.type = DailyRewardType::ShieldDuration;
+    stored.currency = DailyRewardCurrency::Match;
+    stored.rate = 2.0f;
+    stored.count = 3;
+    stored.claimCount = 3;
+    stored.expireTime = 1700000000 + 86400;
+    store().SetString("ActiveDailyReward", stored.ToJson().dump());
+
+    EXPECT_FALSE(Launch().activeDailyReward.has_value());  // no network time: left for a later check
+    EXPECT_TRUE(store().HasKey("ActiveDailyReward"));
+
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    network->FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    Gamification& game = Relaunch();
+    ASSERT_TRUE(game.activeDailyReward.has_value());
+    EXPECT_EQ(game.activeDailyReward->count, 3);
+    EXPECT_FLOAT_EQ(game.GetBonusDuration(BonusType::Shield, true),
+                    2.0f * game.gameSettings().shieldDuration);
 }
