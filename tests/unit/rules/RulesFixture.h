@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct SentAnalytics {
     int value;
     bool operator==(const SentAnalytics&) const = default;
 };
+
+inline void PrintTo(const SentAnalytics& event, std::ostream* out) {
+    *out << "(" << static_cast<int>(event.type) << ", " << event.action << ", " << event.label << ", "
+         << event.value << ")";
+}
 
 /// A fresh store, a set clock and network time, hand-made settings and a scene with the bus and the game
 /// state. Every record is version 1.0.8's (achievements and daily rewards on).
