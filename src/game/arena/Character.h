@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "game/arena/BonusType.h"
 #include "game/arena/CharacterState.h"
+#include "game/ui/AnimationEventHandler.h"
 
 namespace engine {
 class RigidBody;
@@ -16,12 +17,6 @@ class Transform;
 }  // namespace engine
 
 namespace Tavrin {
-
-/// Receives named animation events from a character's model.
-class AnimationEventHandler : public engine::Component {
-  public:
-    virtual void AnimationEvent(const std::string& /*type*/) {}
-};
 
 /// What the user's character and the enemies share: level and points, the level model, the bonus in force,
 /// the chase link, eating, the ring check and the elimination sequence.

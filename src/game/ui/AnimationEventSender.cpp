@@ -1,0 +1,11 @@
+#include "game/ui/AnimationEventSender.h"
+
+#include "game/ui/AnimationEventHandler.h"
+
+namespace Tavrin {
+
+void AnimationEventSender::EventHandler(const std::string& type) {
+    if (handler) handler->AnimationEvent(type);
+}
+
+}  // namespace Tavrin
