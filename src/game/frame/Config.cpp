@@ -17,7 +17,7 @@ engine::KeyValueStore& Store() {
 
 /// A stored switch is on only when it holds 1; an absent one is on.
 bool ReadSwitch(const char* key) {
-    return !Store().HasKey(key) || Store().GetInt(key, 1) == 1;
+    return !Store().HasKey(key) || Store().GetInt(key, 0) == 1;
 }
 }  // namespace
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/ManualClock.h"
+#include "engine/platform/ManualNetworkTime.h"
+#include "engine/platform/NetworkTime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/services/AdService.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/RecordingAdService.h"
+#include "game/services/RecordingAnalyticsService.h"
+
+/// A fresh launch: an empty store in a temporary folder, a stopped clock, no network time, recording
+/// services, and no bus.
+class FrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("grumbo-frame-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "prefs.sqlite"));
+        auto clock = std::make_unique<engine::ManualClock>();
+        clock_ = clock.get();
+        engine::Clock::SetCurrent(std::move(clock));
+        auto network = std::make_unique<engine::ManualNetworkTime>();
+        network_ = network.get();
+        engine::NetworkTime::SetCurrent(std::move(network));
+        auto analytics = std::make_unique<Tavrin::RecordingAnalyticsService>();
+        analytics_ = analytics.get();
+        Tavrin::AnalyticsService::SetCurrent(std::move(analytics));
+        auto ads = std::make_unique<Tavrin::RecordingAdService>();
+        ads_ = ads.get();
+        Tavrin::AdService::SetCurrent(std::move(ads));
+        Tavrin::Config::Reset();
+        engine::Time::Reset();
+        Tavrin::EventManager::Instance = nullptr;
+        Tavrin::EventManager::ReplaceChannels();
+    }
+
+    void TearDown() override {
+        Tavrin::EventManager::ReplaceChannels();
+        Tavrin::AnalyticsService::SetCurrent(nullptr);
+        Tavrin::AdService::SetCurrent(nullptr);
+        engine::NetworkTime::SetCurrent(nullptr);
+        engine::Clock::SetCurrent(nullptr);
+        engine::KeyValueStore::SetCurrent(nullptr);
+        Tavrin::Config::Reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    engine::KeyValueStore& store() { return engine::KeyValueStore::Current(); }
+
+    std::filesystem::path folder_;
+    engine::ManualClock* clock_ = nullptr;
+    engine::ManualNetworkTime* network_ = nullptr;
+    Tavrin::RecordingAnalyticsService* analytics_ = nullptr;
+    Tavrin::RecordingAdService* ads_ = nullptr;
+};
