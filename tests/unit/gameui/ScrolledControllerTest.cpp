@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/frame/EventManager.h"
+#include "game/ui/ScrolledController.h"
+
+using namespace Tavrin;
+
+namespace {
+
+struct ListScreen : ScrolledController {
+    using ScrolledController::AdjustContentSize;
+};
+
+class ScrolledControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Build();
+        // After the batch: creating the bus replaces the channels.
+        GameEventType* last = &lastEvent;
+        EventManager::gameEvent->AddListener(this, [last](GameEventType t) { *last = t; });
+    }
+    void Build() {
+        engine::Scene::Batch batch(scene);
+        bus = &scene.CreateObject("EventManager").AddComponent<EventManager>();
+        canvas = &scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
+        screenRt = &engine::Canvas::CreateObject(scene, "Leagues", &canvas->transform());
+        screenRt->SetSizeDelta({1080, 1920});
+        screen = &screenRt->gameObject().AddComponent<ListScreen>();
+        engine::RectTransform& close =
+            engine::Canvas::CreateObject(scene, "CloseBtn", &screenRt->transform());
+        close.gameObject().AddComponent<engine::Image>();
+        closeButton = &close.gameObject().AddComponent<engine::Button>();
+        // A window 800 high whose origin is its top edge; the content hangs from it.
+        window = &engine::Canvas::CreateObject(scene, "Scroll", &screenRt->transform());
+        window->SetSizeDelta({1000, 800});
+        window->SetPivot({0.5f, 1.f});
+        content = &engine::Canvas::CreateObject(scene, "Content", &window->transform());
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetPivot({0.5f, 1.f});
+        content->SetSizeDelta({0, 100});
+        content->SetAnchoredPosition({0, 0});
+        screen->scrollRect = &window->gameObject().AddComponent<engine::ScrollRect>();
+        screen->scrollRect->content = content;
+        screen->itemContainer = content;
+        screen->itemHeight = 100.f;
+    }
+    engine::Scene scene;
+    EventManager* bus = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::RectTransform* screenRt = nullptr;
+    ListScreen* screen = nullptr;
+    engine::Button* closeButton = nullptr;
+    engine::RectTransform* window = nullptr;
+    engine::RectTransform* content = nullptr;
+    GameEventType lastEvent = GameEventType::None;
+};
+
+}  // namespace
+
+TEST_F(ScrolledControllerTest, ContentHeightIsRowsAndAHalf) {
+    struct Case {
+        int rows;
+        float height;
+    };
+    for (const Case& c : {Case{4, 450.f}, Case{0, 50.f}, Case{12, 1250.f}}) {
+        screen->AdjustContentSize(c.rows);
+        EXPECT_FLOAT_EQ(content->size().y, c.height) << c.rows;
+        EXPECT_FLOAT_EQ(content->size().x, 1000.f) << "width kept";
+    }
+}
+
+TEST_F(ScrolledControllerTest, TheCloseButtonHidesTheScreenAndTheMenuReturns) {
+    scene.Tick(1.0 / 60.0);  // start-up binds the close button
+    closeButton->Click();
+    EXPECT_FALSE(screenRt->gameObject().activeSelf());
+    EXPECT_EQ(lastEvent, GameEventType::ShowGameMenu);
+}
+
+TEST_F(ScrolledControllerTest, ScrollToBringsTheRowAndItsGapToTheWindowTop) {
+    screen->AdjustContentSize(20);
+    std::vector<engine::RectTransform*> rows;
+    for (int i = 0; i < 20; ++i) {
+        engine::RectTransform& row = engine::Canvas::CreateObject(scene, "Row", &content->transform());
+        row.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+        row.SetPivot({0.5f, 1.f});
+        row.SetSizeDelta({1000, 100});
+        row.SetAnchoredPosition({0, -100.f * static_cast<float>(i)});
+        rows.push_back(&row);
+    }
+    struct Case {
+        std::vector<float> padding;
+        int row;
+        float contentY;
+    };
+    const Case cases[] = {{{}, 7, 700.f}, {{30.f}, 7, 670.f}, {{30.f}, 0, -30.f}};
+    for (const Case& c : cases) {
+        screen->verticalPadding = c.padding;
+        screen->ScrollTo(rows[static_cast<size_t>(c.row)]->transform());
+        EXPECT_NEAR(content->anchoredPosition().y, c.contentY, 1e-3f) << "row " << c.row;
+        EXPECT_NEAR(content->anchoredPosition().x, 0.f, 1e-3f);
+        const glm::vec3 rowTop = window->transform().InverseTransformPoint(
+            rows[static_cast<size_t>(c.row)]->transform().position());
+        EXPECT_NEAR(rowTop.y, c.padding.empty() ? 0.f : -c.padding[0], 1e-3f)
+            << "row top sits the gap below the origin";
+    }
+}
