@@ -53,6 +53,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Dura
         // cache when it returns, which a killed or crashed process cannot lose; FULL also syncs every commit.
         Execute(durability == Durability::PowerLoss ? "PRAGMA synchronous=FULL"
                                                     : "PRAGMA synchronous=NORMAL");
+        // Checkpoints run on their own thread instead of inside whichever set fills the log.
+        Execute("PRAGMA wal_autocheckpoint=0");
         Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
         select_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
         upsert_ = Prepare(
@@ -60,6 +62,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Dura
             "excluded.value");
         delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
         selectAll_ = Prepare("SELECT key, value FROM prefs ORDER BY key");
+        checkpointer_ = std::make_unique<WalCheckpointer>(file);
+        sqlite3_wal_hook(db_, &SqliteKeyValueStore::OnCommit, this);
     } catch (...) {
         sqlite3_finalize(select_);
         sqlite3_finalize(upsert_);
@@ -71,11 +75,21 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Dura
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // The checkpoint connection closes first, so that closing the last one folds the log into the database.
+    checkpointer_.reset();
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(selectAll_);
     sqlite3_close(db_);
+}
+
+int SqliteKeyValueStore::OnCommit(void* self, sqlite3*, const char*, int frames) {
+    auto* store = static_cast<SqliteKeyValueStore*>(self);
+    if (frames >= kCheckpointFrames) store->checkpointer_->Request();
+    if (std::string failure = store->checkpointer_->TakeFailure(); !failure.empty())
+        Log::Warning("store ", store->file_.string(), ": ", failure);
+    return SQLITE_OK;
 }
 
 void SqliteKeyValueStore::Execute(const char* sql) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,9 +15,12 @@ struct sqlite3_stmt;
 namespace engine {
 
 /// The store in one SQLite file: a table of text keys and text values in WAL mode, one transaction a set.
-/// Every statement is prepared once and takes keys and values as bound parameters.
+/// Every statement is prepared once and takes keys and values as bound parameters. The log is copied back
+/// into the database in the background once it holds kCheckpointFrames pages.
 class SqliteKeyValueStore : public KeyValueStore {
   public:
+    static constexpr int kCheckpointFrames = 1000;
+
     /// Throws StoreError when the file or its folder cannot be created or is not a store.
     SqliteKeyValueStore(const std::filesystem::path& file, Durability durability);
     ~SqliteKeyValueStore() override;
@@ -30,7 +35,11 @@ class SqliteKeyValueStore : public KeyValueStore {
     void DeleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> All() const override;
 
+    /// Background checkpoints run so far.
+    int checkpoints() const { return checkpointer_->completed(); }
+
   private:
+    static int OnCommit(void* self, sqlite3* db, const char* name, int frames);
     void Execute(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
     [[noreturn]] void Fail(const std::string& what) const;
@@ -43,6 +52,7 @@ class SqliteKeyValueStore : public KeyValueStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace engine

@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -103,6 +107,35 @@ TEST_F(KeyValueStoreTest, SetsSurviveAKilledProcess) {
     auto store = engine::KeyValueStore::Open(file_);
     EXPECT_EQ(store->GetString("Last"), "written just before the kill");
     for (int i = 0; i < kSets; ++i) ASSERT_EQ(store->GetInt("Key" + std::to_string(i), -1), i) << i;
+}
+
+// Waits until no checkpoint has run for 50 ms.
+void WaitForCheckpoints(const engine::SqliteKeyValueStore& store) {
+    int last = -1;
+    for (int i = 0; i < 60 && store.checkpoints() != last; ++i) {
+        last = store.checkpoints();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(KeyValueStoreTest, TheLogIsFoldedBackInTheBackground) {
+    constexpr int kBursts = 3, kSetsPerBurst = 1200;  // each set adds one page of about 4 KB to the log
+    {
+        engine::SqliteKeyValueStore store(file_, engine::KeyValueStore::Durability::Process);
+        uintmax_t largestLog = 0;
+        for (int burst = 0; burst < kBursts; ++burst) {
+            for (int i = 0; i < kSetsPerBurst; ++i)
+                store.SetInt("TotalCollection", burst * kSetsPerBurst + i);
+            largestLog = std::max(largestLog, std::filesystem::file_size(dir_ / "prefs.sqlite-wal"));
+            WaitForCheckpoints(store);  // the game's sets come far apart; here the pause is explicit
+        }
+        EXPECT_GE(store.checkpoints(), kBursts);
+        // The log starts over once folded back: it holds one burst, not all of them.
+        EXPECT_LT(largestLog, uintmax_t{kSetsPerBurst} * 4200 * 3 / 2);
+        EXPECT_EQ(store.GetInt("TotalCollection"), kBursts * kSetsPerBurst - 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.sqlite-wal"));  // closing folds the rest in
+    EXPECT_EQ(engine::KeyValueStore::Open(file_)->GetInt("TotalCollection"), kBursts * kSetsPerBurst - 1);
 }
 
 TEST_F(KeyValueStoreTest, OpenCreatesTheFolderAndRejectsWhatIsNoStore) {

@@ -1,0 +1,78 @@
+#include "engine/storage/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace engine {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+WalCheckpointer::~WalCheckpointer() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void WalCheckpointer::Request() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (requested_) return;
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+std::string WalCheckpointer::TakeFailure() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(failure_, std::string());
+}
+
+int WalCheckpointer::completed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return completed_;
+}
+
+void WalCheckpointer::Run() {
+    sqlite3* db = nullptr;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return requested_ || stopping_; });
+        if (stopping_) break;
+        // Cleared before the run, so that a request made during it (for pages it may miss) runs another.
+        requested_ = false;
+        lock.unlock();
+        std::string failure;
+        // A connection finds the log only once it has read the database.
+        if (!db && (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                    sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
+                        SQLITE_OK)) {
+            failure =
+                std::string("cannot open for the checkpoint: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        // Passive: copies what it can without waiting for, or blocking, the main thread's writes. Busy means
+        // another checkpoint or a log restart is under way: the next commit asks again.
+        int logFrames = 0;
+        const int result =
+            db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr)
+               : SQLITE_OK;
+        if (result != SQLITE_OK && result != SQLITE_BUSY)
+            failure = std::string("checkpoint: ") + sqlite3_errmsg(db);
+        else if (db && result == SQLITE_OK && logFrames < 0)
+            failure = "checkpoint: the store is not in WAL mode";
+        lock.lock();
+        ++completed_;
+        if (!failure.empty()) failure_ = failure;
+    }
+    lock.unlock();
+    sqlite3_close(db);
+}
+
+}  // namespace engine

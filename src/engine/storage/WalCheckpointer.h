@@ -1,0 +1,41 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+/// Copies a store's write-ahead log back into its database on a thread of its own, through a connection of
+/// its own, so that no set on the main thread waits for the two disk flushes of a checkpoint (~15 ms here).
+class WalCheckpointer {
+  public:
+    explicit WalCheckpointer(std::filesystem::path file);
+    /// Stops the thread after the checkpoint under way, if any.
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    /// Asks for a checkpoint soon; returns at once.
+    void Request();
+    /// Why the last checkpoint failed, once (for the main thread's log); empty when none failed.
+    std::string TakeFailure();
+    /// Checkpoints run so far.
+    int completed();
+
+  private:
+    void Run();
+
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    int completed_ = 0;
+    std::string failure_;
+    std::thread thread_;
+};
+
+}  // namespace engine
