@@ -9,16 +9,21 @@ int main(int argc, char** argv) {
     Tavrin::LaunchOptions options;
     CLI::App cli{"Grumbo: a 3D arena game"};
     cli.add_flag("--headless", options.headless, "run without a window");
-    cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "stop after this many frames (0 or more)");
     cli.add_option("--data-dir", options.dataDir, "folder of the stored profile");
     cli.add_option("--settings-dir", options.settingsDir, "folder of the settings files");
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ntp-host", options.ntpHost, "network time server");
-    cli.add_option("--time-scale", options.timeScale, "game speed")->check(CLI::PositiveNumber);
+    cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {
         cli.parse(argc, argv);
+        if (cli.count("--frames") > 0 && options.frames < 0)
+            throw CLI::ValidationError("--frames", "must be 0 or more");
+        // Far beyond 100 a frame would run more physics steps than a frame can hold.
+        if (!(options.timeScale > 0.0f && options.timeScale <= 100.0f))
+            throw CLI::ValidationError("--time-scale", "must be above 0 and at most 100");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {

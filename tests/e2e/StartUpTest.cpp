@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The real binary in a temporary folder of its own; the network time server is a closed local port, so no
+/// run waits on the network.
+class StartUp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("grumbo-e2e-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        dataDir_ = (folder_ / "data").string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    Result Run(const std::string& args) const {
+        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
+        const std::string command = std::string("'") + GRUMBO_BINARY + "' " + args + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        Result result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+    Result Play(const std::string& extra = "") const {
+        return Run("--headless --frames 10 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "' " + extra);
+    }
+
+    std::map<std::string, std::string> Prefs() const {
+        const Result r = Run("prefs --data-dir '" + dataDir_ + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::map<std::string, std::string> prefs;
+        std::istringstream lines(r.out);
+        std::string line, previous;
+        while (std::getline(lines, line)) {
+            const size_t eq = line.find('=');
+            EXPECT_NE(eq, std::string::npos) << line;
+            const std::string key = line.substr(0, eq);
+            EXPECT_LT(previous, key) << "keys are printed sorted";
+            previous = key;
+            prefs[key] = line.substr(eq + 1);
+        }
+        return prefs;
+    }
+
+    fs::path folder_;
+    std::string dataDir_;
+};
+
+TEST_F(StartUp, AFirstRunStoresTheFreshProfile) {
+    const Result r = Play();
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto prefs = Prefs();
+    const std::map<std::string, std::string> expected = {
+        {"MatchCount", "0"}, {"PlayerStartLevel", "1"}, {"Gold", "0"},
+        {"Medals", "0,0,0"}, {"Formation", "1,0,0"},    {"InitialVersion", "1.1.0"},
+        {"SoundOn", "1"},    {"HapticFeedback", "1"},   {"MergeTutorial", "0"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(prefs[key], value) << key;
+    EXPECT_TRUE(prefs.count("InstallTime") && prefs.count("InstallDay"));
+    EXPECT_NE(ReadFile(fs::path(dataDir_) / "analytics.log").find("design GameLaunch:1.1.0 0\n"),
+              std::string::npos);
+
+    // A second run keeps what the first stored.
+    ASSERT_EQ(Play().status, 0);
+    auto again = Prefs();
+    EXPECT_EQ(again["InstallTime"], prefs["InstallTime"]);
+    EXPECT_EQ(again["InitialVersion"], "1.1.0");
+}
+
+TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
+    const char* cases[] = {
+        "--bogus",           "--frames", "--frames abc",     "--frames -3", "--time-scale 0",
+        "--time-scale 1000", "--seed x", "prefs --frames 2", "extra-word",  "--headless=maybe",
+    };
+    for (const char* args : cases) {
+        const Result r = Run(std::string(args) + " --data-dir '" + dataDir_ + "'");
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+    }
+    EXPECT_FALSE(fs::exists(dataDir_)) << "nothing runs on a wrong command line";
+}
+
+TEST_F(StartUp, ABrokenSettingsFileStopsWithOneMessageNamingFileAndField) {
+    const fs::path settings = folder_ / "settings";
+    fs::copy(fs::path(GRUMBO_SOURCE_DIR) / "assets" / "settings", settings);
+    const fs::path file = settings / "gamification.json";
+    std::string text = ReadFile(file);
+    const size_t at = text.find("\"minRadius\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("\"minRadius\"").size(), "\"minRadiusTypo\"");
+    std::ofstream(file) << text;
+
+    const Result r = Play("--settings-dir '" + settings.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("gamification.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("minRadius"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(fs::path(dataDir_) / "prefs.sqlite")) << "the profile is not touched";
+
+    fs::remove(settings / "game_settings_2.json");
+    const Result missing = Play("--settings-dir '" + settings.string() + "'");
+    EXPECT_EQ(missing.status, 1);
+}
+
+}  // namespace
