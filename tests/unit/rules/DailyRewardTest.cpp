@@ -1,0 +1,196 @@
+#include <string>
+#include <vector>
+
+#include "RulesFixture.h"
+#include "game/frame/Config.h"
+
+namespace Tavrin {
+namespace {
+
+class DailyRewardTest : public RulesTest {
+  protected:
+    const DailyReward& Day(int index) { return game->gameSettings().metadata.rewards[index]; }
+    void SetCalendar(std::vector<DailyReward> rewards) { settings.metadata.rewards = std::move(rewards); }
+};
+
+constexpr int kDay = 86400;
+
+TEST_F(DailyRewardTest, ClaimableFromTheDayAfterInstallUntilTheCalendarEnds) {
+    Gamification& g = StartGame();
+    ASSERT_EQ(Config::installDay(), kInstallUtc);
+    EXPECT_FALSE(g.hasClaimableDailyReward());  // the install day
+    SetNetworkDay(1);
+    EXPECT_TRUE(g.hasClaimableDailyReward());
+    g.MarkDailyRewardClaimed(0);
+    EXPECT_FALSE(g.hasClaimableDailyReward());
+    SetNetworkDay(7);
+    EXPECT_TRUE(g.hasClaimableDailyReward());
+    SetNetworkDay(8);
+    EXPECT_FALSE(g.hasClaimableDailyReward());
+
+    g.MarkDailyRewardClaimed(3);
+    g.ExpireMissedDailyRewards(4);  // opened on day 5
+    EXPECT_EQ(Stored("DailyRewards"), "2,1,1,2,0,0,0");
+}
+
+TEST_F(DailyRewardTest, BoostersBecomeTheActiveRewardUntilTheClaimingDayEnds) {
+    SetCalendar({{},
+                 {},
+                 DailyReward{.type = DailyRewardType::MergeGemEarnings,
+                             .currency = DailyRewardCurrency::Merge,
+                             .rate = 1.5f,
+                             .count = 5}});
+    Gamification& g = StartGame();
+    SetNetworkDay(3);
+    refreshes.clear();
+    const Award award = g.ClaimDailyReward(Day(2), true);
+    EXPECT_EQ(award.currency, Currency::None);
+    ASSERT_TRUE(g.hasActiveDailyReward());
+    EXPECT_EQ(g.activeDailyReward->count, 10);
+    EXPECT_EQ(g.activeDailyReward->claimCount, 10);
+    EXPECT_EQ(g.activeDailyReward->expireTime, kInstallUtc + 2 * kDay + 172800);
+    EXPECT_EQ(Stored("ActiveDailyReward"), R"({"type":5,"currency":6,"rate":1.5,"count":10,"claimCount":10,)"
+                                           R"("expireTime":)" +
+                                               std::to_string(kInstallUtc + 4 * kDay) + "}");
+    EXPECT_EQ(Stored("DailyRewards"), "0,0,2");
+    EXPECT_EQ(refreshes.back(), static_cast<int>(UIRefreshType::ActiveDailyReward));
+    EXPECT_EQ(gameEvents.back(), GameEventType::HideAchievementsPopUp);
+    EXPECT_EQ(analytics.back(), (SentAnalytics{AnalyticsType::DailyReward, "Claim", "Day", 3}));
+
+    EXPECT_EQ(g.ClaimDailyReward(Day(2), true).currency, Currency::None);  // a day pays once
+    EXPECT_EQ(g.activeDailyReward->count, 10);
+
+    g.UseActiveDailyReward();
+    EXPECT_EQ(g.activeDailyReward->count, 9);
+    EXPECT_NE(Stored("ActiveDailyReward").find("\"count\":9,"), std::string::npos);
+    g.activeDailyReward->count = 1;
+    g.UseActiveDailyReward();
+    EXPECT_FALSE(g.activeDailyReward.has_value());
+    EXPECT_FALSE(store().HasKey("ActiveDailyReward"));
+}
+
+TEST_F(DailyRewardTest, TheStoredActiveRewardAtLoad) {
+    StartGame();
+    const auto stored = [](int expireTime) {
+        return R"({"type":4,"currency":4,"rate":2.0,"count":3,"claimCount":3,"expireTime":)" +
+               std::to_string(expireTime) + "}";
+    };
+    SetNetworkDay(2);
+    store().SetString("ActiveDailyReward", stored(kInstallUtc + 3 * kDay));
+    Gamification& live = Restart();
+    ASSERT_TRUE(live.hasActiveDailyReward());
+    EXPECT_EQ(live.activeDailyReward->type, DailyRewardType::MatchGemEarnings);
+    EXPECT_FLOAT_EQ(live.activeDailyReward->rate, 2.0f);
+
+    networkTime->SetMilliseconds(0);  // no network: nothing is loaded, nothing is lost
+    Gamification& offline = Restart();
+    EXPECT_FALSE(offline.activeDailyReward.has_value());
+    EXPECT_TRUE(store().HasKey("ActiveDailyReward"));
+
+    SetNetworkDay(3, 7200);  // past its expiry
+    Gamification& expired = Restart();
+    EXPECT_FALSE(expired.activeDailyReward.has_value());
+    EXPECT_FALSE(store().HasKey("ActiveDailyReward"));
+
+    for (const std::string& broken :
+         {std::string("{"), std::string(R"({"type":4,"count":3})"),
+          std::string(R"({"type":44,"currency":4,"rate":2,"count":3,"claimCount":3,)"
+                      R"("expireTime":1})")}) {
+        store().SetString("ActiveDailyReward", broken);
+        Gamification& g = Restart();
+        EXPECT_FALSE(g.activeDailyReward.has_value()) << broken;
+        EXPECT_FALSE(store().HasKey("ActiveDailyReward")) << broken;
+    }
+}
+
+TEST_F(DailyRewardTest, PaidRewardsEndTheActiveBooster) {
+    SetCalendar({DailyReward{.type = DailyRewardType::GoldChest, .rate = 3},
+                 DailyReward{.type = DailyRewardType::CharacterCard,
+                             .currency = DailyRewardCurrency::MaxCardLevel,
+                             .count = 2},
+                 DailyReward{.type = DailyRewardType::GemChest, .rate = 2},
+                 DailyReward{.type = DailyRewardType::SpecialEnvironment}});
+    Gamification& g = StartGame();
+    g.SetPlayerStartLevel(3);
+    g.activeDailyReward = DailyReward{.type = DailyRewardType::MatchGemEarnings, .rate = 2, .count = 1};
+    g.UpdateActiveDailyReward();
+
+    const Award gold = g.ClaimDailyReward(Day(0), false);
+    EXPECT_EQ(gold.currency, Currency::Gold);
+    EXPECT_EQ(gold.amount, 3 * 5120);  // three maximum match earnings at level 3
+    EXPECT_FALSE(g.activeDailyReward.has_value());
+    EXPECT_FALSE(store().HasKey("ActiveDailyReward"));
+
+    g.SetPlayerStartLevel(7);  // purchase level 1: the cards are of level 9
+    const Award cards = g.ClaimDailyReward(Day(1), true);
+    EXPECT_EQ(cards.currency, Currency::Card);
+    EXPECT_EQ(cards.amount, 2);
+    EXPECT_EQ(Stored("CardDeck"), "9,9");
+
+    const Award gems = g.ClaimDailyReward(Day(2), true);  // 2 x 18 gems per elimination at level 7, doubled
+    EXPECT_EQ(gems.currency, Currency::Gem);
+    EXPECT_EQ(gems.amount, 72);
+    EXPECT_EQ(g.ClaimDailyReward(Day(3), false).currency, Currency::None);
+    EXPECT_EQ(Stored("DailyRewards"), "2,2,2,2");
+}
+
+TEST_F(DailyRewardTest, CaptionsAndDetailTexts) {
+    Gamification& g = StartGame();
+    g.SetPlayerStartLevel(3);  // 2 gems per elimination, 5120 gold a match
+    struct Row {
+        DailyReward reward;
+        const char* caption;
+        const char* detail;
+    };
+    const std::vector<Row> rows = {
+        {{.type = DailyRewardType::CharacterCard, .currency = DailyRewardCurrency::PlayerStartLevel},
+         "Free Cards",
+         "领取你的卡奖励.\n<size=60><color=#FFD629>等级 1 </color></size>"},
+        {{.type = DailyRewardType::CharacterCard, .count = 2},
+         "Free Upgrades",
+         "领取你的卡奖励.\n<size=60><color=#FFD629>等级 5 </color></size>"},
+        {{.type = DailyRewardType::GoldChest, .rate = 3},
+         "Free Gold",
+         "领取你的金币奖励.\n<size=60><color=#FFD629>15,36K Gold</color></size>"},
+        {{.type = DailyRewardType::GemChest, .rate = 2.5f},
+         "Free Gems",
+         "领取你的钻石奖励.\n<size=60><color=#F03FF8>4 Gems</color></size>"},
+        {{.type = DailyRewardType::MatchGemEarnings, .rate = 1.5f, .count = 3},
+         "Extra Gems",
+         "1.5x 杀死宝石收益.\n<size=60><color=#F03FF8>在 3 Battles</color></size>"},
+        {{.type = DailyRewardType::MergeGemEarnings, .rate = 2, .count = 5},
+         "Extra Gems",
+         "2x 宝石收益.\n<size=60><color=#F03FF8>在 5 Card Merges</color></size>"},
+        {{.type = DailyRewardType::BonusDuration, .rate = 2},
+         "Extra Time",
+         "2x 奖金期限.\n<size=60><color=#00D1FF>一天!!!</color></size>"},
+        {{.type = DailyRewardType::SpeedBoostDuration, .rate = 1.25f, .count = 2},
+         "Extra Time",
+         "1.25x 速度提升持续时间.\n<size=60><color=#75E31E>在 2 Battles</color></size>"},
+        {{.type = DailyRewardType::ShieldDuration, .rate = 3, .count = 1},
+         "Extra Time",
+         "3x 护盾持续时间.\n<size=60><color=#00D1FF>在 1 Battles</color></size>"},
+        {{.type = DailyRewardType::SpecialEnvironment},
+         "",
+         "<size=60><color=#FFD629>SPECIAL\nENVIRONMENT</color></size>"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.reward.thumbAwardLabel(), row.caption);
+        EXPECT_EQ(row.reward.detailLabel(), row.detail);
+    }
+    EXPECT_TRUE((DailyReward{.type = DailyRewardType::ShieldDuration}.isConsumable()));
+    EXPECT_FALSE((DailyReward{.type = DailyRewardType::GemChest}.isConsumable()));
+}
+
+TEST_F(DailyRewardTest, StoredStatisticsFitTheCalendar) {
+    StartGame();
+    store().SetString("DailyRewards", "2,1");
+    Gamification& grown = Restart();
+    EXPECT_EQ(grown.dailyRewardStats, (std::vector<int>{2, 1, 0, 0, 0, 0, 0}));
+    store().SetString("DailyRewards", "2,1,2,1,2,1,2,1,2");
+    Restart();
+    EXPECT_EQ(Stored("DailyRewards"), "2,1,2,1,2,1,2");
+}
+
+}  // namespace
+}  // namespace Tavrin
