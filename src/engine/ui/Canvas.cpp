@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -71,11 +72,16 @@ UiRect Canvas::CanvasBounds(const RectTransform& rect) const {
     return UiRect::FromMinMax(lo, hi);
 }
 
-void Canvas::Collect(Transform& t, const UiRect* clip, std::vector<Drawn>& out) const {
+void Canvas::Collect(Transform& t, const UiRect* clip, float alpha, bool hits,
+                     std::vector<Drawn>& out) const {
     GameObject& o = t.gameObject();
     if (!o.activeSelf()) return;
+    if (CanvasGroup* group = o.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        alpha *= group->alpha;
+        hits = hits && group->blocksRaycasts;
+    }
     if (Graphic* g = o.GetComponent<Graphic>(); g && g->enabled() && g->rectTransform())
-        out.push_back({g, clip ? *clip : UiRect{}, clip != nullptr});
+        out.push_back({g, clip ? *clip : UiRect{}, clip != nullptr, alpha, hits});
     UiRect inner;
     if (RectMask* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
         if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
@@ -84,17 +90,17 @@ void Canvas::Collect(Transform& t, const UiRect* clip, std::vector<Drawn>& out) 
             clip = &inner;
         }
     }
-    for (Transform* child : t.children()) Collect(*child, clip, out);
+    for (Transform* child : t.children()) Collect(*child, clip, alpha, hits, out);
 }
 
 void Canvas::RaycastAll(glm::vec2 p, std::vector<UiHit>& out) const {
     out.clear();
     if (!gameObject().activeInHierarchy()) return;
     drawn_.clear();
-    Collect(transform(), nullptr, drawn_);
+    Collect(transform(), nullptr, 1.f, true, drawn_);
     const glm::vec3 world = CanvasToWorld(p);
     for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
-        if (!it->graphic->raycastTarget) continue;
+        if (!it->graphic->raycastTarget || !it->hits) continue;
         if (it->clipped && !it->clip.Contains(p)) continue;
         if (it->graphic->rectTransform()->ContainsWorldPoint(world))
             out.push_back({&it->graphic->gameObject(), it->graphic});
@@ -105,7 +111,7 @@ std::vector<Quad2D>& Canvas::BuildQuads() {
     quads_.clear();
     if (!gameObject().activeInHierarchy()) return quads_;
     drawn_.clear();
-    Collect(transform(), nullptr, drawn_);
+    Collect(transform(), nullptr, 1.f, true, drawn_);
     // Canvas-local (centre origin, y up) to canvas pixels (top left origin, y down).
     glm::mat4 toPixels(1.f);
     toPixels[1][1] = -1.f;
@@ -115,7 +121,7 @@ std::vector<Quad2D>& Canvas::BuildQuads() {
     for (const Drawn& d : drawn_) {
         Graphic& g = *d.graphic;
         builder.Begin(worldToPixels * g.transform().localToWorldMatrix(), d.clipped ? &d.clip : nullptr,
-                      g.tint());
+                      g.tint() * glm::vec4(1.f, 1.f, 1.f, d.alpha));
         g.Populate(builder);
     }
     return quads_;
@@ -189,7 +195,8 @@ void Canvas::HandlePointer(const PointerEvent& e) {
                     drag_.handler->OnBeginDrag(data_);
                 }
             }
-            if (dragTaken_ && Alive(drag_)) drag_.handler->OnDrag(data_);
+            if ((dragTaken_ || (Alive(drag_) && drag_.handler->wantsEveryMove())) && Alive(drag_))
+                drag_.handler->OnDrag(data_);
             for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnDrag(data_);
             break;
         }

@@ -79,9 +79,11 @@ class Canvas : public Component {
         Graphic* graphic;
         UiRect clip;
         bool clipped;
+        float alpha;  // of the canvas groups above
+        bool hits;    // no canvas group above keeps it out of hit tests
     };
     static Found FindHandler(GameObject* from, bool wantsDrag);
-    void Collect(Transform& t, const UiRect* clip, std::vector<Drawn>& out) const;
+    void Collect(Transform& t, const UiRect* clip, float alpha, bool hits, std::vector<Drawn>& out) const;
     bool Alive(const Found& f) const;
 
     static inline Canvas* main_ = nullptr;

@@ -31,6 +31,8 @@ class PointerHandler {
     /// The press went to a drag handler; whatever it showed as pressed should let go.
     virtual void OnPointerCancel(const PointerEventData&) {}
     virtual bool wantsDrag() const { return false; }
+    /// A drag handler that also wants the moves before the drag threshold (a thumb stick).
+    virtual bool wantsEveryMove() const { return false; }
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}

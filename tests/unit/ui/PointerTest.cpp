@@ -7,7 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerArea.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -193,4 +195,30 @@ TEST_F(PointerTest, ScrollRectGlidesAfterAFlingAndStaysInside) {
     for (int i = 0; i < 600; ++i) scene.Tick(1.0 / 60.0);
     EXPECT_EQ(scroll.velocity(), glm::vec2(0.f)) << "comes to rest";
     EXPECT_LE(content.anchoredPosition().y, 2600.f + 1e-3f);
+}
+
+TEST_F(PointerTest, PointerAreasGetEveryMoveAndHiddenGroupsTakeNoHits) {
+    RectTransform& zone = Box("JoystickZone", nullptr, {1080, 1000});
+    PointerArea& area = zone.gameObject().AddComponent<PointerArea>();
+    std::vector<glm::vec2> moves;
+    bool down = false;
+    area.onDown = [&](const PointerEventData&) { down = true; };
+    area.onDrag = [&](const PointerEventData& e) { moves.push_back(e.position); };
+    area.onUp = [&](const PointerEventData&) { down = false; };
+    Send(PointerPhase::Down, {540, 960});
+    Send(PointerPhase::Move, {543, 960});  // under the drag threshold: still reported
+    Send(PointerPhase::Move, {600, 960});
+    EXPECT_TRUE(down);
+    EXPECT_EQ(moves, (std::vector<glm::vec2>{{543, 960}, {600, 960}}));
+    zone.gameObject().SetActive(false);  // hidden while held: it lets go
+    EXPECT_FALSE(down);
+    Send(PointerPhase::Up, {600, 960});
+    zone.gameObject().SetActive(true);
+
+    RectTransform& popup = Box("PopUp", nullptr, {400, 400});
+    CanvasGroup& group = popup.gameObject().AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    EXPECT_EQ(HitNames({540, 960}), std::vector<std::string>{"JoystickZone:Untagged"});
+    group.blocksRaycasts = true;
+    EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"PopUp:Untagged", "JoystickZone:Untagged"}));
 }

@@ -1,0 +1,11 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void CanvasGroup::SetAnimatedScale(float scale) {
+    transform().localScale = glm::vec3(scale);
+}
+
+}  // namespace engine

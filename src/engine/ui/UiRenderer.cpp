@@ -1,0 +1,43 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <memory>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+
+void UiRenderer::Install(Renderer& renderer) {
+    auto ui = std::make_shared<UiRenderer>();
+    renderer.AddOverlay([ui](Renderer& r) { ui->Draw(r); });
+}
+
+void UiRenderer::Draw(Renderer& renderer) {
+    Canvas* canvas = Canvas::main();
+    if (!canvas) return;
+    std::vector<Quad2D>& quads = canvas->BuildQuads();
+    // Pictures made or changed while building (new glyphs) go up before drawing.
+    const auto& all = UiTexture::All();
+    if (textures_.size() < all.size()) textures_.resize(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const UiTexture* tex = all[i];
+        Uploaded& up = textures_[i];
+        if (!tex) {
+            if (up.gpu) renderer.DestroyTexture(up.gpu);
+            up = Uploaded{};
+            continue;
+        }
+        if (up.version == tex->version()) continue;
+        if (!up.gpu)
+            up.gpu = renderer.CreateTexture(tex->width(), tex->height(), tex->pixels().data());
+        else
+            renderer.UpdateTexture(up.gpu, 0, 0, tex->width(), tex->height(), tex->pixels().data());
+        up.version = tex->version();
+    }
+    for (Quad2D& q : quads)
+        if (q.texture != 0) q.texture = q.texture <= textures_.size() ? textures_[q.texture - 1].gpu : 0;
+    renderer.DrawQuads2D(quads.data(), quads.size(), Canvas::kSize);
+}
+
+}  // namespace engine

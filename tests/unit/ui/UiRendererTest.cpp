@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+struct CapturingRenderer : NullRenderer {
+    std::vector<Quad2D> drawn;
+    int created = 0, updated = 0;
+    uint32_t CreateTexture(int w, int h, const uint8_t* rgba) override {
+        ++created;
+        return NullRenderer::CreateTexture(w, h, rgba);
+    }
+    void UpdateTexture(uint32_t id, int x, int y, int w, int h, const uint8_t* rgba) override {
+        ++updated;
+        NullRenderer::UpdateTexture(id, x, y, w, h, rgba);
+    }
+    void DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec2 size) override {
+        drawn.assign(quads, quads + count);
+        NullRenderer::DrawQuads2D(quads, count, size);
+    }
+};
+
+}  // namespace
+
+TEST(UiRenderer, UploadsPicturesOnceAndHandsOverQuadsWithGpuTextures) {
+    Scene scene;
+    {
+        Scene::Batch batch(scene);
+        Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+        RectTransform& icon = Canvas::CreateObject(scene, "Gold", &canvas.transform());
+        ASSERT_TRUE(icon.gameObject().AddComponent<Image>().SetSprite("gold"));
+        RectTransform& faded = Canvas::CreateObject(scene, "Faded", &canvas.transform());
+        faded.gameObject().AddComponent<Image>();
+        faded.gameObject().AddComponent<CanvasGroup>().SetAnimatedAlpha(0.5f);
+    }
+
+    CapturingRenderer renderer;
+    UiRenderer ui;
+    ui.Draw(renderer);
+    ASSERT_EQ(renderer.drawn.size(), 2u);
+    const uint32_t gpu = renderer.drawn[0].texture;
+    EXPECT_NE(gpu, 0u);
+    EXPECT_EQ(renderer.TextureSize(gpu), glm::ivec2(SpriteAtlas::Default().texture()->width(),
+                                                    SpriteAtlas::Default().texture()->height()));
+    EXPECT_EQ(renderer.drawn[1].texture, 0u) << "plain images stay on the white texture";
+    EXPECT_FLOAT_EQ(renderer.drawn[1].color.a, 0.5f) << "the group's alpha";
+    const int created = renderer.created;
+    ui.Draw(renderer);
+    EXPECT_EQ(renderer.created, created) << "unchanged pictures are not uploaded again";
+    EXPECT_EQ(renderer.updated, 0);
+    EXPECT_EQ(renderer.drawn[0].texture, gpu);
+}
