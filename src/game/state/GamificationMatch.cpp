@@ -175,6 +175,8 @@ std::vector<int> Gamification::GetEnemyLevelPool() const {
         levels.push_back(std::max(1, base - engine::Random::Range(1, data.weakRange + 1)));
     }
     for (int i = 0; i < c1 + c2; ++i) levels.push_back(base);
+    // A league opened above the highest level must not ask for enemies beyond the level table.
+    for (int& level : levels) level = std::clamp(level, 1, maxCharacterLevel());
     std::sort(levels.begin(), levels.end());
 
     // Weakest tenth first, strongest tenth last, the middle halves each shuffled in between.

@@ -335,3 +335,19 @@ TEST_F(GamificationMatch, LevelLookupsAndHints) {
     const std::vector<std::string> hints = game.hints;
     for (size_t i = 0; i < hints.size() * 2; ++i) EXPECT_EQ(game.GetGameHint(), hints[i % hints.size()]);
 }
+
+TEST_F(GamificationMatch, EnemyLevelPoolStaysInsideTheLevelTable) {
+    Gamification& game = Launch();
+    const int top = game.maxCharacterLevel();
+    game.leagueManager->Unlock(2, top + 1);
+    SetLeague(game, {.areaStartRadius = 30,
+                     .matchDuration = 100,
+                     .difficulty = 0.5f,
+                     .weakRange = 3,
+                     .strongerRange = 3});
+    game.participants = Names(20);
+    const std::vector<int> pool = game.GetEnemyLevelPool();
+    ASSERT_EQ(pool.size(), 20u);
+    EXPECT_EQ(*std::max_element(pool.begin(), pool.end()), top);
+    EXPECT_GE(*std::min_element(pool.begin(), pool.end()), top - 2);
+}
