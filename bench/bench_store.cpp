@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -47,6 +49,22 @@ BENCHMARK(BM_SetInt)
     ->Arg(static_cast<int>(Durability::Process))
     ->Arg(static_cast<int>(Durability::PowerLoss))
     ->Unit(benchmark::kMicrosecond);
+
+// The slowest single set of a long run: the automatic WAL checkpoint lands on one of them.
+void BM_SetIntSlowest(benchmark::State& state) {
+    TempStore temp(Durability::Process);
+    double slowest = 0.0;
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        temp.store->SetInt("TotalCollection", ++value);
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["slowest_us"] = slowest;
+}
+BENCHMARK(BM_SetIntSlowest)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_SetString(benchmark::State& state) {
     TempStore temp(Durability::Process);
