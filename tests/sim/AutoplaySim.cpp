@@ -1,17 +1,98 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/ManualNetworkTime.h"
+#include "engine/platform/NetworkTime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/frame/Config.h"
 #include "game/scene/ArenaAutoplay.h"
 
 namespace Tavrin {
 namespace {
 
-TEST(AutoplaySim, OneMatch) {
-    AutoplayOptions options;
-    options.matches = 3;
-    options.seed = 7;
-    EXPECT_EQ(RunAutoplay(options), 0);
+struct Line {
+    int index = 0, rank = 0, participants = 0;
+    char end[16] = {};
+};
+
+std::vector<Line> Parse(const std::string& text) {
+    std::vector<Line> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        Line l;
+        const size_t end = line.rfind("end ");
+        if (end != std::string::npos &&
+            std::sscanf(line.c_str(), "match %d: rank %d/%d,", &l.index, &l.rank, &l.participants) == 3 &&
+            std::sscanf(line.c_str() + end, "end %15s", l.end) == 1)
+            lines.push_back(l);
+    }
+    return lines;
+}
+
+class AutoplaySim : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("grumbo-sim-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "store.db"));
+        engine::NetworkTime::SetCurrent(std::make_unique<engine::ManualNetworkTime>(0.0));
+        Config::Reset();
+    }
+    void TearDown() override {
+        engine::NetworkTime::SetCurrent(nullptr);
+        Config::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(AutoplaySim, TwentyBotMatchesOverFiveSeedsEndProperly) {
+    const std::set<std::string> ends{"ELIMINATED", "WON", "DEATHMATCH"};
+    int played = 0;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        AutoplayOptions options;
+        options.matches = 4;
+        options.seed = seed;
+        std::ostringstream out;
+        ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+        const std::vector<Line> lines = Parse(out.str());
+        ASSERT_EQ(lines.size(), 4u) << out.str();
+        for (const Line& l : lines) {
+            EXPECT_TRUE(ends.count(l.end)) << l.end;
+            EXPECT_GE(l.rank, 1);
+            EXPECT_LE(l.rank, l.participants);
+        }
+        played += static_cast<int>(lines.size());
+    }
+    EXPECT_EQ(played, 20);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("MatchCount", -1), 20);
+}
+
+TEST_F(AutoplaySim, TheSameSeedPrintsTheSameMatches) {
+    std::string runs[2];
+    for (std::string& text : runs) {
+        std::filesystem::remove_all(folder_);
+        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "store.db"));
+        Config::Reset();
+        AutoplayOptions options;
+        options.matches = 2;
+        options.seed = 9;
+        std::ostringstream out;
+        ASSERT_EQ(ArenaAutoplay::Run(options, out), 0);
+        text = out.str();
+        text.erase(text.find("total:"));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The largest league's arena under the bot: game seconds per wall second, the frame split into physics and
+// game logic, the cost as the field fills, and the allocations of steady play.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/ManualNetworkTime.h"
+#include "engine/platform/NetworkTime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/arena/Bot.h"
+#include "game/arena/CharacterManager.h"
+#include "game/arena/CollectibleManager.h"
+#include "game/arena/Enemy.h"
+#include "game/arena/Player.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/meta/LeagueManager.h"
+#include "game/scene/ArenaAutoplay.h"
+#include "game/state/Gamification.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Every allocation is counted; the pairs below match malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace Tavrin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// A match in the largest league with the field filled to `fillPercent` and the enemies at their maximum,
+/// the user shielded so that it lasts.
+struct BigArena {
+    std::unique_ptr<engine::Scene> scene;
+    ArenaHeadless parts;
+    double physicsSeconds = 0.0;
+    Clock::time_point stepStart;
+
+    explicit BigArena(int fillPercent) {
+        namespace fs = std::filesystem;
+        const fs::path folder =
+            fs::temp_directory_path() / ("grumbo-bench-arena-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder / "store.db"));
+        engine::NetworkTime::SetCurrent(std::make_unique<engine::ManualNetworkTime>(0.0));
+        engine::Log::SetVerbose(false);
+        Config::Reset();
+        engine::Time::Reset();
+        engine::Random::Seed(3);
+        scene = std::make_unique<engine::Scene>();
+        // Hooks on both sides of the physics world's own step hook time the simulation.
+        scene->AddStepHook([this](float) { stepStart = Clock::now(); });
+        parts = ArenaAutoplay::Build(*scene, true);
+        scene->AddStepHook([this](float) {
+            physicsSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
+        });
+        Gamification& g = *parts.gamification;
+        const auto& leagues = g.gameSettings().progression.leagues;
+        const auto widest = std::max_element(
+            leagues.begin(), leagues.end(),
+            [](const auto& a, const auto& b) { return a.areaStartRadius < b.areaStartRadius; });
+        const int league = static_cast<int>(widest - leagues.begin()) + 1;
+        if (g.leagueManager)
+            g.leagueManager->activeLeagueID = league;
+        else
+            g.SetLeague(league);
+        parts.bot->matchesLeft = 1;
+        CollectibleManager& field = *parts.arena.collectibleManager;
+        Run(4.5f);
+        // Refill the field to the share asked for.
+        field.PrepareForRestart();
+        field.SpawnCollectibles(field.count * fillPercent / 100);
+        CharacterManager& manager = *CharacterManager::Instance;
+        g.participants.resize(std::max<size_t>(g.participants.size(), 60), "Rival");
+        g.fakeParticipants.clear();
+        const int most = g.gameSettings().maxConcurrentEnemies;
+        for (int i = 0; static_cast<int>(manager.enemies.size()) < most; ++i) {
+            const float a = 0.7f * static_cast<float>(i);
+            manager.CreateEnemy(1 + i % 4, 0, glm::vec3(std::sin(a) * 20.f, 0.5f, std::cos(a) * 20.f),
+                                glm::vec3(0.f), EnemyBehaviour::PassBy);
+        }
+    }
+
+    void KeepUp() {
+        // The user and every enemy stay in play, so the scene keeps its size.
+        Player& user = *parts.arena.player;
+        user.SetActiveBonus(BonusType::Shield);
+        user.bonusStartTime = engine::Time::time;
+        user.bonusDuration = 1000.f;
+        for (Enemy* e : CharacterManager::Instance->enemies) {
+            e->SetActiveBonus(BonusType::Shield);
+            e->bonusStartTime = engine::Time::time;
+            e->bonusDuration = 1000.f;
+        }
+        parts.gamification->SetArenaRadius(parts.gamification->radius());
+    }
+
+    void Run(float seconds) {
+        const int frames = static_cast<int>(seconds * 60.f);
+        for (int i = 0; i < frames; ++i) scene->Tick(1.0 / 60.0);
+    }
+};
+
+void BM_ArenaFrame(benchmark::State& state) {
+    BigArena arena(static_cast<int>(state.range(0)));
+    arena.KeepUp();
+    arena.Run(2.f);
+    arena.physicsSeconds = 0.0;
+    int frames = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        arena.scene->Tick(1.0 / 60.0);
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["game_s_per_wall_s"] = frames / 60.0 / wall;
+    state.counters["frame_ms"] = 1000.0 * wall / frames;
+    state.counters["physics_ms"] = 1000.0 * arena.physicsSeconds / frames;
+    state.counters["logic_ms"] = 1000.0 * (wall - arena.physicsSeconds) / frames;
+    state.counters["collectibles"] = arena.parts.arena.collectibleManager->remainingCount();
+    state.counters["enemies"] = static_cast<double>(CharacterManager::Instance->enemies.size());
+}
+BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ArenaSteadyAllocations(benchmark::State& state) {
+    BigArena arena(100);
+    arena.KeepUp();
+    arena.Run(3.f);
+    long total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        arena.KeepUp();
+        const long before = allocations.load();
+        arena.scene->Tick(1.0 / 60.0);
+        total += allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(total) / frames;
+}
+BENCHMARK(BM_ArenaSteadyAllocations)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Tavrin
+
+BENCHMARK_MAIN();
