@@ -15,8 +15,9 @@ class StoreError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// The persistent key-value store of the device. Every set is on disk when it returns: a crash or a kill
-/// right after it loses nothing. Values are kept as text; reading a key as the wrong kind gives the default.
+/// The persistent key-value store of the device. Every set is committed when it returns: a crash or a kill
+/// right after it loses nothing (see Durability for power loss). Values are kept as text; reading a key as the
+/// wrong kind gives the default. Main thread only.
 class KeyValueStore {
   public:
     /// How far a set has gone when it returns.
