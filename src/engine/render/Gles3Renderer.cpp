@@ -118,7 +118,8 @@ void main() {
 )";
 
 const char* kFragment3d = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp int;
 in vec4 vColor;
 in vec3 vLocal;
 uniform int uMode;
@@ -156,7 +157,8 @@ void main() {
 )";
 
 const char* kFragment2d = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp int;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

@@ -1,0 +1,99 @@
+#include "game/ui/Gallery.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "game/ui/ModelLibrary.h"
+
+namespace Tavrin {
+namespace {
+constexpr float kArenaRadius = 30.0f;
+constexpr float kExtraMargin = 20.0f;
+constexpr float kRingRadius = 26.0f;
+const char* kStates[] = {"Idle", "Idle-2", "Run", "Victory"};
+}  // namespace
+
+glm::vec3 Gallery::LevelPosition(int level) {
+    const int i = level - 1;
+    // The camera looks back along -z, so world -x is screen right: level 1 stands at the top left.
+    return {(2.0f - static_cast<float>(i % kColumns)) * 4.2f, 0.0f,
+            static_cast<float>(i / kColumns) * 4.6f - 4.0f};
+}
+
+void Gallery::Build(engine::Scene& scene, int environmentIndex) {
+    engine::Scene::Batch batch(scene);
+    const ModelLibrary& lib = ModelLibrary::Instance();
+    const EnvironmentLook* look = lib.Environment(environmentIndex);
+
+    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = 55.0f;
+    if (look) camera.backgroundColor = look->background;
+    cameraObject.transform().localPosition = {0.0f, 34.0f, 36.0f};
+    cameraObject.transform().LookAt({0.0f, 0.0f, 8.0f});
+
+    engine::GameObject& environment = lib.BuildEnvironment(scene, environmentIndex, nullptr);
+    const float width = 2.0f * kArenaRadius + kExtraMargin;
+    if (engine::Transform* ground = environment.transform().Find("GroundMainCollider"))
+        ground->localScale = {width, 1.0f, width};
+
+    engine::GameObject& ring = scene.CreateObject("BattleRoyale");
+    engine::GameObject& shape = scene.CreateObject("Shape", &ring.transform());
+    shape.transform().localScale = {0.1f * width, 1.0f, 0.1f * width};
+    auto overlay = lib.DecorateRingOverlay(shape, environmentIndex);
+    overlay->SetFloat("_BackgroundCutoff", kRingRadius / (kArenaRadius + kExtraMargin / 2.0f));
+    auto& outline = ring.AddComponent<engine::LineRenderer>();
+    lib.ApplyEnvironment(*overlay, &outline, environmentIndex);
+    const int segments = 90;
+    outline.SetPositionCount(segments + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const float a =
+            glm::radians(360.0f * static_cast<float>(i % segments) / static_cast<float>(segments));
+        outline.SetPosition(i,
+                            {std::sin(a) * (kRingRadius + 0.5f), 0.0f, std::cos(a) * (kRingRadius + 0.5f)});
+    }
+
+    for (int level = 1; level <= lib.levelCount(); ++level) {
+        engine::GameObject& model = scene.CreateObject(lib.Level(level)->name);
+        model.transform().localPosition = LevelPosition(level);
+        lib.Decorate(model, "Character", level);
+    }
+
+    // The small things along the near side: creatures, pieces, bonuses, bubble, obstacles.
+    const float row = LevelPosition(lib.levelCount()).z + 6.0f;
+    auto place = [&](const std::string& name, const std::string& kind, int level, glm::vec3 at) {
+        engine::GameObject& o = scene.CreateObject(name);
+        o.transform().localPosition = at;
+        lib.Decorate(o, kind, level);
+        return &o;
+    };
+    for (int i = 0; i < 5; ++i)
+        place("Chicken", "Chicken", 0, {-8.0f + 1.2f * static_cast<float>(i), 0.0f, row});
+    for (int i = 0; i < 3; ++i)
+        place("CharacterPiece", "CharacterPiece", 1 + 8 * i,
+              {-1.0f + 1.0f * static_cast<float>(i), 0.0f, row});
+    place("SpeedBooster", "Bonus", 1, {3.5f, 0.0f, row});
+    place("Shield", "Bonus", 2, {6.0f, 0.0f, row});
+    for (size_t i = 0; i < lib.obstacleNames().size(); ++i)
+        place(lib.obstacleNames()[i], "Obstacle", static_cast<int>(i),
+              {-6.0f + 4.5f * static_cast<float>(i), 0.0f, row + 4.0f});
+    engine::GameObject* bubbled = place("Shielded", "Character", 3, {7.5f, 0.0f, row + 4.0f});
+    place("ShieldBubble", "ShieldBubble", 0, {0.0f, 0.0f, 0.0f})
+        ->transform()
+        .SetParent(&bubbled->transform(), false);
+
+    // Every animator plays something from a staggered start, so the page shows the motions side by side.
+    std::vector<engine::Animator*> animators;
+    for (engine::GameObject* root : scene.Roots())
+        root->GetComponentsInChildren<engine::Animator>(animators, true);
+    for (size_t i = 0; i < animators.size(); ++i)
+        animators[i]->Play(kStates[i % std::size(kStates)], static_cast<float>(i % 7) / 7.0f);
+}
+
+}  // namespace Tavrin

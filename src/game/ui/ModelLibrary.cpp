@@ -1,0 +1,214 @@
+#include "game/ui/ModelLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/ui/EnvironmentBuilder.h"
+#include "game/ui/LevelModelBuilder.h"
+#include "game/ui/ModelJson.h"
+
+namespace Tavrin {
+namespace {
+namespace fs = std::filesystem;
+
+nlohmann::json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the file");
+    return nlohmann::json::parse(in);
+}
+}  // namespace
+
+bool ModelLibrary::Load(const std::string& assetsDir, std::string& error) {
+    levels_.clear();
+    objects_.clear();
+    obstacles_.clear();
+    environments_.clear();
+    modelMaterial_ = std::make_shared<engine::Material>("Models", engine::Shading::Lit);
+    bubbleMaterial_ = std::make_shared<engine::Material>("Bubble", engine::Shading::Lit);
+    bubbleMaterial_->transparent = true;
+    bubbleMaterial_->depthWrite = false;
+    bubbleMaterial_->renderQueue = engine::RenderQueueOrder::Transparent;
+
+    fs::path current;
+    try {
+        const fs::path root(assetsDir);
+        current = root / "models" / "levels.json";
+        const nlohmann::json levels = ReadJson(current);
+        int level = 0;
+        for (const auto& entry : levels.at("levels"))
+            levels_.push_back(LevelModelBuilder::Build(entry, ++level));
+        if (levels_.empty()) throw std::runtime_error("no levels");
+
+        current = root / "models" / "objects.json";
+        const nlohmann::json objects = ReadJson(current);
+        for (const auto& [name, entry] : objects.at("objects").items()) {
+            ObjectModel model;
+            model.name = name;
+            model.shadowRadius = entry.value("shadow", 0.0f);
+            const bool transparent = entry.value("transparent", false);
+            const float alpha = entry.value("alpha", 1.0f);
+            engine::MeshBuilder mb;
+            for (const auto& p : entry.at("primitives")) {
+                engine::PrimitiveDef def = ModelJson::Primitive(p);
+                def.color.a = alpha;
+                mb.Add(def);
+                ++model.partCount;
+            }
+            model.mesh = mb.Build();
+            model.material = transparent ? bubbleMaterial_ : modelMaterial_;
+            objects_.push_back(std::move(model));
+        }
+        for (const auto& name : objects.at("obstacles")) {
+            obstacles_.push_back(name.get<std::string>());
+            if (!Object(obstacles_.back()))
+                throw std::runtime_error("obstacle " + obstacles_.back() + " has no model");
+        }
+
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(root / "environments"))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            current = file;
+            environments_.push_back(EnvironmentBuilder::Build(ReadJson(file)));
+        }
+        if (environments_.empty()) throw std::runtime_error("no environments");
+    } catch (const std::exception& e) {
+        error = current.string() + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+ModelLibrary& ModelLibrary::Instance() {
+    static ModelLibrary library = [] {
+        ModelLibrary lib;
+        std::string error;
+        if (!lib.Load(GRUMBO_ASSETS_DIR, error)) engine::Log::Error("models: ", error);
+        return lib;
+    }();
+    return library;
+}
+
+const LevelModel* ModelLibrary::Level(int level) const {
+    if (level < 1 || level > levelCount()) return nullptr;
+    return &levels_[static_cast<size_t>(level - 1)];
+}
+
+const LevelModel* ModelLibrary::LevelByName(const std::string& templateName) const {
+    for (const LevelModel& m : levels_)
+        if (m.name == templateName) return &m;
+    if (templateName.size() >= 2 && std::isdigit(static_cast<unsigned char>(templateName[0])) &&
+        std::isdigit(static_cast<unsigned char>(templateName[1])))
+        return Level(std::stoi(templateName.substr(0, 2)));
+    return nullptr;
+}
+
+const ObjectModel* ModelLibrary::Object(const std::string& name) const {
+    for (const ObjectModel& m : objects_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+const EnvironmentLook* ModelLibrary::Environment(int index) const {
+    if (index < 0 || index >= environmentCount()) return nullptr;
+    return &environments_[static_cast<size_t>(index)];
+}
+
+void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind, int level) const {
+    engine::Scene::Batch batch(object.scene());
+    auto withObject = [&](const ObjectModel* model, glm::vec4 tint = glm::vec4(1.0f)) {
+        if (!model) {
+            engine::Log::Warning("no model for ", kind);
+            return;
+        }
+        auto& r = object.AddComponent<engine::MeshRenderer>(model->mesh, model->material);
+        r.shadowRadius = model->shadowRadius;
+        r.tint = tint;
+    };
+    auto effect = [&](glm::vec4 color, int burst, float speed) {
+        auto& fx = object.AddComponent<engine::ParticleSystem>();
+        fx.color = color;
+        fx.burstOnEnable = burst;
+        fx.maxParticles = burst;
+        fx.speed = speed;
+    };
+
+    if (kind == "Player" || kind == "Enemy" || kind == "Character") {
+        const LevelModel* model = Level(std::clamp(level, 1, std::max(1, levelCount())));
+        if (!model) return;
+        auto& r = object.AddComponent<engine::MeshRenderer>(model->mesh, modelMaterial_);
+        r.shadowRadius = 0.55f * model->height;
+        object.AddComponent<engine::Animator>();
+    } else if (kind == "Chicken") {
+        withObject(Object("Chicken"));
+        object.AddComponent<engine::Animator>();
+    } else if (kind == "CharacterPiece") {
+        const LevelModel* owner = Level(level);
+        withObject(Object("CharacterPiece"), owner ? owner->bodyColor : glm::vec4(1.0f));
+    } else if (kind == "Bonus") {
+        withObject(Object(level == 2 ? "Shield" : "SpeedBooster"));
+    } else if (kind == "Obstacle") {
+        if (!obstacles_.empty())
+            withObject(Object(obstacles_[static_cast<size_t>(std::max(0, level)) % obstacles_.size()]));
+    } else if (kind == "UpgradeFx") {
+        effect({1.0f, 0.85f, 0.2f, 1.0f}, 40, 6.0f);
+    } else if (kind == "BonusFx") {
+        effect({0.5f, 0.85f, 1.0f, 1.0f}, 24, 4.0f);
+    } else if (kind == "EliminationFx") {
+        effect({1.0f, 1.0f, 1.0f, 1.0f}, 16, 3.0f);
+    } else {
+        withObject(Object(kind));
+    }
+}
+
+engine::GameObject& ModelLibrary::BuildEnvironment(engine::Scene& scene, int index,
+                                                   engine::Transform* parent) const {
+    engine::Scene::Batch batch(scene);
+    const EnvironmentLook* look = Environment(std::clamp(index, 0, std::max(0, environmentCount() - 1)));
+    engine::GameObject& root = scene.CreateObject(look ? look->name : "Environment", parent);
+    engine::GameObject& ground = scene.CreateObject("GroundMainCollider", &root.transform());
+    engine::GameObject& props = scene.CreateObject("Props", &root.transform());
+    if (look) {
+        ground.AddComponent<engine::MeshRenderer>(look->groundMesh, modelMaterial_);
+        props.AddComponent<engine::MeshRenderer>(look->propsMesh, modelMaterial_);
+    }
+    return root;
+}
+
+std::shared_ptr<engine::Material> ModelLibrary::DecorateRingOverlay(engine::GameObject& shape,
+                                                                    int environmentIndex) const {
+    static const std::shared_ptr<engine::Mesh> quad =
+        engine::MeshBuilder()
+            .Add({.shape = engine::PrimitiveShape::Quad, .center = {0, 0.012f, 0}, .size = {10, 1, 10}})
+            .Build();
+    auto material = std::make_shared<engine::Material>("GroundOverlay", engine::Shading::GroundOverlay);
+    material->SetFloat("_BackgroundCutoff", 1.0f);
+    ApplyEnvironment(*material, nullptr, environmentIndex);
+    shape.AddComponent<engine::MeshRenderer>(quad, material);
+    return material;
+}
+
+void ModelLibrary::ApplyEnvironment(engine::Material& overlay, engine::LineRenderer* outline,
+                                    int environmentIndex) const {
+    const EnvironmentLook* look = Environment(environmentIndex);
+    if (!look) return;
+    glm::vec4 shade = look->overlay;
+    shade.a = 0.88f;
+    overlay.SetColor("_BackgroundColor", shade);
+    if (outline) outline->color = look->ring;
+}
+
+}  // namespace Tavrin

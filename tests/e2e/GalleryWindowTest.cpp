@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gles3Renderer.h"
+#include "game/ui/Gallery.h"
+#include "game/ui/ModelLibrary.h"
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    glm::ivec3 At(glm::vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
+                  y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+        const unsigned char* px =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return {px[0], px[1], px[2]};
+    }
+};
+
+int Distance(glm::ivec3 a, glm::ivec3 b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
+}
+
+glm::ivec3 Bytes(glm::vec4 c) {
+    return glm::ivec3(glm::clamp(glm::vec3(c), 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// The gallery drawn in a real window and read back from the saved screenshot.
+TEST(GalleryWindow, ScreenshotShowsGroundAndDistinctLevels) {
+    engine::SdlWindow window;
+    if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
+    engine::Gles3Renderer renderer;
+    ASSERT_TRUE(renderer.ok());
+    window.SetSurface(&renderer);
+
+    engine::Time::Reset();
+    engine::Scene scene;
+    Tavrin::Gallery::Build(scene, 0);
+    for (int i = 0; i < 3; ++i) {
+        scene.Tick(1.0 / 60.0);
+        window.Present(scene);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "grumbo-gallery-test.png").string();
+    ASSERT_TRUE(window.SaveScreenshot(path));
+
+    Picture pic;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &pic.w, &pic.h, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    pic.rgba.assign(data, data + static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h) * 4);
+    stbi_image_free(data);
+    ASSERT_EQ(glm::ivec2(pic.w, pic.h), window.drawableSize());
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto pixel = [&](glm::vec3 world) {
+        const glm::vec3 v = camera->WorldToViewportPoint(world);
+        return glm::vec2(v.x * static_cast<float>(pic.w), (1.0f - v.y) * static_cast<float>(pic.h));
+    };
+
+    // Bare ground between the model rows: lit from above, the ground colour or a little brighter.
+    const auto& lib = Tavrin::ModelLibrary::Instance();
+    const glm::ivec3 ground = Bytes(lib.Environment(0)->ground);
+    int groundHits = 0;
+    const glm::vec3 spots[] = {
+        {-12.0f, 0, -2.0f}, {12.0f, 0, 4.0f}, {-12.5f, 0, 10.0f}, {12.5f, 0, 14.0f}, {0, 0, -9.0f}};
+    for (const glm::vec3& spot : spots)
+        if (Distance(pic.At(pixel(spot)), ground) < 60) ++groundHits;
+    EXPECT_GE(groundHits, 4);
+
+    // Each level's model shows its own colours: the mean of the model's pixels over its front differs from
+    // its neighbours'.
+    std::vector<glm::vec3> looks;
+    for (int level = 1; level <= lib.levelCount(); ++level) {
+        const float h = lib.Level(level)->height;
+        const glm::vec3 base = Tavrin::Gallery::LevelPosition(level);
+        glm::vec3 sum(0.0f);
+        int count = 0;
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j) {
+                const glm::vec3 at =
+                    base + glm::vec3((static_cast<float>(i) / 6.0f - 0.5f) * 0.7f * h,
+                                     (0.2f + 0.5f * static_cast<float>(j) / 6.0f) * h, 0.3f * h);
+                const glm::ivec3 c = pic.At(pixel(at));
+                if (Distance(c, ground) < 60) continue;
+                sum += glm::vec3(c);
+                ++count;
+            }
+        EXPECT_GE(count, 25) << "level " << level << " hardly shows";
+        looks.push_back(sum / static_cast<float>(std::max(1, count)));
+    }
+    for (size_t i = 1; i < looks.size(); ++i)
+        EXPECT_GT(Distance(glm::ivec3(looks[i]), glm::ivec3(looks[i - 1])), 30)
+            << "levels " << i << " and " << i + 1;
+    std::filesystem::remove(path);
+}
+
+}  // namespace
