@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ntp-host", options.ntpHost, "network time server");
     cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
+    cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches (with --headless)");
+    cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {
@@ -24,6 +26,9 @@ int main(int argc, char** argv) {
         // Far beyond 100 a frame would run more physics steps than a frame can hold.
         if (!(options.timeScale > 0.0f && options.timeScale <= 100.0f))
             throw CLI::ValidationError("--time-scale", "must be above 0 and at most 100");
+        if (options.matches < 1) throw CLI::ValidationError("--matches", "must be 1 or more");
+        if (options.autoplay && !options.headless)
+            throw CLI::ValidationError("--autoplay", "needs --headless");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {

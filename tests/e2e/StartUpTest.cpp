@@ -79,6 +79,8 @@ class StartUp : public ::testing::Test {
 };
 
 TEST_F(StartUp, AFirstRunStoresTheFreshProfile) {
+    EXPECT_TRUE(Prefs().empty());
+    EXPECT_FALSE(fs::exists(dataDir_)) << "looking creates no profile";
     const Result r = Play();
     ASSERT_EQ(r.status, 0) << r.err;
     auto prefs = Prefs();

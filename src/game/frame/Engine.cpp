@@ -83,6 +83,13 @@ void Engine::AdEventHandler(AdActionType actionType, RewardVideoType rewardVideo
         case AdActionType::ShowRewardVideo:
             ads.ShowRewardedVideo(rewardVideoType);
             break;
+        case AdActionType::AwardRewardVideo:
+            if (rewardVideoType == RewardVideoType::CardPurchase) {
+                if (showAwardChest) showAwardChest();
+            } else if (awardPlayer) {
+                awardPlayer(rewardVideoType);
+            }
+            break;
         case AdActionType::ShowInterstitial:
             ads.ShowInsterstitial();
             break;
@@ -127,6 +134,12 @@ std::string Engine::ThreeDigits(int value) {
 engine::Routine Engine::PrepareForBuildUp() {
     co_await engine::WaitWhile([this] { return !collectibleManager || !collectibleManager->isReady; });
     EventManager::Instance->SendEvent(UIRefreshType::Earnings | UIRefreshType::Achievements);
+    // A user who never started a match begins with the Start pop-up.
+    if (!Gamification::Instance || Gamification::Instance->matchCount() <= 0) {
+        if (showLevelStart) showLevelStart();
+    } else if (showMergeBoard) {
+        showMergeBoard();
+    }
     didBuildUp_ = true;
 }
 
@@ -137,6 +150,7 @@ engine::Routine Engine::LoadEnvironment(int index) {
         engine::Log::Warning("no environment template ", index);
         co_return;
     }
+    if (showAlertBox) showAlertBox(kLoadingEnvironmentAlert);
     environment = environmentTemplates[static_cast<size_t>(index)](scene());
     if (environment) {
         environment->transform().SetParent(transform().parent(), false);
@@ -146,6 +160,8 @@ engine::Routine Engine::LoadEnvironment(int index) {
     // A template that yields nothing keeps the loading wait open.
     while (!environment) co_await engine::NextFrame();
     if (battleRoyale) battleRoyale->ground = environment->transform().Find("GroundMainCollider");
+    if (refreshEnvironmentShop) refreshEnvironmentShop();
+    if (hideAlertBox) hideAlertBox();
 }
 
 engine::Routine Engine::ReloadScene() {

@@ -74,8 +74,19 @@ class Engine : public engine::Component {
     void MatchEventHandler(GameEventType eventType);
     void StartMatch();
     void EndMatch(GameEventType reason);
-    /// Opens the Start pop-up; wired by the scene builder.
+    // The screens the driver opens, wired by the scene builder; an unwired one is skipped.
+    /// Opens the Start pop-up.
     std::function<void()> showLevelStart;
+    /// Activates the merge board screen.
+    std::function<void()> showMergeBoard;
+    /// The modal message box.
+    std::function<void(const std::string&)> showAlertBox;
+    std::function<void()> hideAlertBox;
+    std::function<void()> refreshEnvironmentShop;
+    /// The card reward chest, for a paid-out card purchase video.
+    std::function<void()> showAwardChest;
+    /// The End pop-up's pay-out of any other rewarded video.
+    std::function<void(RewardVideoType)> awardPlayer;
 
     /// Sequences; started by the driver, public for scene tests.
     engine::Routine PrepareForBuildUp();

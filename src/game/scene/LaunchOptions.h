@@ -23,6 +23,9 @@ struct LaunchOptions {
     /// Network time server; empty keeps the game's default.
     std::string ntpHost;
     float timeScale = 1.0f;
+    /// A bot plays whole matches (headless only).
+    bool autoplay = false;
+    int matches = 1;
 };
 
 }  // namespace Tavrin

@@ -9,6 +9,7 @@
 #include "engine/render/Gles3Renderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Utilities.h"
+#include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAnalyticsService.h"
@@ -30,7 +31,10 @@ int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream&
 }
 
 int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
-    const auto store = engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir));
+    const std::filesystem::path file = engine::KeyValueStore::DefaultFile(options.dataDir);
+    // Looking must not create a profile.
+    if (!std::filesystem::exists(file)) return 0;
+    const auto store = engine::KeyValueStore::Open(file);
     for (const auto& [key, value] : store->All()) out << key << '=' << value << '\n';
     return 0;
 }
@@ -39,13 +43,20 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
+    if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
+    engine::Time::timeScale = options.timeScale;
+    if (options.autoplay) {
+        AutoplayOptions autoplay;
+        autoplay.matches = options.matches;
+        if (options.hasSeed) autoplay.seed = options.seed;
+        autoplay.dataDir = options.dataDir;
+        return RunAutoplay(autoplay);
+    }
     engine::KeyValueStore::SetCurrent(
         engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
     AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(
         engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName));
     if (options.hasSeed) engine::Random::Seed(options.seed);
-    if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
-    engine::Time::timeScale = options.timeScale;
 
     if (options.headless) {
         engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });

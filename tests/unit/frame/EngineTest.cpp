@@ -6,7 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
+#include "game/arena/CollectibleManager.h"
 #include "game/frame/Engine.h"
+#include "game/services/LocalAdService.h"
 #include "game/state/Gamification.h"
 
 namespace {
@@ -176,6 +178,9 @@ TEST_F(Driver, EnvironmentLoadingReplacesTheEnvironmentOnce) {
         };
     };
     driver_->environmentTemplates = {make("Env0"), make("Env1")};
+    driver_->showAlertBox = [this](const std::string& text) { log_.push_back("box " + text); };
+    driver_->hideAlertBox = [this] { log_.push_back("box hidden"); };
+    driver_->refreshEnvironmentShop = [this] { log_.push_back("shop"); };
     driver_->environment = &scene_.CreateObject("Env0");
     engine::GameObject* first = driver_->environment;
 
@@ -188,6 +193,8 @@ TEST_F(Driver, EnvironmentLoadingReplacesTheEnvironmentOnce) {
     EXPECT_EQ(driver_->environment->name, "Env1");
     EXPECT_EQ(driver_->environment->transform().position(), glm::vec3(0.f));
     EXPECT_EQ(scene_.Find("Env0"), nullptr);
+    EXPECT_EQ(log_, (Log{"UpdateEnvironment", std::string("box ") + Engine::kLoadingEnvironmentAlert, "shop",
+                         "box hidden"}));
 }
 
 TEST_F(FrameTest, AStartWithAnEnvironmentOtherThanTheFirstAsksForIt) {
@@ -234,6 +241,59 @@ TEST_F(FrameTest, TheKickOutRebuildsTheSceneAndClassLevelStateSurvives) {
     EXPECT_EQ(builds, 2);
     EXPECT_TRUE(Config::isPlayerAlive);
     Gamification::Instance = nullptr;
+}
+
+TEST_F(FrameTest, TheBuildUpWaitsForTheFieldThenOpensTheFirstScreen) {
+    struct Case {
+        int matchCount;
+        const char* screen;
+    };
+    const Case cases[] = {{0, "start"}, {1, "merge board"}, {25, "merge board"}};
+    for (const Case& c : cases) {
+        Gamification state;
+        state.SetMatchCount(c.matchCount);
+        Gamification::Instance = &state;
+        CollectibleManager field;
+        engine::Scene scene;
+        scene.CreateObject("EventManager").AddComponent<EventManager>();
+        Engine& driver = scene.CreateObject("Engine").AddComponent<Engine>();
+        driver.collectibleManager = &field;
+        Log log;
+        driver.showLevelStart = [&] { log.push_back("start"); };
+        driver.showMergeBoard = [&] { log.push_back("merge board"); };
+        EventManager::uiRefreshEvent->AddListener(
+            &log, [&](UIRefreshType t) { log.push_back(std::to_string(static_cast<int>(t))); });
+        for (int i = 0; i < 3; ++i) scene.Tick(1.0 / 60.0);
+        EXPECT_TRUE(log.empty()) << c.matchCount;
+        field.isReady = true;
+        for (int i = 0; i < 3; ++i) scene.Tick(1.0 / 60.0);
+        EXPECT_EQ(log, (Log{"576", c.screen})) << c.matchCount;
+        EXPECT_TRUE(driver.didBuildUp());
+        Gamification::Instance = nullptr;
+    }
+}
+
+TEST_F(Driver, PaidOutVideosGoToTheChestOrTheEndPopUp) {
+    driver_->showAwardChest = [this] { log_.push_back("chest"); };
+    driver_->awardPlayer = [this](RewardVideoType t) { log_.push_back(RewardVideoTypeName(t)); };
+    for (RewardVideoType type : {RewardVideoType::CardPurchase, RewardVideoType::GoldMultiplier,
+                                 RewardVideoType::AchievementClaim, RewardVideoType::DailyRewardClaim})
+        bus_->SendAdEvent(AdActionType::AwardRewardVideo, type);
+    EXPECT_EQ(log_, (Log{"chest", "GoldMultiplier", "AchievementClaim", "DailyRewardClaim"}));
+    EXPECT_TRUE(ads_->calls.empty());
+}
+
+TEST_F(Driver, TheDesktopAdServiceGrantsAVideoInTheNextFrame) {
+    AdService::SetCurrent(std::make_unique<LocalAdService>());
+    ads_ = nullptr;
+    EventManager::adEvent->AddListener(this, [this](AdActionType a, RewardVideoType v) {
+        log_.push_back(std::string(AdActionTypeName(a)) + " " + RewardVideoTypeName(v));
+    });
+    bus_->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GemMultiplier);
+    EXPECT_EQ(log_, (Log{"ShowRewardVideo GemMultiplier"}));
+    Tick(1.0 / 60.0);
+    Tick(1.0 / 60.0);
+    EXPECT_EQ(log_, (Log{"ShowRewardVideo GemMultiplier", "AwardRewardVideo GemMultiplier"}));
 }
 
 }  // namespace
