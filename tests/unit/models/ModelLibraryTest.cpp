@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/ui/ModelLibrary.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const Tavrin::ModelLibrary& Library() {
+    static Tavrin::ModelLibrary lib = [] {
+        Tavrin::ModelLibrary l;
+        std::string error;
+        EXPECT_TRUE(l.Load(GRUMBO_ASSETS_DIR, error)) << error;
+        return l;
+    }();
+    return lib;
+}
+
+// Every level loads, and each is taller, wider and made of more parts than the one before it.
+TEST(ModelLibrary, LevelsGrowInSizeAndDetail) {
+    const auto& lib = Library();
+    ASSERT_GE(lib.levelCount(), 24);
+    for (int level = 2; level <= lib.levelCount(); ++level) {
+        const Tavrin::LevelModel* prev = lib.Level(level - 1);
+        const Tavrin::LevelModel* cur = lib.Level(level);
+        ASSERT_TRUE(prev && cur);
+        EXPECT_EQ(cur->level, level);
+        EXPECT_GT(cur->mesh->boundsMax().y, prev->mesh->boundsMax().y) << cur->name;
+        EXPECT_GT(cur->mesh->boundsMax().x - cur->mesh->boundsMin().x,
+                  prev->mesh->boundsMax().x - prev->mesh->boundsMin().x)
+            << cur->name;
+        EXPECT_GT(cur->partCount, prev->partCount) << cur->name;
+        EXPECT_GE(cur->mesh->triangleCount(), prev->mesh->triangleCount()) << cur->name;
+        EXPECT_NE(cur->bodyColor, prev->bodyColor) << cur->name;
+    }
+    EXPECT_EQ(lib.Level(0), nullptr);
+    EXPECT_EQ(lib.Level(lib.levelCount() + 1), nullptr);
+}
+
+TEST(ModelLibrary, TemplateNamesFindTheirLevel) {
+    const auto& lib = Library();
+    const Tavrin::LevelModel* seventh = lib.Level(7);
+    struct Case {
+        std::string name;
+        const Tavrin::LevelModel* expected;
+    };
+    const Case cases[] = {
+        {seventh->name, seventh}, {"07_SomethingElse", seventh}, {"Mystery", nullptr}, {"99_Far", nullptr}};
+    for (const Case& c : cases) EXPECT_EQ(lib.LevelByName(c.name), c.expected) << c.name;
+}
+
+TEST(ModelLibrary, ObjectsAndEnvironmentsAreComplete) {
+    const auto& lib = Library();
+    for (const char* name : {"Chicken", "CharacterPiece", "SpeedBooster", "Shield", "ShieldBubble"}) {
+        ASSERT_NE(lib.Object(name), nullptr) << name;
+        EXPECT_GT(lib.Object(name)->mesh->triangleCount(), 0u) << name;
+    }
+    // The creature is drawn by the thousand: it must stay cheap.
+    EXPECT_LE(lib.Object("Chicken")->mesh->triangleCount(), 80u);
+    EXPECT_FALSE(lib.obstacleNames().empty());
+    ASSERT_GE(lib.environmentCount(), 5);
+    for (int i = 0; i < lib.environmentCount(); ++i) {
+        const Tavrin::EnvironmentLook* look = lib.Environment(i);
+        EXPECT_GT(look->propCount, 0) << look->name;
+        EXPECT_NEAR(look->groundMesh->boundsMax().x, 0.5f, 1e-3f)
+            << "the ring scales a ground one unit across";
+        for (int j = 0; j < i; ++j) EXPECT_NE(look->ground, lib.Environment(j)->ground) << look->name;
+    }
+}
+
+TEST(ModelLibrary, DecorateAddsWhatEachKindNeeds) {
+    const auto& lib = Library();
+    engine::Scene scene;
+    struct Case {
+        std::string kind;
+        int level;
+        bool animated;
+        bool particles;
+    };
+    const Case cases[] = {{"Enemy", 12, true, false},
+                          {"Chicken", 0, true, false},
+                          {"Bonus", 2, false, false},
+                          {"Obstacle", 1, false, false},
+                          {"UpgradeFx", 0, false, true}};
+    for (const Case& c : cases) {
+        engine::GameObject& o = scene.CreateObject(c.kind);
+        lib.Decorate(o, c.kind, c.level);
+        EXPECT_EQ(o.GetComponent<engine::Animator>() != nullptr, c.animated) << c.kind;
+        EXPECT_EQ(o.GetComponent<engine::ParticleSystem>() != nullptr, c.particles) << c.kind;
+        if (!c.particles) EXPECT_NE(o.GetComponent<engine::MeshRenderer>(), nullptr) << c.kind;
+    }
+    engine::GameObject& enemy = *scene.Find("Enemy");
+    EXPECT_EQ(enemy.GetComponent<engine::MeshRenderer>()->mesh, lib.Level(12)->mesh);
+    engine::GameObject& env = lib.BuildEnvironment(scene, 2, nullptr);
+    EXPECT_NE(env.transform().Find("GroundMainCollider"), nullptr);
+}
+
+TEST(ModelLibrary, MalformedDescriptionsNameTheFile) {
+    const fs::path dir = fs::temp_directory_path() / "grumbo-models-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "models");
+    fs::create_directories(dir / "environments");
+    fs::copy(fs::path(GRUMBO_ASSETS_DIR) / "models" / "objects.json", dir / "models" / "objects.json");
+    struct Case {
+        const char* levels;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {R"({"levels": [{"name": "01_A", "height": 1, "body": "green", "belly": "#FFFFFF", "accent": "#000000"}]})",
+         "colour"},
+        {R"({"levels": [{"name": "01_A", "body": "#00FF00"}]})", "height"},
+        {R"({"levels": [)", "levels.json"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "models" / "levels.json") << c.levels;
+        Tavrin::ModelLibrary lib;
+        std::string error;
+        EXPECT_FALSE(lib.Load(dir.string(), error));
+        EXPECT_NE(error.find("levels.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
