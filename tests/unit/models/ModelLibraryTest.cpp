@@ -94,7 +94,9 @@ TEST(ModelLibrary, DecorateAddsWhatEachKindNeeds) {
         lib.Decorate(o, c.kind, c.level);
         EXPECT_EQ(o.GetComponent<engine::Animator>() != nullptr, c.animated) << c.kind;
         EXPECT_EQ(o.GetComponent<engine::ParticleSystem>() != nullptr, c.particles) << c.kind;
-        if (!c.particles) EXPECT_NE(o.GetComponent<engine::MeshRenderer>(), nullptr) << c.kind;
+        if (!c.particles) {
+            EXPECT_NE(o.GetComponent<engine::MeshRenderer>(), nullptr) << c.kind;
+        }
     }
     engine::GameObject& enemy = *scene.Find("Enemy");
     EXPECT_EQ(enemy.GetComponent<engine::MeshRenderer>()->mesh, lib.Level(12)->mesh);
