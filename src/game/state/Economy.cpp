@@ -115,8 +115,7 @@ std::vector<int> Economy::cardRewardFormation() {
         remaining -= int64_t{1} << j;
     }
     const int emptySlots = game.emptySlotCount();
-    // One big card is worth more to the user as two halves while there is room
-    // for both.
+    // A lone card above the purchase level comes as two of the level below while two slots are free.
     if (levels.size() == 1 && levels[0] > purchaseLevel && emptySlots > 1) {
         const int half = levels[0] - 1;
         levels = {half, half};

@@ -115,7 +115,8 @@ void Gamification::PurchaseCard(Currency currency) {
 void Gamification::ClaimCardFromDeck() {
     const int slot = GetEmptySlot();
     if (slot < 0 || cardDeck.empty()) return;
-    const int level = cardDeck.front();
+    // Card levels stay within the progression data, whatever a stored deck holds.
+    const int level = std::clamp(cardDeck.front(), 1, std::max(1, maxCharacterLevel()));
     cardDeck.erase(cardDeck.begin());
     SaveCardDeck();
     const int64_t counted = RuleMath::PowerOfTwo(level - 1) / RuleMath::PowerOfTwo(purchaseCardLevel() - 1);

@@ -176,11 +176,17 @@ TEST_F(MergeBoardTest, DeckOrderClaimsAndChestBookkeeping) {
     EXPECT_EQ(g.purchaseCount(), 20);
 
     g.SetPlayerStartLevel(8);  // purchase level 2
-    g.CountChestPurchases(
-        {4, 3});  // worth 4 + 2 cards of the purchase level, as a claim from the deck counts
+    // Worth 4 + 2 cards of the purchase level, as a claim from the deck would count them.
+    g.CountChestPurchases({4, 3});
     EXPECT_EQ(g.purchaseCount(), 26);
     g.CountChestPurchases({1, 1});
     EXPECT_EQ(g.purchaseCount(), 26);
+
+    g.cardDeck = {25, 0};  // levels no card has, as a damaged store could hold
+    g.formation = {9, 0, 0};
+    g.ClaimCardFromDeck();
+    g.ClaimCardFromDeck();
+    EXPECT_EQ(g.formation, (std::vector<int>{9, 20, 1}));
 }
 
 }  // namespace
