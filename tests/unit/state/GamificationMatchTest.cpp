@@ -285,7 +285,7 @@ TEST_F(GamificationMatch, CollectionFillsTheBarAndLevelsUp) {
         {"part of the bar", 1, 0, 5, 1, 5, 0, 0},
         {"exactly full", 1, 3, 5, 2, 0, 0, 1},
         {"overshoot by 3", 1, 0, 11, 2, 0, 3, 1},
-        {"highest level", 24, 0, 1000, 24, -1, -1, 0},
+        {"highest level", 0, 0, 1000, 0, -1, -1, 0},
     };
     Gamification& game = Launch();
     std::vector<int> collected;
@@ -296,13 +296,15 @@ TEST_F(GamificationMatch, CollectionFillsTheBarAndLevelsUp) {
         gameEvents.clear();
         collected.clear();
         game.matchStats = {};
-        game.playerLevel = c.level;
+        // Level 0 in the table stands for the highest level.
+        const int level = c.level == 0 ? game.maxCharacterLevel() : c.level;
+        game.playerLevel = level;
         game.SetCurrentCollection(c.current);
         game.SetTotalCollection(100);
-        const int target = game.TargetPoint(c.level);
+        const int target = game.TargetPoint(level);
         game.DidCollect(c.point, glm::vec3(1, 0, 2));
 
-        EXPECT_EQ(game.playerLevel, c.expectedLevel);
+        EXPECT_EQ(game.playerLevel, c.expectedLevel == 0 ? game.maxCharacterLevel() : c.expectedLevel);
         const int expectedCurrent = c.expectedCurrent < 0 ? target : c.expectedCurrent;
         EXPECT_EQ(game.currentCollection(), expectedCurrent);
         const int dropped = c.totalDropped < 0 ? c.point - target : c.totalDropped;
@@ -315,8 +317,8 @@ TEST_F(GamificationMatch, CollectionFillsTheBarAndLevelsUp) {
                   c.upgrades);
         EXPECT_EQ(collected, std::vector<int>{c.point});
     }
-    EXPECT_EQ(game.collectionLabel(),
-              std::to_string(game.TargetPoint(24)) + "/" + std::to_string(game.TargetPoint(24)));
+    const std::string top = std::to_string(game.TargetPoint(game.maxCharacterLevel()));
+    EXPECT_EQ(game.collectionLabel(), top + "/" + top);
     EXPECT_FLOAT_EQ(game.collectionFillRate(), 1.0f);
 
     game.playerLevel = 1;
@@ -328,8 +330,8 @@ TEST_F(GamificationMatch, CollectionFillsTheBarAndLevelsUp) {
 TEST_F(GamificationMatch, LevelLookupsAndHints) {
     Gamification& game = Launch();
     EXPECT_EQ(game.maxCharacterLevel(), static_cast<int>(game.gameSettings().progression.data.size()));
-    EXPECT_EQ(game.GetTemplate(5), "05_Cat");
-    EXPECT_EQ(game.GetCharacterName(5), "CAT");
+    EXPECT_EQ(game.GetTemplate(5), "05_Mossy");
+    EXPECT_EQ(game.GetCharacterName(5), "MOSSY");
     EXPECT_EQ(game.GetCollectionLabel(1, 7), "7/" + std::to_string(game.TargetPoint(1)));
 
     const std::vector<std::string> hints = game.hints;
