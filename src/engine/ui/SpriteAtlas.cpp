@@ -75,7 +75,7 @@ const Sprite& SpriteAtlas::white() {
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
-    auto it = sprites_.find(std::string(name));
+    auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
 }
 

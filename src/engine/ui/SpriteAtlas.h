@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ui/StringHash.h"
 #include "engine/ui/UiTexture.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ class SpriteAtlas {
 
   private:
     std::unique_ptr<UiTexture> texture_;
-    std::unordered_map<std::string, Sprite> sprites_;
+    std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>> sprites_;
 };
 
 }  // namespace engine

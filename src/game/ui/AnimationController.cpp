@@ -41,7 +41,7 @@ engine::AnimationPlayer* AnimationController::Find(std::string_view clipName) {
     if (isDuplicate_) return nullptr;
     // Screens may ask before the first frame (the board shown at launch): the library is built on demand.
     if (!built_) BuildLibrary();
-    auto it = library.find(std::string(clipName));
+    auto it = library.find(clipName);
     return it == library.end() ? nullptr : it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/StringHash.h"
 
 namespace engine {
 class AnimationPlayer;
@@ -22,7 +23,7 @@ class AnimationController : public engine::Component {
     /// The players it controls, set up with the scene.
     std::vector<engine::AnimationPlayer*> animations;
     /// Clip name to the player that holds it, built at start-up.
-    std::unordered_map<std::string, engine::AnimationPlayer*> library;
+    std::unordered_map<std::string, engine::AnimationPlayer*, engine::StringHash, std::equal_to<>> library;
 
     void PlayAnimation(std::string_view clipName);
     /// Rewinds the clip's player to its start and stops it.

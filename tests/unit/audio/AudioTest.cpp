@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -102,4 +103,21 @@ TEST(AudioSource, PlaysOneClipAtATimeForItsLength) {
     source.Play();
     source.Stop();
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST(MixerAudioBackend, PlaysTheGameClipsOnTheDummyDevice) {
+    // SDL's dummy driver runs the mixer at real time without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!Audio::UseMixer()) GTEST_SKIP() << "SDL_mixer did not open even on the dummy driver";
+    EXPECT_EQ(Audio::silent(), nullptr);
+    EXPECT_STREQ(Audio::backend().name(), "SDL_mixer");
+    Scene scene;
+    AudioSource& source = scene.CreateObject("Sound").AddComponent<AudioSource>();
+    source.clip = AudioClipBank::Get("CompleteLeague_1");
+    ASSERT_NE(source.clip, nullptr);
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+    Audio::UseSilent();
 }
