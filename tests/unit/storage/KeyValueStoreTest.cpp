@@ -89,7 +89,8 @@ TEST_F(KeyValueStoreTest, NonIntegerReadsAsDefaultWithAWarningNamingTheKey) {
 }
 
 TEST_F(KeyValueStoreTest, SetsSurviveAKilledProcess) {
-    constexpr int kSets = 300;
+    constexpr int kSets =
+        2500;  // past the point where the log is folded back, so a checkpoint may be cut short
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
