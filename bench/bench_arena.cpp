@@ -19,6 +19,7 @@
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTime.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/arena/BattleRoyale.h"
 #include "game/arena/Bot.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/CollectibleManager.h"
@@ -96,10 +97,7 @@ struct BigArena {
             leagues.begin(), leagues.end(),
             [](const auto& a, const auto& b) { return a.areaStartRadius < b.areaStartRadius; });
         const int league = static_cast<int>(widest - leagues.begin()) + 1;
-        if (g.leagueManager)
-            g.leagueManager->activeLeagueID = league;
-        else
-            g.SetLeague(league);
+        ArenaAutoplay::SelectLeague(g, league);
         parts.bot->matchesLeft = 1;
         CollectibleManager& field = *parts.arena.collectibleManager;
         Run(4.5f);
@@ -128,7 +126,9 @@ struct BigArena {
             e->bonusStartTime = engine::Time::time;
             e->bonusDuration = 1000.f;
         }
-        parts.gamification->SetArenaRadius(parts.gamification->radius());
+        // The ring holds at full size and the death match never comes.
+        parts.arena.battleRoyale->shrinkStartTime = engine::Time::time;
+        parts.gamification->deathMatchStartTime = 0.f;
     }
 
     void Run(float seconds) {
@@ -145,6 +145,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     int frames = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
+        arena.KeepUp();
         arena.scene->Tick(1.0 / 60.0);
         ++frames;
     }
@@ -164,14 +165,19 @@ void BM_ArenaSteadyAllocations(benchmark::State& state) {
     arena.Run(3.f);
     long total = 0;
     int frames = 0;
+    int framesAllocating = 0;
     for (auto _ : state) {
         arena.KeepUp();
         const long before = allocations.load();
         arena.scene->Tick(1.0 / 60.0);
-        total += allocations.load() - before;
+        const long made = allocations.load() - before;
+        total += made;
+        framesAllocating += made > 0 ? 1 : 0;
         ++frames;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(total) / frames;
+    // Allocations come with events (a creature eaten, an enemy spawned or culled), not with every frame.
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating) / frames;
 }
 BENCHMARK(BM_ArenaSteadyAllocations)->Iterations(600)->Unit(benchmark::kMillisecond);
 

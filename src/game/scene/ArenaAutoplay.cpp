@@ -50,6 +50,16 @@ ArenaHeadless ArenaAutoplay::Build(engine::Scene& scene, bool withBot) {
     return h;
 }
 
+void ArenaAutoplay::SelectLeague(Gamification& game, int league) {
+    if (!game.leagueManager) {
+        game.SetLeague(league);
+        return;
+    }
+    LeagueManager& leagues = *game.leagueManager;
+    if (!leagues.GetData(league)) leagues.Unlock(league, game.leagueDifficultyLevel());
+    leagues.SwitchLeague(league, false);
+}
+
 std::string ArenaAutoplay::MatchLine(int index, const MatchRecord& r) {
     char line[256];
     std::snprintf(
@@ -71,12 +81,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::App app([&](engine::Scene& scene) {
         h = Build(scene, true);
         h.bot->matchesLeft = options.matches - reported;
-        if (options.league > 0) {
-            if (h.gamification->leagueManager)
-                h.gamification->leagueManager->activeLeagueID = options.league;
-            else
-                h.gamification->SetLeague(options.league);
-        }
+        if (options.league > 0) SelectLeague(*h.gamification, options.league);
     });
     const auto wallStart = std::chrono::steady_clock::now();
     double gameSeconds = 0.0;

@@ -45,6 +45,8 @@ class ArenaAutoplay {
     /// Plays whole matches with the bot and prints one line a match and a total; returns the exit code.
     static int Run(const AutoplayOptions& options, std::ostream& out);
     static std::string MatchLine(int index, const MatchRecord& record);
+    /// Makes `league` the one played, unlocking it when the league records do not have it yet.
+    static void SelectLeague(Gamification& game, int league);
 };
 
 /// `grumbo --headless --autoplay`.
