@@ -100,7 +100,8 @@ TEST(NtpClient, ReadsTheTransmitTimeStampOfTheAnswer) {
 TEST(NtpClient, ShortSilentOrUnknownGivesZero) {
     {
         LocalTimeServer server(47, 3975000000u, 0);
-        EXPECT_EQ(engine::NtpClient(server.port()).NtpMilliseconds("localhost"), 0.0);
+        EXPECT_EQ(engine::NtpClient(server.port()).NtpMilliseconds("127.0.0.1"), 0.0);
+        EXPECT_EQ(server.requestBytes(), 48);  // it was the answer that fell short
     }
     {
         LocalTimeServer server(0, 0, 0);
