@@ -137,6 +137,7 @@ void Canvas::RemoveListener(PointerListener* listener) {
 }
 
 void Canvas::Update() {
+    if (main_ != this) return;  // the queue is read once: the main canvas takes every event
     PointerEvent e;
     while (PointerInput::Poll(e)) HandlePointer(e);
 }

@@ -30,8 +30,8 @@ struct UiHit {
 /// objects are drawn in tree order, children over parents and later siblings over earlier ones.
 /// Canvas pixels run from the top left, y down, as pointer events give them. The canvas's own world space has
 /// 100 canvas pixels to a world unit, centred on the canvas's object, so objects moved "in world space" keep
-/// sensible sizes. Each frame it takes the pointer events queued in PointerInput and hands them to the
-/// objects under the pointer.
+/// sensible sizes. Each frame the main canvas takes the pointer events queued in PointerInput and hands them
+/// to the objects under the pointer.
 class Canvas : public Component {
   public:
     static constexpr glm::vec2 kSize{1080.f, 1920.f};
