@@ -101,6 +101,23 @@ const LeaguePlayerData& LeagueManager::activeData() const {
     return *GetData(activeLeagueID);
 }
 
+std::vector<int> LeagueManager::OpponentLevels(int id) const {
+    const LeaguePlayerData* league = GetData(id);
+    const Gamification* game = Gamification::Instance;
+    if (league == nullptr || game == nullptr) return {};
+    const std::vector<LeagueData>& table = game->gameSettings().progression.leagues;
+    if (table.empty()) return {};
+    const LeagueData& settings =
+        table[std::clamp<size_t>(static_cast<size_t>(std::max(id, 1)) - 1, 0, table.size() - 1)];
+    const int start = league->playerStartLevel();
+    std::vector<int> levels;
+    for (int level = std::max(1, start - settings.weakRange);
+         level <= std::min(start + settings.strongerRange, game->maxCharacterLevel()); ++level) {
+        levels.push_back(level);
+    }
+    return levels;
+}
+
 void LeagueManager::Save() const {
     engine::KeyValueStore::Current().SetString(prefsKey, ToJson());
 }

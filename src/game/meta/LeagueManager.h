@@ -48,6 +48,10 @@ class LeagueManager {
     int64_t maxEarning() const { return activeData().maxEarning; }
     void SetMaxEarning(int64_t value) { activeData().maxEarning = value; }
 
+    /// Levels of the opponents the league list shows for a league: its start level minus the league's weak
+    /// range to plus its stronger range, within the character levels; empty for a locked league.
+    std::vector<int> OpponentLevels(int id) const;
+
     void Save() const;
     std::string ToJson() const;
     /// False when the text is not a league record with at least one league; the fields are then untouched.

@@ -75,6 +75,21 @@ TEST_F(LeagueTest, ReplayingAnOlderLeague) {
     EXPECT_EQ(g.league(), 3);
 }
 
+TEST_F(LeagueTest, OpponentLevelsOfTheLeagueList) {
+    settings.progression.leagues[1].weakRange = 3;
+    settings.progression.leagues[1].strongerRange = 2;
+    settings.progression.leagues[2].weakRange = 1;
+    settings.progression.leagues[2].strongerRange = 4;
+    Gamification& g = StartGame();  // 20 levels
+    g.SetPlayerStartLevel(2);
+    g.leagueManager->Unlock(2, 3);
+    g.SetPlayerStartLevel(18);
+    g.leagueManager->Unlock(3, 19);
+    EXPECT_EQ(g.leagueManager->OpponentLevels(2), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(g.leagueManager->OpponentLevels(3), (std::vector<int>{17, 18, 19, 20}));
+    EXPECT_TRUE(g.leagueManager->OpponentLevels(4).empty());
+}
+
 TEST_F(LeagueTest, TheSwitchFlagDoesNotSurviveARestart) {
     StartGame();
     store().SetString(LeagueManager::prefsKey,
