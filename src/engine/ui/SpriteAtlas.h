@@ -23,6 +23,11 @@ struct Sprite {
     glm::vec2 uv0{0.f};  ///< bottom left
     glm::vec2 uv1{0.f};  ///< top right
     uint32_t texture = 0;
+
+    /// A whole renderer texture (a rendered card picture, stored top row first) as a sprite.
+    static Sprite FromRendererTexture(std::string name, uint32_t texture, glm::vec2 size) {
+        return {std::move(name), size, glm::vec4(0.f), {0.f, 1.f}, {1.f, 0.f}, texture};
+    }
 };
 
 /// Sprites by name from one picture. The index file has one sprite a line: `name x y w h [left bottom right

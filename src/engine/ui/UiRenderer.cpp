@@ -35,8 +35,12 @@ void UiRenderer::Draw(Renderer& renderer) {
             renderer.UpdateTexture(up.gpu, 0, 0, tex->width(), tex->height(), tex->pixels().data());
         up.version = tex->version();
     }
-    for (Quad2D& q : quads)
-        if (q.texture != 0) q.texture = q.texture <= textures_.size() ? textures_[q.texture - 1].gpu : 0;
+    // Interface pictures get their GPU ids; renderer textures (rendered card pictures) pass as they are.
+    for (Quad2D& q : quads) {
+        if (!UiTexture::IsUiTexture(q.texture)) continue;
+        const uint32_t index = q.texture & ~UiTexture::kIdBit;
+        q.texture = index >= 1 && index <= textures_.size() ? textures_[index - 1].gpu : 0;
+    }
     renderer.DrawQuads2D(quads.data(), quads.size(), Canvas::kSize);
 }
 

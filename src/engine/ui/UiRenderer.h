@@ -22,7 +22,7 @@ class UiRenderer {
         uint32_t gpu = 0;
         uint32_t version = 0;
     };
-    std::vector<Uploaded> textures_;  // by interface texture id - 1
+    std::vector<Uploaded> textures_;  // by interface texture index
 };
 
 }  // namespace engine

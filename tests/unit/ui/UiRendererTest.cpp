@@ -34,6 +34,9 @@ struct CapturingRenderer : NullRenderer {
 }  // namespace
 
 TEST(UiRenderer, UploadsPicturesOnceAndHandsOverQuadsWithGpuTextures) {
+    CapturingRenderer renderer;
+    const uint32_t rendered = renderer.CreateRenderTarget(256, 256);
+    const Sprite cardPicture = Sprite::FromRendererTexture("card3", rendered, {256, 256});
     Scene scene;
     {
         Scene::Batch batch(scene);
@@ -43,12 +46,15 @@ TEST(UiRenderer, UploadsPicturesOnceAndHandsOverQuadsWithGpuTextures) {
         RectTransform& faded = Canvas::CreateObject(scene, "Faded", &canvas.transform());
         faded.gameObject().AddComponent<Image>();
         faded.gameObject().AddComponent<CanvasGroup>().SetAnimatedAlpha(0.5f);
+        RectTransform& card = Canvas::CreateObject(scene, "Card", &canvas.transform());
+        card.gameObject().AddComponent<Image>().SetSprite(&cardPicture);
     }
 
-    CapturingRenderer renderer;
     UiRenderer ui;
     ui.Draw(renderer);
-    ASSERT_EQ(renderer.drawn.size(), 2u);
+    ASSERT_EQ(renderer.drawn.size(), 3u);
+    EXPECT_EQ(renderer.drawn[2].texture, rendered) << "a rendered picture is drawn as it is";
+    EXPECT_EQ(renderer.drawn[2].uv0, glm::vec2(0.f, 0.f)) << "its top left";
     const uint32_t gpu = renderer.drawn[0].texture;
     EXPECT_NE(gpu, 0u);
     EXPECT_EQ(renderer.TextureSize(gpu), glm::ivec2(SpriteAtlas::Default().texture()->width(),
