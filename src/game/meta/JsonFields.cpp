@@ -33,18 +33,4 @@ bool JsonFields::ReadLong(const nlohmann::json& object, const char* name, int64_
     return true;
 }
 
-bool JsonFields::ReadBool(const nlohmann::json& object, const char* name, bool& out) {
-    const nlohmann::json* member = Member(object, name);
-    if (member == nullptr || !member->is_boolean()) return false;
-    out = member->get<bool>();
-    return true;
-}
-
-bool JsonFields::ReadString(const nlohmann::json& object, const char* name, std::string& out) {
-    const nlohmann::json* member = Member(object, name);
-    if (member == nullptr || !member->is_string()) return false;
-    out = member->get<std::string>();
-    return true;
-}
-
 }  // namespace Tavrin

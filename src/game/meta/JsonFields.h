@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +12,6 @@ class JsonFields {
   public:
     static bool ReadInt(const nlohmann::json& object, const char* name, int& out);
     static bool ReadLong(const nlohmann::json& object, const char* name, int64_t& out);
-    static bool ReadBool(const nlohmann::json& object, const char* name, bool& out);
-    static bool ReadString(const nlohmann::json& object, const char* name, std::string& out);
 };
 
 }  // namespace Tavrin

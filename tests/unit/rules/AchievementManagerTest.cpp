@@ -81,9 +81,11 @@ TEST_F(AchievementManagerTest, MalformedStoredRecordsStartAfresh) {
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
+        warnings.clear();
         store().SetString(AchievementManager::prefsKey, text);
         Gamification& g = Restart();
         EXPECT_EQ(Stored(AchievementManager::prefsKey), kFresh);
+        EXPECT_TRUE(Warned("AchivementData"));
         EXPECT_EQ(g.achievementManager->achievements.size(), 7u);
     }
 

@@ -100,6 +100,7 @@ TEST_F(DailyRewardTest, TheStoredActiveRewardAtLoad) {
         Gamification& g = Restart();
         EXPECT_FALSE(g.activeDailyReward.has_value()) << broken;
         EXPECT_FALSE(store().HasKey("ActiveDailyReward")) << broken;
+        EXPECT_TRUE(Warned("ActiveDailyReward")) << broken;
     }
 }
 

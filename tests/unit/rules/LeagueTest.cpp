@@ -143,9 +143,11 @@ TEST_F(LeagueTest, MalformedStoredRecordsStartAfresh) {
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
+        warnings.clear();
         store().SetString(LeagueManager::prefsKey, text);
         Gamification& g = Restart();
         EXPECT_EQ(Stored(LeagueManager::prefsKey), kFresh);
+        EXPECT_TRUE(Warned("PlayerLeagueData"));
         EXPECT_EQ(g.league(), 1);
     }
 

@@ -30,10 +30,14 @@ void RulesTest::SetUp() {
 
     Config::Reset();
     engine::Time::Reset();
+    engine::Log::SetSink([this](engine::Log::Level level, const std::string& line) {
+        if (level != engine::Log::Level::Info) warnings.push_back(line);
+    });
 }
 
 void RulesTest::TearDown() {
     scene_.reset();
+    engine::Log::SetSink({});
     game = nullptr;
     Config::Reset();
     engine::NetworkTime::SetCurrent(nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Clock.h"
@@ -64,6 +65,14 @@ class RulesTest : public ::testing::Test {
     std::vector<SentAnalytics> analytics;
     std::vector<int> refreshes;
     std::vector<GameEventType> gameEvents;
+    /// Warnings of the debug log since SetUp.
+    std::vector<std::string> warnings;
+    bool Warned(const std::string& text) const {
+        for (const std::string& line : warnings) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
     engine::ManualClock* clock = nullptr;
     engine::ManualNetworkTime* networkTime = nullptr;
 
