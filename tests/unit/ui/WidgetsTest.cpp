@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
@@ -40,4 +41,37 @@ TEST(Widgets, DefinitionsBuildWorkingButtonsAndScrollViews) {
     scroll->SetVerticalNormalizedPosition(0.f);
     EXPECT_FLOAT_EQ(canvas->CanvasBounds(*scroll->content).max().y, window.max().y)
         << "scrolled to the bottom";
+}
+
+TEST(PointerScript, ScriptedTapsTakeThePersonsRoadAndMissCoveredButtons) {
+    PointerInput::Clear();
+    Scene scene;
+    Button* battle = nullptr;
+    Image* blocker = nullptr;
+    {
+        Scene::Batch batch(scene);
+        Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+        battle =
+            &Widgets::CreateButton(scene, "BattleBtn", &canvas.transform(), {.rect = {.size = {400, 150}}});
+        blocker = &Widgets::CreateImage(scene, "TapBlocker", &canvas.transform(),
+                                        {.rect = RectDef::Stretch(), .color = {0, 0, 0, 0}});
+    }
+    int taps = 0;
+    battle->AddListener([&](Button&) { ++taps; });
+    struct Case {
+        const char* what;
+        bool blocked;
+        int taps;
+    };
+    for (const Case& c : {Case{"covered by the tap blocker", true, 0}, Case{"free", false, 1}}) {
+        taps = 0;
+        blocker->gameObject().SetActive(c.blocked);
+        ASSERT_TRUE(PointerScript::TapObject("BattleBtn")) << c.what;
+        scene.Tick(1.0 / 60.0);
+        EXPECT_EQ(taps, c.taps) << c.what;
+    }
+    EXPECT_FALSE(PointerScript::TapObject("NoSuchBtn"));
+    PointerScript::Drag({100, 100}, {300, 100}, 4);
+    EXPECT_EQ(PointerInput::Pending(), 6u);
+    PointerInput::Clear();
 }
