@@ -40,62 +40,65 @@ uniform vec3 uLightDir;
 out vec4 vColor;
 out vec3 vLocal;
 
-mat3 rotX(float a) { float c = cos(a), s = sin(a); return mat3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c); }
-mat3 rotY(float a) { float c = cos(a), s = sin(a); return mat3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c); }
-mat3 rotZ(float a) { float c = cos(a), s = sin(a); return mat3(c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0); }
+// Limb swings of the procedural motions: one row of 7 parts (body, head, arms, legs, tail) per motion (0 none,
+// 1 idle, 2 idle-2, 3 run, 4 attack, 5 victory): turning axis and swing, plus a base angle. iAnim.y is the
+// motion's drive; the whole-body motion is already in the instance matrix.
+const vec4 kLimb[42] = vec4[42](
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(1.0, 0.0, 0.0, 0.06),
+    vec4(0.0, 0.0, 1.0, 0.12),
+    vec4(0.0, 0.0, 1.0, -0.12),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 1.0, 0.0, 0.3),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 1.0, 0.0, 0.5),
+    vec4(0.0, 0.0, 1.0, -0.3),
+    vec4(0.0, 0.0, 1.0, 0.3),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 1.0, 0.0, 0.5),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(1.0, 0.0, 0.0, 0.08),
+    vec4(1.0, 0.0, 0.0, -0.7),
+    vec4(1.0, 0.0, 0.0, 0.7),
+    vec4(1.0, 0.0, 0.0, 0.7),
+    vec4(1.0, 0.0, 0.0, -0.7),
+    vec4(0.0, 1.0, 0.0, 0.4),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(1.0, 0.0, 0.0, 0.3),
+    vec4(1.0, 0.0, 0.0, -1.2),
+    vec4(1.0, 0.0, 0.0, -1.2),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 1.0, -0.4),
+    vec4(0.0, 0.0, 1.0, 0.4),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 0.0, 0.0, 0.0),
+    vec4(0.0, 1.0, 0.0, 0.4));
+const float kLimbBase[42] = float[42](0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -2.2, 2.2, 0.0, 0.0, 0.0);
 
-// Procedural motion of the parts: 1 idle, 2 idle-2, 3 run, 4 attack, 5 victory; iAnim.y is the normalised time.
+vec3 turn(vec3 v, vec3 axis, float c, float s) { return v * c + cross(axis, v) * s + axis * dot(axis, v) * (1.0 - c); }
+
 void animate(inout vec3 p, inout vec3 n) {
-    int motion = int(iAnim.x + 0.5);
+    int motion = clamp(int(iAnim.x + 0.5), 0, 5);
     if (motion == 0) return;
-    int part = int(aPart + 0.5);
-    float t = iAnim.y;
-    float ph = t * 6.2831853;
-    float s = sin(ph);
-    vec3 offset = vec3(0.0);
-    vec3 sc = vec3(1.0);
-    mat3 body = mat3(1.0);
-    mat3 limb = mat3(1.0);
-    if (motion == 1) {
-        sc = vec3(1.0 - 0.03 * s, 1.0 + 0.05 * s, 1.0 - 0.03 * s);
-        if (part == 1) limb = rotX(0.06 * s);
-        if (part == 2) limb = rotZ(0.12 * s);
-        if (part == 3) limb = rotZ(-0.12 * s);
-        if (part == 6) limb = rotY(0.3 * s);
-    } else if (motion == 2) {
-        offset.y = 0.12 * max(0.0, sin(ph * 2.0));
-        if (part == 1) limb = rotY(0.5 * s);
-        if (part == 2) limb = rotZ(-0.4 * max(0.0, s));
-        if (part == 3) limb = rotZ(0.4 * max(0.0, s));
-        if (part == 6) limb = rotY(0.5 * sin(ph * 2.0));
-    } else if (motion == 3) {
-        offset.y = 0.1 * abs(s);
-        body = rotX(0.2);
-        float sw = 0.7 * s;
-        if (part == 1) limb = rotX(0.08 * sin(ph * 2.0));
-        if (part == 2) limb = rotX(-sw);
-        if (part == 3) limb = rotX(sw);
-        if (part == 4) limb = rotX(sw);
-        if (part == 5) limb = rotX(-sw);
-        if (part == 6) limb = rotY(0.4 * sin(ph * 2.0));
-    } else if (motion == 4) {
-        float k = sin(3.1415927 * clamp(t, 0.0, 1.0));
-        offset.z = 0.3 * k;
-        sc = vec3(1.0 + 0.12 * k, 1.0 - 0.15 * k, 1.0 + 0.12 * k);
-        body = rotX(0.35 * k);
-        if (part == 1) limb = rotX(0.3 * k);
-        if (part == 2 || part == 3) limb = rotX(-1.2 * k);
-    } else if (motion == 5) {
-        offset.y = 0.35 * abs(s);
-        body = rotY(0.3 * s);
-        if (part == 2) limb = rotZ(-2.2 - 0.4 * sin(ph * 2.0));
-        if (part == 3) limb = rotZ(2.2 + 0.4 * sin(ph * 2.0));
-    }
-    p = aPivot + limb * (p - aPivot);
-    n = limb * n;
-    vec3 moved = body * (p * sc) + offset;
-    p = mix(p, moved, clamp(iAnim.z, 0.0, 1.0));
-    n = body * n;
+    int row = motion * 7 + clamp(int(aPart + 0.5), 0, 6);
+    vec4 limb = kLimb[row];
+    float angle = kLimbBase[row] + limb.w * iAnim.y;
+    float c = cos(angle), s = sin(angle);
+    p = aPivot + turn(p - aPivot, limb.xyz, c, s);
+    n = turn(n, limb.xyz, c, s);
 }
 
 void main() {

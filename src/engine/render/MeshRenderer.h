@@ -24,6 +24,9 @@ class MeshRenderer : public Component {
     glm::vec4 tint{1.0f};
     /// Motion of the parts, written by an Animator: x = motion, y = normalised time, z = weight.
     glm::vec4 animation{0.0f};
+    /// A simpler mesh drawn instead beyond lodDistance from the camera (the many small creatures far off).
+    std::shared_ptr<Mesh> lodMesh;
+    float lodDistance = 0.0f;
     /// Radius of the soft shadow under the object on the ground; 0 for none.
     float shadowRadius = 0.0f;
 

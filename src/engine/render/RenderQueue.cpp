@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MotionPose.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Registry.h"
 
@@ -82,6 +83,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     lines_.clear();
 
     const Frustum frustum(camera.projectionMatrix() * camera.viewMatrix());
+    const glm::vec3 eye = camera.transform().position();
     const Mesh* shadowMesh = ShadowMesh().get();
     const Material* shadowMaterial = ShadowMaterial().get();
 
@@ -94,7 +96,16 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         const float scale = MaxScale(model);
         // Motion can carry parts a little beyond the rest pose.
         if (!frustum.Sees(center, r->mesh->boundingRadius() * scale * 1.3f + 0.1f)) continue;
-        BatchFor(r->mesh.get(), r->material.get()).instances.push_back({model, r->tint, r->animation});
+        const Mesh* mesh = r->mesh.get();
+        if (r->lodMesh && glm::distance(center, eye) > r->lodDistance) mesh = r->lodMesh.get();
+        const int motion = static_cast<int>(r->animation.x + 0.5f);
+        if (motion > 0) {
+            const MotionPose::Pose pose = MotionPose::At(motion, r->animation.y);
+            BatchFor(mesh, r->material.get())
+                .instances.push_back({model * pose.body, r->tint, {r->animation.x, pose.drive, 0.0f, 0.0f}});
+        } else {
+            BatchFor(mesh, r->material.get()).instances.push_back({model, r->tint, glm::vec4(0.0f)});
+        }
         if (r->shadowRadius > 0.0f) {
             const float s = r->shadowRadius;
             glm::mat4 m = glm::translate(glm::mat4(1.0f), {center.x, 0.03f, center.z});

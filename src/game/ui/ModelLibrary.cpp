@@ -67,6 +67,11 @@ bool ModelLibrary::Load(const std::string& assetsDir, std::string& error) {
                 ++model.partCount;
             }
             model.mesh = mb.Build();
+            if (entry.contains("lod")) {
+                for (const auto& p : entry.at("lod")) mb.Add(ModelJson::Primitive(p));
+                model.lodMesh = mb.Build();
+                model.lodDistance = entry.value("lodDistance", 30.0f);
+            }
             model.material = transparent ? bubbleMaterial_ : modelMaterial_;
             objects_.push_back(std::move(model));
         }
@@ -137,6 +142,8 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         auto& r = object.AddComponent<engine::MeshRenderer>(model->mesh, model->material);
         r.shadowRadius = model->shadowRadius;
         r.tint = tint;
+        r.lodMesh = model->lodMesh;
+        r.lodDistance = model->lodDistance;
     };
     auto effect = [&](glm::vec4 color, int burst, float speed) {
         auto& fx = object.AddComponent<engine::ParticleSystem>();

@@ -34,6 +34,9 @@ struct ObjectModel {
     int partCount = 0;
     std::shared_ptr<engine::Mesh> mesh;
     std::shared_ptr<engine::Material> material;
+    /// A simpler mesh for beyond lodDistance, or none.
+    std::shared_ptr<engine::Mesh> lodMesh;
+    float lodDistance = 0.0f;
 };
 
 /// One arena look from assets/environments: palette and the meshes of its ground and props.

@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MotionPose.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -130,6 +131,24 @@ TEST(ParticleSystem, BurstsFadeOutAndFreeTheirSlots) {
     EXPECT_EQ(fx.aliveCount(), 8);  // the pool caps a burst
     for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);
     EXPECT_EQ(fx.aliveCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole-body motion folded into a model's matrix: the attack lunges forward half way and ends at rest.
+TEST(MotionPose, AttackLungesAndSettles) {
+    struct Case {
+        float t;
+        float forward;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.5f, 0.3f}, Case{1.0f, 0.0f}}) {
+        const engine::MotionPose::Pose pose = engine::MotionPose::At(4, c.t);
+        EXPECT_NEAR(pose.body[3].z, c.forward, 1e-4f) << c.t;
+    }
+    EXPECT_EQ(engine::MotionPose::At(0, 0.3f).body, glm::mat4(1.0f));
+    EXPECT_EQ(engine::MotionPose::At(9, 0.3f).body, glm::mat4(1.0f));
 }
 
 }  // namespace
