@@ -5,12 +5,20 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 Tweener::Tweener() {
     pool_.reserve(64);
+}
+
+Tweener& Tweener::For(Scene& scene) {
+    if (instance_ && &instance_->scene() == &scene) return *instance_;
+    Tweener& made = scene.CreateObject("Tweener").AddComponent<Tweener>();
+    if (!instance_) instance_ = &made;  // inside an open batch its Awake comes later
+    return made;
 }
 
 Tweener::~Tweener() {

@@ -17,6 +17,8 @@ class Tweener : public Component {
   public:
     /// The scene's tweener (the first one created), or nullptr.
     static Tweener* Instance() { return instance_; }
+    /// The tweener of that scene, made on first use when the scene has none.
+    static Tweener& For(Scene& scene);
 
     Tweener();
     ~Tweener() override;

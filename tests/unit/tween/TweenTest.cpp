@@ -196,3 +196,15 @@ TEST_F(TweenTest, Vec2ValueTweenReportsBothAxes) {
     EXPECT_NEAR(last.x, 5.f, 1e-3f);
     EXPECT_NEAR(last.y, 5.f, 1e-3f);
 }
+
+TEST(TweenerFor, FindsOrMakesTheScenesTweener) {
+    Time::Reset();
+    Scene scene;
+    Tweener& made = Tweener::For(scene);
+    EXPECT_EQ(&Tweener::For(scene), &made) << "made once";
+    EXPECT_EQ(Tweener::Instance(), &made);
+    GameObject& box = scene.CreateObject("Box");
+    made.Scale(box.transform(), glm::vec3(3.f), 0.5f);
+    for (int i = 0; i < 30; ++i) scene.Tick(kFrame);
+    EXPECT_FLOAT_EQ(box.transform().localScale.y, 3.f) << "and it runs with the scene";
+}
