@@ -26,6 +26,8 @@ struct LaunchOptions {
     /// A bot plays whole matches (headless only).
     bool autoplay = false;
     int matches = 1;
+    /// PNG to save the last window frame to; empty for none.
+    std::string screenshot;
 };
 
 }  // namespace Tavrin

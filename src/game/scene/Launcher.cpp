@@ -77,7 +77,12 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
     engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
     window.SetApp(&app);
     app.SetBackend(&window);
-    return app.Run(options.frames);
+    const int code = app.Run(options.frames);
+    if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
+        err << "grumbo: cannot save the screenshot " << options.screenshot << '\n';
+        return 1;
+    }
+    return code;
 }
 
 }  // namespace Tavrin
