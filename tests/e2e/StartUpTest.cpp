@@ -44,8 +44,9 @@ class StartUp : public ::testing::Test {
 
     Result Run(const std::string& args) const {
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        const std::string command = std::string("'") + GRUMBO_BINARY + "' " + args + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
+        const std::string command =
+            std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy '") +
+            GRUMBO_BINARY + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         Result result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -135,6 +136,19 @@ TEST_F(StartUp, ABrokenSettingsFileStopsWithOneMessageNamingFileAndField) {
     fs::remove(settings / "game_settings_2.json");
     const Result missing = Play("--settings-dir '" + settings.string() + "'");
     EXPECT_EQ(missing.status, 1);
+}
+
+TEST_F(StartUp, TheWindowRunsItsFramesAndSavesTheLastOne) {
+    const fs::path shot = folder_ / "shot.png";
+    // The offscreen video driver needs no X server.
+    const Result r = Run("--frames 3 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "' --screenshot '" +
+                         shot.string() + "'");
+    if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos)
+        GTEST_SKIP() << "no display here: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string png = ReadFile(shot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
 }  // namespace
