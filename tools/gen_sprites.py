@@ -272,6 +272,63 @@ def solid():
     return [(lambda x, y: -1.0, WHITE)]
 
 
+def switch(on):
+    track = rbox(C, C, 56, 30, 30)
+    knob_x = C + 26 if on else C - 26
+    return [
+        (track, hexcolor("#4CD964" if on else "#B8C0CC")),
+        (circle(knob_x, C + 2, 25), SHADOW),
+        (circle(knob_x, C, 25), WHITE),
+    ]
+
+
+def video():
+    return [
+        (rbox(C - 10, C, 40, 30, 8), WHITE),
+        (polygon([(C + 26, C - 4), (C + 52, C - 22), (C + 52, C + 22), (C + 26, C + 4)]), WHITE),
+        (polygon([(C - 22, C - 14), (C - 22, C + 14), (C + 2, C)]), hexcolor("#3FA9F5")),
+    ]
+
+
+def gift():
+    return [
+        (rbox(C, C + 14, 44, 34, 6), hexcolor("#F0344A")),
+        (rbox(C, C - 26, 50, 12, 5), hexcolor("#FF5468")),
+        (rbox(C, C + 2, 9, 50, 2), hexcolor("#FFD23F")),
+        (ring(C - 16, C - 44, 12, 7), hexcolor("#FFD23F")),
+        (ring(C + 16, C - 44, 12, 7), hexcolor("#FFD23F")),
+    ]
+
+
+def speaker():
+    return [
+        (polygon([(C - 44, C - 14), (C - 24, C - 14), (C + 2, C - 40), (C + 2, C + 40), (C - 24, C + 14),
+                  (C - 44, C + 14)]), WHITE),
+        # Sound waves: the right halves of two rings, kept clear of the cone.
+        (subtract(ring(C + 6, C, 22, 7), rbox(C - 54, C, 68, 70, 0)), WHITE),
+        (subtract(ring(C + 6, C, 40, 7), rbox(C - 54, C, 68, 70, 0)), WHITE),
+    ]
+
+
+def vibrate():
+    return [
+        (rbox(C, C, 24, 42, 8), WHITE),
+        (rbox(C, C - 2, 17, 32, 3), hexcolor("#3FA9F5")),
+        (rbox(C - 40, C, 4, 20, 2), WHITE),
+        (rbox(C + 40, C, 4, 20, 2), WHITE),
+        (rbox(C - 52, C, 4, 12, 2), WHITE),
+        (rbox(C + 52, C, 4, 12, 2), WHITE),
+    ]
+
+
+def disc():
+    return [(circle(C, C, 60), WHITE)]
+
+
+def outline_ring():
+    return [(ring(C, C, 56, 8), WHITE)]
+
+
 # name, cell size, layers, border for slicing
 SPRITES = [
     ("gold", 128, coin("#FFD23F", "#E09B00", "#E09B00"), None),
@@ -305,6 +362,14 @@ SPRITES = [
     ("slot", 96, rounded("#DDE6F5", "#A9B7D0", shade=False, radius=22, inset=5), (30, 30, 30, 30)),
     ("bar", 96, [(rbox(48, 48, 46, 46, 20), WHITE)], (24, 24, 24, 24)),
     ("frame", 96, frame(), (32, 32, 32, 32)),
+    ("switch_on", 128, switch(True), None),
+    ("switch_off", 128, switch(False), None),
+    ("video", 128, video(), None),
+    ("gift", 128, gift(), None),
+    ("sound", 128, speaker(), None),
+    ("vibrate", 128, vibrate(), None),
+    ("circle", 128, disc(), None),
+    ("ring", 128, outline_ring(), None),
     ("white", 16, solid(), None),
 ]
 
