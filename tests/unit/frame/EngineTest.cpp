@@ -296,4 +296,21 @@ TEST_F(Driver, TheDesktopAdServiceGrantsAVideoInTheNextFrame) {
     EXPECT_EQ(log_, (Log{"ShowRewardVideo GemMultiplier", "AwardRewardVideo GemMultiplier"}));
 }
 
+TEST_F(Driver, AMatchStartCountsAndTellsTheServiceInOrder) {
+    state_.SetMatchCount(4);
+    Gamification::Instance = &state_;
+    engine::Time::Advance(10.0);
+    EventManager::uiRefreshEvent->AddListener(
+        this, [this](UIRefreshType t) { log_.push_back(std::to_string(static_cast<int>(t))); });
+    bus_->SendEvent(GameEventType::ShallStartMatch);
+    EXPECT_TRUE(Config::isMatchActive());
+    EXPECT_EQ(state_.matchCount(), 5);
+    EXPECT_EQ(store().GetInt("MatchCount"), 5);
+    EXPECT_EQ(state_.leagueMatchCount(), 1);
+    EXPECT_EQ(log_, (Log{"ShallStartMatch", "4095"}));
+    EXPECT_EQ(analytics_->calls,
+              (std::vector<std::string>{"design GameLaunch:1.1.0 0", "gameplayStarted", "levelStarted 005",
+                                        "design MatchActions:Start:Match-005 0"}));
+}
+
 }  // namespace
