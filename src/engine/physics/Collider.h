@@ -73,6 +73,7 @@ class Collider : public Component {
     glm::vec3 builtScale_{0.f};
     glm::vec3 builtCenter_{0.f};
     bool builtTrigger_ = false;
+    int builtLayer_ = -1;
     glm::vec3 syncedPos_{0.f};  // world pose for static colliders, pose relative to the body otherwise
     glm::quat syncedRot_{1.f, 0.f, 0.f, 0.f};
     static constexpr int kChainDepth = 8;

@@ -51,6 +51,8 @@ void Layers::SetName(int layer, std::string name) {
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= kCount || b < 0 || b >= kCount) return;
     const auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+    if (Collide(a, b) == !ignore) return;
+    ++version_;
     if (ignore) {
         matrix_[ua] &= ~(1u << b);
         matrix_[ub] &= ~(1u << a);

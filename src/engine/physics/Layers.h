@@ -36,9 +36,12 @@ class Layers {
     }
     /// Every layer touches every layer again.
     static void ResetCollisionMatrix();
+    /// Changes with every change of the matrix.
+    static uint32_t matrixVersion() { return version_; }
 
   private:
     static std::array<uint32_t, kCount> matrix_;
+    static inline uint32_t version_ = 0;
 };
 
 }  // namespace engine

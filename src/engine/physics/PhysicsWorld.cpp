@@ -51,34 +51,43 @@ bool CastLine(const glm::vec3& direction, float maxDistance, glm::vec3& unit, fl
 
 /// Bullet's objects and the callbacks that ask the game's rules which pairs may touch.
 struct PhysicsWorld::Impl {
-    // What one Bullet object stands for in a pair test.
-    struct Side {
-        bool valid = false;
-        RigidBody* body = nullptr;
-        bool trigger = false;
-        bool dynamic = false;
-        uint32_t layers = 0;
-    };
+    // Each Bullet object carries what pair tests need in its user indices, so that the tests read no game
+    // objects: the kind and flags, the layer bits, and the key of its body (0 when static).
+    static constexpr int kKindMask = 0xF;
+    static constexpr int kTriggerFlag = 1 << 4;
+    static constexpr int kDynamicFlag = 1 << 5;
+    static constexpr int kHollowFlag = 1 << 6;
 
-    static Side SideOf(const btCollisionObject* o) {
-        Side s;
-        if (o->getUserIndex() == kColliderObject) {
-            auto* c = static_cast<Collider*>(o->getUserPointer());
-            if (!c->world_) return s;
-            s.valid = true;
-            s.body = c->body_;
-            s.trigger = c->builtTrigger_;
-            s.dynamic = c->body_ && !c->body_->kinematic_;
-            s.layers = LayerMask::ForLayer(c->gameObject().layer);
-        } else if (o->getUserIndex() == kBodyObject) {
-            auto* b = static_cast<RigidBody*>(o->getUserPointer());
-            if (!b->world_ || b->hollow_) return s;
-            s.valid = true;
-            s.body = b;
-            s.dynamic = !b->kinematic_;
-            for (Collider* c : b->solids_) s.layers |= LayerMask::ForLayer(c->gameObject().layer);
+    static void Tag(Collider& c) {
+        btCollisionObject& o = *c.object_;
+        c.builtLayer_ = c.gameObject().layer;
+        int flags = kColliderObject;
+        if (c.builtTrigger_) flags |= kTriggerFlag;
+        if (c.body_ && !c.body_->kinematic_) flags |= kDynamicFlag;
+        o.setUserIndex(flags);
+        o.setUserIndex2(static_cast<int>(LayerMask::ForLayer(c.builtLayer_)));
+        o.setUserIndex3(c.body_ ? c.body_->key_ : 0);
+    }
+
+    static void Tag(RigidBody& b) {
+        btRigidBody& o = *b.body_;
+        int flags = kBodyObject;
+        if (!b.kinematic_) flags |= kDynamicFlag;
+        if (b.hollow_) flags |= kHollowFlag;
+        uint32_t layers = 0;
+        for (Collider* c : b.solids_) {
+            c->builtLayer_ = c->gameObject().layer;
+            layers |= LayerMask::ForLayer(c->builtLayer_);
         }
-        return s;
+        o.setUserIndex(flags);
+        o.setUserIndex2(static_cast<int>(layers));
+        o.setUserIndex3(b.key_);
+    }
+
+    static int Kind(const btCollisionObject* o) { return o->getUserIndex() & kKindMask; }
+    static int Flags(const btCollisionObject* o) { return o->getUserIndex(); }
+    static uint32_t LayerBits(const btCollisionObject* o) {
+        return static_cast<uint32_t>(o->getUserIndex2());
     }
 
     static bool LayersTouch(uint32_t a, uint32_t b) {
@@ -89,24 +98,27 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    // Pairs that can never touch while the objects stay as they are: the broadphase keeps no pair for them.
-    static bool Structural(const Side& a, const Side& b) {
-        if (!a.valid || !b.valid) return false;
-        if (!a.body && !b.body) return false;  // static with static
-        return a.body != b.body;               // parts of one body
+    // Pairs that can never touch while the objects keep their layers: the broadphase keeps no pair for them,
+    // so a change of layer or of the matrix makes the world refresh the objects' pairs.
+    static bool Structural(const btCollisionObject* a, const btCollisionObject* b) {
+        if (Kind(a) == 0 || Kind(b) == 0) return false;
+        if ((Flags(a) | Flags(b)) & kHollowFlag) return false;
+        const int keyA = a->getUserIndex3(), keyB = b->getUserIndex3();
+        if (keyA == 0 && keyB == 0) return false;  // static with static
+        if (keyA == keyB) return false;            // parts of one body
+        return LayersTouch(LayerBits(a), LayerBits(b));
     }
 
-    static bool MayTouch(const btCollisionObject* o0, const btCollisionObject* o1) {
-        const Side a = SideOf(o0), b = SideOf(o1);
+    static bool MayTouch(const btCollisionObject* a, const btCollisionObject* b) {
         if (!Structural(a, b)) return false;
-        if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;  // solids need a moving body
-        return LayersTouch(a.layers, b.layers);
+        const int either = Flags(a) | Flags(b);
+        return (either & kTriggerFlag) || (either & kDynamicFlag);  // solids need a moving body
     }
 
     // The collider behind a Bullet object; index is the child of a body's compound shape.
     static Collider* ColliderAt(const btCollisionObject* o, int index) {
-        if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
-        if (o->getUserIndex() != kBodyObject) return nullptr;
+        if (Kind(o) == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+        if (Kind(o) != kBodyObject) return nullptr;
         auto* b = static_cast<RigidBody*>(o->getUserPointer());
         if (b->hollow_) return nullptr;
         if (b->solids_.size() == 1) return b->solids_[0];
@@ -115,17 +127,9 @@ struct PhysicsWorld::Impl {
     }
 
     static bool QueryAccepts(const btCollisionObject* o, uint32_t mask, QueryTriggers triggers) {
-        if (o->getUserIndex() == kColliderObject) {
-            auto* c = static_cast<Collider*>(o->getUserPointer());
-            return c->world_ && (triggers == QueryTriggers::Collide || !c->builtTrigger_) &&
-                   LayerMask::Contains(mask, c->gameObject().layer);
-        }
-        if (o->getUserIndex() != kBodyObject) return false;
-        auto* b = static_cast<RigidBody*>(o->getUserPointer());
-        if (!b->world_ || b->hollow_) return false;
-        for (Collider* c : b->solids_)
-            if (LayerMask::Contains(mask, c->gameObject().layer)) return true;
-        return false;
+        if (Kind(o) == 0 || (Flags(o) & kHollowFlag)) return false;
+        if (triggers == QueryTriggers::Ignore && (Flags(o) & kTriggerFlag)) return false;
+        return (LayerBits(o) & mask) != 0;
     }
 
     static bool HitAccepts(const Collider* c, uint32_t mask, QueryTriggers triggers) {
@@ -135,8 +139,8 @@ struct PhysicsWorld::Impl {
 
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return Structural(SideOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
-                              SideOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+            return Structural(static_cast<btCollisionObject*>(p0->m_clientObject),
+                              static_cast<btCollisionObject*>(p1->m_clientObject));
         }
     };
 
@@ -273,16 +277,16 @@ std::vector<std::pair<const Scene*, PhysicsWorld*>>& Registry() {
     return worlds;
 }
 
-// Pose of a collider relative to the body that carries it.
+// Pose of a collider relative to the body that carries it, from the local placements in between: exact, so
+// that a moving body does not look as if its colliders moved on it.
 void RelativePose(const Collider& c, const RigidBody& b, glm::vec3& pos, glm::quat& rot) {
-    if (&c.gameObject() == &b.gameObject()) {
-        pos = c.transform().lossyScale() * c.center;
-        rot = glm::quat(1.f, 0.f, 0.f, 0.f);
-        return;
+    pos = c.center;
+    rot = glm::quat(1.f, 0.f, 0.f, 0.f);
+    for (const Transform* t = &c.transform(); t && t != &b.transform(); t = t->parent()) {
+        pos = t->localPosition + t->localRotation * (t->localScale * pos);
+        rot = t->localRotation * rot;
     }
-    const glm::quat inv = glm::inverse(b.transform().rotation());
-    pos = inv * (c.worldCenter() - b.transform().position());
-    rot = inv * c.transform().rotation();
+    pos *= b.transform().lossyScale();
 }
 
 }  // namespace
@@ -313,6 +317,7 @@ PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
 
 void PhysicsWorld::Install(Scene& scene) {
     scene_ = &scene;
+    matrixVersion_ = Layers::matrixVersion();
     Registry().emplace_back(&scene, this);
     hookTarget_ = std::make_shared<PhysicsWorld*>(this);
     scene.AddStepHook([target = hookTarget_](float dt) {
@@ -454,7 +459,7 @@ void PhysicsWorld::RebuildColliderObject(Collider& c) {
     if (c.builtTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setUserPointer(&c);
-    o.setUserIndex(kColliderObject);
+    Impl::Tag(c);
     o.setFriction(0.6f);
     if (c.body_) {
         o.setWorldTransform(c.body_->body_->getWorldTransform() * MakeTransform(c.syncedPos_, c.syncedRot_));
@@ -503,6 +508,7 @@ void PhysicsWorld::InsertBody(RigidBody& b) {
     if (b.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    Impl::Tag(b);
     impl_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.ApplyMassAndGravity();
 }
@@ -517,7 +523,6 @@ void PhysicsWorld::AddBody(RigidBody& b) {
         info.m_angularSleepingThreshold = 0.1f;
         b.body_ = std::make_unique<btRigidBody>(info);
         b.body_->setUserPointer(&b);
-        b.body_->setUserIndex(kBodyObject);
     }
     b.syncedPos_ = b.transform().position();
     b.syncedRot_ = b.transform().rotation();
@@ -567,6 +572,7 @@ void PhysicsWorld::BodyFlagsChanged(RigidBody& b) {
     impl_->world.removeRigidBody(b.body_.get());
     InsertBody(b);
     b.body_->activate(true);
+    for (Collider* c : b.triggers_) Impl::Tag(*c);
 }
 
 // ---- the step ----
@@ -628,6 +634,19 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         Resolve(c);
         return;
     }
+    if (c.gameObject().layer != c.builtLayer_) {
+        // Pairs were chosen by layer: put the object back into the broadphase under its new one.
+        if (c.body_ && !c.builtTrigger_) {
+            RebuildShape(*c.body_);
+        } else if (c.object_ && c.object_->getBroadphaseHandle()) {
+            impl_->world.removeCollisionObject(c.object_.get());
+            Impl::Tag(c);
+            impl_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
+                                            btBroadphaseProxy::AllFilter);
+            c.object_->forceActivationState(ACTIVE_TAG);
+            if (!c.body_) impl_->movedStatics.push_back(&c);
+        }
+    }
     const Collider::Dimensions dims = c.dimensions();
     const glm::vec3 scale = Abs(c.transform().lossyScale());
     const bool reshaped = !(dims == c.builtDims_) || scale != c.builtScale_ || c.center != c.builtCenter_;
@@ -670,7 +689,26 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     impl_->movedStatics.push_back(&c);
 }
 
+void PhysicsWorld::RefreshAllPairs() {
+    for (Collider* c : colliders_)
+        if (c->object_ && c->object_->getBroadphaseHandle()) {
+            impl_->world.removeCollisionObject(c->object_.get());
+            impl_->world.addCollisionObject(c->object_.get(), btBroadphaseProxy::DefaultFilter,
+                                            btBroadphaseProxy::AllFilter);
+            c->object_->forceActivationState(ACTIVE_TAG);
+            if (!c->body_) impl_->movedStatics.push_back(c);
+        }
+    for (RigidBody* b : bodies_) {
+        impl_->world.removeRigidBody(b->body_.get());
+        InsertBody(*b);
+    }
+}
+
 void PhysicsWorld::PreSync() {
+    if (matrixVersion_ != Layers::matrixVersion()) {
+        matrixVersion_ = Layers::matrixVersion();
+        RefreshAllPairs();
+    }
     for (RigidBody* b : bodies_) SyncBody(*b, true);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (RigidBody* b : bodies_)
@@ -701,7 +739,14 @@ void PhysicsWorld::PostSync() {
         if (c->object_) c->object_->forceActivationState(ISLAND_SLEEPING);
     impl_->movedStatics.clear();
     for (RigidBody* b : bodies_) {
-        if (b->moved_ || (!b->kinematic_ && b->body_->isActive())) WriteBack(*b);
+        const bool active = b->body_->isActive();
+        if (b->moved_ || (!b->kinematic_ && active)) {
+            WriteBack(*b);
+        } else if (!active) {
+            // Fell asleep: its triggers rest with it, so that resting pairs cost nothing.
+            for (Collider* c : b->triggers_)
+                if (c->object_->isActive()) c->object_->forceActivationState(ISLAND_SLEEPING);
+        }
         b->moved_ = false;
     }
 }
@@ -714,17 +759,23 @@ void PhysicsWorld::CollectContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            Collider* c0 = Impl::ColliderAt(m->getBody0(), p.m_index0);
-            Collider* c1 = Impl::ColliderAt(m->getBody1(), p.m_index1);
-            if (!c0 || !c1 || c0 == c1 || c0->world_ != this || c1->world_ != this) continue;
-            const bool trigger = c0->builtTrigger_ || c1->builtTrigger_;
-            if (p.getDistance() > (trigger ? 0.f : kContactOffset)) continue;
-            if (!Layers::Collide(c0->gameObject().layer, c1->gameObject().layer)) continue;
-            if (c0->id_ > c1->id_) std::swap(c0, c1);
-            current_.push_back({c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, trigger});
-        }
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const bool trigger =
+            ((Impl::Flags(m->getBody0()) | Impl::Flags(m->getBody1())) & Impl::kTriggerFlag) != 0;
+        const float limit = trigger ? 0.f : kContactOffset;
+        // One manifold holds the points of one pair of colliders (a compound keeps one manifold a child).
+        int touching = -1;
+        for (int j = 0; j < points && touching < 0; ++j)
+            if (m->getContactPoint(j).getDistance() <= limit) touching = j;
+        if (touching < 0) continue;
+        const btManifoldPoint& p = m->getContactPoint(touching);
+        Collider* c0 = Impl::ColliderAt(m->getBody0(), p.m_index0);
+        Collider* c1 = Impl::ColliderAt(m->getBody1(), p.m_index1);
+        if (!c0 || !c1 || c0 == c1 || c0->world_ != this || c1->world_ != this) continue;
+        if (!Layers::Collide(c0->gameObject().layer, c1->gameObject().layer)) continue;
+        if (c0->id_ > c1->id_) std::swap(c0, c1);
+        current_.push_back({c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, trigger});
     }
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end(),

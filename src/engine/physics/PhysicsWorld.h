@@ -114,6 +114,7 @@ class PhysicsWorld : public Component {
     void DispatchContacts();
     void Deliver(Event::Kind kind, Collider& self, Collider& other);
     void DropPairsOf(const Collider& c);
+    void RefreshAllPairs();
 
     std::unique_ptr<Impl> impl_;
     Scene* scene_ = nullptr;
@@ -124,7 +125,7 @@ class PhysicsWorld : public Component {
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<Event> events_;
-    bool attachmentsDirty_ = false;
+    uint32_t matrixVersion_ = 0;
     bool dispatching_ = false;
 };
 

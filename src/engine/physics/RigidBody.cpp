@@ -10,6 +10,7 @@
 namespace engine {
 
 namespace {
+int nextBodyKey = 1;
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -19,7 +20,8 @@ glm::vec3 ToGlm(const btVector3& v) {
 }  // namespace
 
 RigidBody::RigidBody(const RigidBodyDef& def)
-    : mass_(std::max(def.mass, 1e-4f)),
+    : key_(nextBodyKey++),
+      mass_(std::max(def.mass, 1e-4f)),
       kinematic_(def.isKinematic),
       useGravity_(def.useGravity),
       constraints_(def.constraints),

@@ -112,6 +112,7 @@ class RigidBody : public Component {
     glm::vec3 AngularMask() const;
 
     PhysicsWorld* world_ = nullptr;
+    int key_;  // tells bodies apart inside Bullet's pair tests
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCollisionShape> shape_;  // compound, a placeholder, or none (a single collider's own)
     std::vector<Collider*> solids_;  // entries are nullptr once a collider leaves, until the rebuild

@@ -146,3 +146,38 @@ TEST_F(PhysicsTest, ContactOrderIsTheSameOnEveryRun) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, IgnoredLayerPairsMakeNoContacts) {
+    Layers::IgnoreLayerCollision(Layers::Collectible, Layers::Collectible);
+    for (int i = 0; i < 2; ++i) {
+        GameObject& o = Make("Creature" + std::to_string(i), {static_cast<float>(i) * 0.5f, 0.f, 0.f});
+        o.layer = Layers::Collectible;
+        Floating(o);
+        o.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.8f, .isTrigger = true});
+        o.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.3f});
+    }
+    Steps(3);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, RestingContactsLastWhileBothSleep) {
+    Make("Ground", {0.f, -0.5f, 0.f}).AddComponent<BoxCollider>(BoxColliderDef{.size = {20.f, 1.f, 20.f}});
+    GameObject& creature = Make("Creature", {0.f, 0.5f, 0.f});
+    RigidBody& body = Floating(creature);
+    creature.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.8f, .isTrigger = true});
+    Steps(200);
+    ASSERT_TRUE(body.IsSleeping());
+    EXPECT_EQ(log, (std::vector<std::string>{"Ground enter Creature", "Creature enter Ground"}));
+    // Woken and moved away, it leaves.
+    body.SetVelocity({0.f, 5.f, 0.f});
+    Steps(20);
+    EXPECT_EQ(log.size(), 4u);
+}
+
+}  // namespace physics_test

@@ -124,3 +124,78 @@ TEST_F(QueryTest, LayerNamesAndMatrix) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, EachColliderOfABodyAnswersForItself) {
+    // One body, two solid parts on different layers and at different places.
+    GameObject& root = Make("Root", {0.f, 0.f, 0.f});
+    RigidBody& body = Floating(root);
+    GameObject& head = Make("Head", {0.f, 0.f, 3.f}, &root.transform());
+    head.layer = Layers::Character;
+    head.AddComponent<SphereCollider>();
+    GameObject& tail = Make("Tail", {0.f, 0.f, -3.f}, &root.transform());
+    tail.layer = Layers::Environment;
+    tail.AddComponent<BoxCollider>();
+    Steps(1);
+
+    struct Case {
+        uint32_t mask;
+        glm::vec3 origin;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {LayerMask::kEverything, {0.f, 0.f, 10.f}, "Head"},
+        {LayerMask::GetMask("Environment"), {0.f, 0.f, 10.f}, "Tail"},
+        {LayerMask::GetMask("Character"), {0.f, 0.f, -10.f}, "Head"},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 toward = -c.origin;
+        auto ray = world().Raycast(c.origin, toward, 100.f, c.mask);
+        ASSERT_TRUE(ray.has_value()) << c.expected;
+        EXPECT_EQ(ray->collider->gameObject().name, c.expected);
+        auto sweep = world().SphereCast(c.origin, 0.2f, toward, 100.f, c.mask);
+        ASSERT_TRUE(sweep.has_value()) << c.expected;
+        EXPECT_EQ(sweep->collider->gameObject().name, c.expected);
+    }
+    for (auto* c : {head.GetComponent<Collider>(), tail.GetComponent<Collider>()})
+        EXPECT_EQ(c->attachedRigidBody(), &body);
+
+    // A wall ahead of the tail: the contact names the tail, and the body's root hears of it too.
+    Make("Wall", {0.f, 0.f, -5.f}).AddComponent<BoxCollider>(BoxColliderDef{.size = {4.f, 4.f, 1.f}});
+    for (int i = 0; i < 40 && log.empty(); ++i) {
+        body.SetVelocity({0.f, 0.f, -4.f});
+        Steps(1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Tail hit Wall", "Root hit Wall", "Wall hit Tail"}));
+}
+
+TEST_F(PhysicsTest, DestroyingObjectsAndTheSceneLeavesNothingBehind) {
+    auto scene2 = std::make_unique<Scene>();
+    std::vector<std::string> calls;
+    GameObject& early = scene2->CreateObject("Early");
+    early.AddComponent<SphereCollider>(SphereColliderDef{.isTrigger = true});
+    GameObject& mover = scene2->CreateObject("Mover");
+    mover.AddComponent<Recorder>(calls);
+    mover.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false});
+    GameObject& part = scene2->CreateObject("Part", &mover.transform());
+    part.AddComponent<CapsuleCollider>();
+    scene2->Tick(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Mover enter Early"}));
+    // Destroying the body's object mid-game takes its parts along; the world keeps going.
+    scene2->Destroy(mover);
+    scene2->Tick(0.02);
+    scene2->Tick(0.02);
+    EXPECT_EQ(PhysicsWorld::Of(*scene2).bodyCount(), 0);
+    EXPECT_EQ(PhysicsWorld::Of(*scene2).colliderCount(), 1);
+    GameObject& late = scene2->CreateObject("Late");
+    late.AddComponent<RigidBody>();
+    late.AddComponent<BoxCollider>();
+    scene2->Tick(0.02);
+    scene2.reset();
+    // A new scene (often at the same address) starts without a world.
+    Scene again;
+    EXPECT_EQ(PhysicsWorld::Find(again), nullptr);
+}
+
+}  // namespace physics_test
