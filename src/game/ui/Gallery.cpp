@@ -78,11 +78,12 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
     for (int i = 0; i < 3; ++i)
         place("CharacterPiece", "CharacterPiece", 1 + 8 * i,
               {-1.0f + 1.0f * static_cast<float>(i), 0.0f, row});
-    place("SpeedBooster", "Bonus", 1, {3.5f, 0.0f, row});
-    place("Shield", "Bonus", 2, {6.0f, 0.0f, row});
-    for (size_t i = 0; i < lib.obstacleNames().size(); ++i)
-        place(lib.obstacleNames()[i], "Obstacle", static_cast<int>(i),
-              {-6.0f + 4.5f * static_cast<float>(i), 0.0f, row + 4.0f});
+    place("SpeedBooster", "BonusSpeedBooster", 0, {3.5f, 0.0f, row});
+    place("Shield", "BonusShield", 0, {6.0f, 0.0f, row});
+    for (size_t i = 0; i < lib.obstacleNames().size(); ++i) {
+        const std::string& name = lib.obstacleNames()[i];
+        place(name, name, 0, {-6.0f + 4.5f * static_cast<float>(i), 0.0f, row + 4.0f});
+    }
     engine::GameObject* bubbled = place("Shielded", "Character", 3, {7.5f, 0.0f, row + 4.0f});
     place("ShieldBubble", "ShieldBubble", 0, {0.0f, 0.0f, 0.0f})
         ->transform()

@@ -1,5 +1,6 @@
 #include "game/ui/LevelModelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -239,6 +240,14 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
 
     model.partCount = parts;
     model.mesh = mb.Build();
+    // Shapes and head gear differ from level to level; the described height is the height of the whole model,
+    // so that every level stands taller than the one before.
+    const float k = s / std::max(1e-3f, model.mesh->boundsMax().y);
+    for (engine::MeshVertex& v : model.mesh->vertices) {
+        v.position *= k;
+        v.pivot *= k;
+    }
+    model.mesh->MarkChanged();
     return model;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -18,6 +19,8 @@
 #include "game/ui/EnvironmentBuilder.h"
 #include "game/ui/LevelModelBuilder.h"
 #include "game/ui/ModelJson.h"
+#include "game/ui/RingView.h"
+#include "game/ui/ShieldBubbleFit.h"
 
 namespace Tavrin {
 namespace {
@@ -35,6 +38,8 @@ bool ModelLibrary::Load(const std::string& assetsDir, std::string& error) {
     objects_.clear();
     obstacles_.clear();
     environments_.clear();
+    environmentObstacles_.clear();
+    environmentObstacleTints_.clear();
     modelMaterial_ = std::make_shared<engine::Material>("Models", engine::Shading::Lit);
     bubbleMaterial_ = std::make_shared<engine::Material>("Bubble", engine::Shading::Lit);
     bubbleMaterial_->transparent = true;
@@ -87,7 +92,13 @@ bool ModelLibrary::Load(const std::string& assetsDir, std::string& error) {
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
             current = file;
-            environments_.push_back(EnvironmentBuilder::Build(ReadJson(file)));
+            const nlohmann::json description = ReadJson(file);
+            environments_.push_back(EnvironmentBuilder::Build(description));
+            environmentObstacles_.push_back(description.value("obstacle", std::string("Rock")));
+            environmentObstacleTints_.push_back(
+                ModelJson::Color(description.value("obstacleTint", std::string("#FFFFFF"))));
+            if (!Object(environmentObstacles_.back()))
+                throw std::runtime_error("obstacle " + environmentObstacles_.back() + " has no model");
         }
         if (environments_.empty()) throw std::runtime_error("no environments");
     } catch (const std::exception& e) {
@@ -159,22 +170,54 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         auto& r = object.AddComponent<engine::MeshRenderer>(model->mesh, modelMaterial_);
         r.shadowRadius = 0.55f * model->height;
         object.AddComponent<engine::Animator>();
-    } else if (kind == "Chicken") {
+    } else if (kind == "Collectible" || kind == "Chicken") {
         withObject(Object("Chicken"));
         object.AddComponent<engine::Animator>();
     } else if (kind == "CharacterPiece") {
         const LevelModel* owner = Level(level);
-        withObject(Object("CharacterPiece"), owner ? owner->bodyColor : glm::vec4(1.0f));
-    } else if (kind == "Bonus") {
-        withObject(Object(level == 2 ? "Shield" : "SpeedBooster"));
+        withObject(Object("CharacterPiece"), owner ? owner->bodyColor : glm::vec4(1.0f, 0.85f, 0.4f, 1.0f));
+    } else if (kind == "Bonus" || kind == "BonusSpeedBooster" || kind == "BonusShield") {
+        const bool shield = kind == "BonusShield" || (kind == "Bonus" && level == 2);
+        withObject(Object(shield ? "Shield" : "SpeedBooster"));
+    } else if (kind == "Shield") {
+        withObject(Object("ShieldBubble"));
+        object.AddComponent<ShieldBubbleFit>();
+    } else if (kind == "Ground") {
+        const int index = std::clamp(level, 0, std::max(0, environmentCount() - 1));
+        const EnvironmentLook* look = Environment(index);
+        if (!look) return;
+        currentEnvironment_ = index;
+        object.AddComponent<engine::MeshRenderer>(look->groundMesh, modelMaterial_);
+        // The ring scales the ground; the props stay at world size beside it.
+        engine::GameObject& props = object.scene().CreateObject("Props", object.transform().parent());
+        props.AddComponent<engine::MeshRenderer>(look->propsMesh, modelMaterial_);
     } else if (kind == "Obstacle") {
-        if (!obstacles_.empty())
-            withObject(Object(obstacles_[static_cast<size_t>(std::max(0, level)) % obstacles_.size()]));
+        const size_t index = static_cast<size_t>(std::clamp(level, 0, std::max(0, environmentCount() - 1)));
+        const ObjectModel* model =
+            index < environmentObstacles_.size() ? Object(environmentObstacles_[index]) : nullptr;
+        if (!model) return;
+        // The model fills the obstacle's box, standing on its floor.
+        engine::GameObject& shown = object.scene().CreateObject("Model", &object.transform());
+        if (const auto* box = object.GetComponent<engine::BoxCollider>()) {
+            const glm::vec3 extent =
+                glm::max(model->mesh->boundsMax() - model->mesh->boundsMin(), glm::vec3(0.01f));
+            const glm::vec3 scale = box->size / extent;
+            shown.transform().localScale = scale;
+            shown.transform().localPosition = {
+                0.0f, -0.5f * box->size.y - model->mesh->boundsMin().y * scale.y, 0.0f};
+        }
+        auto& r = shown.AddComponent<engine::MeshRenderer>(model->mesh, model->material);
+        r.tint = environmentObstacleTints_[index];
+    } else if (kind == "RingOutline") {
+        auto& line = object.AddComponent<engine::LineRenderer>();
+        object.AddComponent<RingView>().outline = &line;
+    } else if (kind == "RingOverlay") {
+        object.AddComponent<RingView>().overlay = DecorateRingOverlay(object, currentEnvironment_);
     } else if (kind == "UpgradeFx") {
         effect({1.0f, 0.85f, 0.2f, 1.0f}, 40, 6.0f);
     } else if (kind == "BonusFx") {
         effect({0.5f, 0.85f, 1.0f, 1.0f}, 24, 4.0f);
-    } else if (kind == "EliminationFx") {
+    } else if (kind == "EliminateFx" || kind == "EliminationFx") {
         effect({1.0f, 1.0f, 1.0f, 1.0f}, 16, 3.0f);
     } else {
         withObject(Object(kind));

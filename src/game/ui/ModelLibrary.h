@@ -81,6 +81,8 @@ class ModelLibrary {
                           int environmentIndex) const;
 
     const std::shared_ptr<engine::Material>& modelMaterial() const { return modelMaterial_; }
+    /// The environment whose ground was dressed last: the look in the arena now.
+    int currentEnvironment() const { return currentEnvironment_; }
 
   private:
     std::vector<LevelModel> levels_;
@@ -89,6 +91,9 @@ class ModelLibrary {
     std::vector<EnvironmentLook> environments_;
     std::shared_ptr<engine::Material> modelMaterial_;
     std::shared_ptr<engine::Material> bubbleMaterial_;
+    std::vector<std::string> environmentObstacles_;
+    std::vector<glm::vec4> environmentObstacleTints_;
+    mutable int currentEnvironment_ = 0;
 };
 
 }  // namespace Tavrin

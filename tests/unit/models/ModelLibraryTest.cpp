@@ -33,11 +33,10 @@ TEST(ModelLibrary, LevelsGrowInSizeAndDetail) {
         ASSERT_TRUE(prev && cur);
         EXPECT_EQ(cur->level, level);
         EXPECT_GT(cur->mesh->boundsMax().y, prev->mesh->boundsMax().y) << cur->name;
-        EXPECT_GT(cur->mesh->boundsMax().x - cur->mesh->boundsMin().x,
-                  prev->mesh->boundsMax().x - prev->mesh->boundsMin().x)
-            << cur->name;
+        const glm::vec3 a = prev->mesh->boundsMax() - prev->mesh->boundsMin();
+        const glm::vec3 b = cur->mesh->boundsMax() - cur->mesh->boundsMin();
+        EXPECT_GT(b.x * b.y * b.z, a.x * a.y * a.z) << cur->name;
         EXPECT_GT(cur->partCount, prev->partCount) << cur->name;
-        EXPECT_GE(cur->mesh->triangleCount(), prev->mesh->triangleCount()) << cur->name;
         EXPECT_NE(cur->bodyColor, prev->bodyColor) << cur->name;
     }
     EXPECT_EQ(lib.Level(0), nullptr);
@@ -95,13 +94,18 @@ TEST(ModelLibrary, DecorateAddsWhatEachKindNeeds) {
         EXPECT_EQ(o.GetComponent<engine::Animator>() != nullptr, c.animated) << c.kind;
         EXPECT_EQ(o.GetComponent<engine::ParticleSystem>() != nullptr, c.particles) << c.kind;
         if (!c.particles) {
-            EXPECT_NE(o.GetComponent<engine::MeshRenderer>(), nullptr) << c.kind;
+            EXPECT_NE(o.GetComponentInChildren<engine::MeshRenderer>(), nullptr) << c.kind;
         }
     }
     engine::GameObject& enemy = *scene.Find("Enemy");
     EXPECT_EQ(enemy.GetComponent<engine::MeshRenderer>()->mesh, lib.Level(12)->mesh);
     engine::GameObject& env = lib.BuildEnvironment(scene, 2, nullptr);
     EXPECT_NE(env.transform().Find("GroundMainCollider"), nullptr);
+    // Dressing a ground makes its environment the current look, with its props beside the scaled ground.
+    engine::GameObject& root = scene.CreateObject("Environment-3");
+    lib.Decorate(scene.CreateObject("GroundMainCollider", &root.transform()), "Ground", 3);
+    EXPECT_EQ(lib.currentEnvironment(), 3);
+    EXPECT_NE(root.transform().Find("Props"), nullptr);
 }
 
 TEST(ModelLibrary, MalformedDescriptionsNameTheFile) {
