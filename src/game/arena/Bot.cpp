@@ -1,5 +1,6 @@
 #include "game/arena/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -29,6 +30,9 @@ glm::vec3 Flat(glm::vec3 v) {
     return v;
 }
 
+constexpr float kFleeRange = 13.f;
+constexpr float kHuntRange = 12.f;
+
 glm::vec3 Unit(const glm::vec3& v) {
     const float length = glm::length(v);
     return length > 0.0001f ? v / length : glm::vec3(0.f);
@@ -55,15 +59,19 @@ glm::vec3 Bot::Decide() {
             goal = Flat(at);
         }
     };
+    const bool shielded = player->activeBonus() == BonusType::Shield;
     for (Enemy* enemy : characters->enemies) {
         const glm::vec3 at = enemy->transform().position();
         if (!enemy->isAttackable() || !Visible(at)) continue;
         const glm::vec3 away = me - Flat(at);
         const float d = glm::length(away);
-        // The power bar shows the level and the points; a tie goes to whoever runs into the other.
-        if (enemy->IsStrongerThan(*player) && player->activeBonus() != BonusType::Shield) {
-            if (d < 9.f) flee += Unit(away) * (9.f - d);
-        } else {
+        // The power bar shows the level and the points. A tie goes to whoever runs into the other, so an
+        // equal is prey only when it is already ahead of the thumb.
+        const bool ahead = heading_ != glm::vec3(0.f) && d > 0.f && glm::dot(heading_, -away / d) > 0.7f;
+        const bool danger = enemy->IsStrongerThan(*player) || (enemy->IsEqualWith(*player) && !ahead);
+        if (danger && !shielded) {
+            if (d < kFleeRange) flee += Unit(away) * (kFleeRange - d) / kFleeRange;
+        } else if (d < kHuntRange) {
             consider(at, enemy->IsEqualWith(*player) ? 4.f : 8.f);
         }
     }
@@ -80,7 +88,9 @@ glm::vec3 Bot::Decide() {
         if (bonus->gameObject().activeInHierarchy() && Visible(bonus->transform().position()))
             consider(bonus->transform().position(), 6.f);
 
-    glm::vec3 direction = glm::length(flee) > 0.f ? Unit(flee) * 2.f : glm::vec3(0.f);
+    glm::vec3 direction = glm::length(flee) > 0.f
+                              ? Unit(flee) * (1.f + 4.f * std::min(1.f, glm::length(flee)))
+                              : glm::vec3(0.f);
     if (goalScore > 0.f)
         direction += Unit(goal - me);
     else if (glm::length(flee) == 0.f)

@@ -81,11 +81,16 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::App app([&](engine::Scene& scene) {
         h = Build(scene, true);
         h.bot->matchesLeft = options.matches - reported;
-        if (options.league > 0) SelectLeague(*h.gamification, options.league);
     });
     const auto wallStart = std::chrono::steady_clock::now();
     double gameSeconds = 0.0;
+    bool leagueSet = options.league <= 0;
     app.AddFrameHook([&](engine::App& a) {
+        // The central state has loaded the profile by now, and nothing has read the league yet.
+        if (!leagueSet) {
+            SelectLeague(*h.gamification, options.league);
+            leagueSet = true;
+        }
         MatchDirector& director = *h.director;
         if (director.finished > reported) {
             ++reported;
