@@ -10,6 +10,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gles3Renderer.h"
+#include "game/ui/CardPictures.h"
 #include "game/ui/Gallery.h"
 #include "game/ui/ModelLibrary.h"
 
@@ -103,6 +104,43 @@ TEST(GalleryWindow, ScreenshotShowsGroundAndDistinctLevels) {
         EXPECT_GT(Distance(glm::ivec3(looks[i]), glm::ivec3(looks[i - 1])), 30)
             << "levels " << i << " and " << i + 1;
     std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+// Card pictures: each level's model fills the middle of its own texture, with a clear margin around it.
+TEST(GalleryWindow, CardPicturesShowEachLevel) {
+    engine::SdlWindow window;
+    if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
+    engine::Gles3Renderer renderer;
+    ASSERT_TRUE(renderer.ok());
+    const auto& lib = Tavrin::ModelLibrary::Instance();
+    const std::vector<uint32_t> cards = Tavrin::CardPictures::Render(renderer, lib, 128);
+    ASSERT_EQ(static_cast<int>(cards.size()), lib.levelCount());
+    std::vector<glm::ivec3> middles;
+    for (uint32_t card : cards) {
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(renderer.ReadTexture(card, rgba));
+        auto at = [&](int x, int y) {
+            return &rgba[(static_cast<size_t>(y) * 128 + static_cast<size_t>(x)) * 4];
+        };
+        EXPECT_EQ(at(2, 2)[3], 0) << "corner of card " << card;
+        int opaque = 0;
+        glm::ivec3 sum(0);
+        for (int y = 32; y < 96; y += 4)
+            for (int x = 32; x < 96; x += 4) {
+                if (at(x, y)[3] != 255) continue;
+                ++opaque;
+                sum += glm::ivec3(at(x, y)[0], at(x, y)[1], at(x, y)[2]);
+            }
+        EXPECT_GT(opaque, 150) << "card " << card;  // of 256 samples
+        middles.push_back(sum / std::max(1, opaque));
+    }
+    int distinct = 0;
+    for (size_t i = 1; i < middles.size(); ++i) distinct += Distance(middles[i], middles[i - 1]) > 30;
+    EXPECT_EQ(distinct, static_cast<int>(middles.size()) - 1);
 }
 
 }  // namespace
