@@ -2,9 +2,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/ui/PointerArea.h"
 #include "game/frame/Config.h"
 
 namespace Tavrin {
+
+void FloatingJoystick::Attach(engine::PointerArea& area) {
+    area.onDown = [this](const engine::PointerEventData& e) { OnPointerDown(e.position); };
+    area.onDrag = [this](const engine::PointerEventData& e) { OnDrag(e.position); };
+    area.onUp = [this](const engine::PointerEventData&) { OnPointerUp(); };
+}
 
 void FloatingJoystick::OnPointerDown(glm::vec2 screen) {
     origin_ = screen;

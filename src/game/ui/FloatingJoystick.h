@@ -4,6 +4,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class PointerArea;
+}
+
 namespace Tavrin {
 
 /// A floating thumb stick fed by pointer events in screen pixels (y down). Untouched it is hidden with both
@@ -22,6 +26,9 @@ class FloatingJoystick : public engine::Component {
     bool isVisible() const { return visible_; }
     glm::vec2 backgroundPosition() const { return origin_; }
     glm::vec2 handlePosition() const { return origin_ + glm::vec2(input_.x, -input_.y) * handleRange; }
+
+    /// Takes its touches from a thumb-stick zone of the interface (window pixels).
+    void Attach(engine::PointerArea& area);
 
     void OnPointerDown(glm::vec2 screen);
     void OnDrag(glm::vec2 screen);
