@@ -42,10 +42,10 @@ class StartUp : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    Result Run(const std::string& args) const {
+    Result Run(const std::string& args, const std::string& environment = "") const {
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
         const std::string command =
-            std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy '") +
+            environment + " SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy '" +
             GRUMBO_BINARY + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         Result result;
@@ -140,9 +140,11 @@ TEST_F(StartUp, ABrokenSettingsFileStopsWithOneMessageNamingFileAndField) {
 
 TEST_F(StartUp, TheWindowRunsItsFramesAndSavesTheLastOne) {
     const fs::path shot = folder_ / "shot.png";
-    // The offscreen video driver needs no X server.
-    const Result r = Run("--frames 3 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "' --screenshot '" +
-                         shot.string() + "'");
+    // The offscreen video driver needs no X server. The GL driver's own allocations outlive the process on
+    // purpose, so a sanitizer build checks this run for everything but leaks.
+    const Result r = Run(
+        "--frames 3 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "' --screenshot '" + shot.string() + "'",
+        "ASAN_OPTIONS=detect_leaks=0");
     if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos)
         GTEST_SKIP() << "no display here: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
