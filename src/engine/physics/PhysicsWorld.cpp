@@ -145,11 +145,83 @@ struct PhysicsWorld::Impl {
     };
 
     // Narrow-phase gate: resting pairs cost nothing, and the live layer matrix applies.
+    // A sphere or capsule as a segment and a radius.
+    static bool Rounded(const btCollisionObject* o, btVector3& a, btVector3& b, btScalar& r) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const btTransform& t = o->getWorldTransform();
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            a = b = t.getOrigin();
+            r = static_cast<const btSphereShape*>(shape)->getRadius();
+            return true;
+        }
+        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+            a = t.getOrigin() - half;
+            b = t.getOrigin() + half;
+            r = capsule->getRadius();
+            return true;
+        }
+        return false;
+    }
+
+    // Squared distance between the segments p1-q1 and p2-q2.
+    static btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                                     const btVector3& q2) {
+        const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+        const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+        constexpr btScalar kTiny = 1e-12f;
+        btScalar s = 0.f, t = 0.f;
+        if (a <= kTiny && e <= kTiny) return r.length2();
+        if (a <= kTiny) {
+            t = std::clamp(f / e, 0.f, 1.f);
+        } else {
+            const btScalar c = d1.dot(r);
+            if (e <= kTiny) {
+                s = std::clamp(-c / a, 0.f, 1.f);
+            } else {
+                const btScalar b = d1.dot(d2), denom = a * e - b * b;
+                s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.f, 1.f) : 0.f;
+                t = (b * s + f) / e;
+                if (t < 0.f) {
+                    t = 0.f;
+                    s = std::clamp(-c / a, 0.f, 1.f);
+                } else if (t > 1.f) {
+                    t = 1.f;
+                    s = std::clamp((b - c) / a, 0.f, 1.f);
+                }
+            }
+        }
+        return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+    }
+
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
+        PhysicsWorld* owner = nullptr;
+
         bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
-            if (!o0->isActive() && !o1->isActive()) return false;
-            return MayTouch(o0, o1);
+            const bool resting = !o0->isActive() && !o1->isActive();
+            if (!MayTouch(o0, o1)) return false;
+            if (!((Flags(o0) | Flags(o1)) & kTriggerFlag)) return !resting;
+            // A trigger only asks whether rounded shapes overlap: answered here, exactly, without Bullet's
+            // penetration solver. Resting pairs keep what they had.
+            btVector3 a0, b0, a1, b1;
+            btScalar r0, r1;
+            if (!Rounded(o0, a0, b0, r0) || !Rounded(o1, a1, b1, r1)) return !resting;
+            Collider* c0 = ColliderAt(o0, -1);
+            Collider* c1 = ColliderAt(o1, -1);
+            if (!c0 || !c1) return false;
+            if (c0->id_ > c1->id_) std::swap(c0, c1);
+            const Pair pair{c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, true};
+            bool touching;
+            if (resting) {
+                touching = std::binary_search(owner->previous_.begin(), owner->previous_.end(), pair);
+            } else {
+                const btScalar reach = r0 + r1;
+                touching = SegmentDistance2(a0, b0, a1, b1) <= reach * reach;
+            }
+            if (touching) owner->overlaps_.push_back(pair);
+            return false;
         }
     };
 
@@ -292,6 +364,8 @@ void RelativePose(const Collider& c, const RigidBody& b, glm::vec3& pos, glm::qu
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->dispatcher.owner = this;
+    overlaps_.reserve(1024);
     impl_->world.setGravity(ToBt(gravity_));
     current_.reserve(1024);
     previous_.reserve(1024);
@@ -580,6 +654,7 @@ void PhysicsWorld::BodyFlagsChanged(RigidBody& b) {
 void PhysicsWorld::Step(float dt) {
     if (!impl_) return;
     PreSync();
+    overlaps_.clear();
     impl_->world.stepSimulation(dt, 1, dt);
     PostSync();
     CollectContacts();
@@ -755,6 +830,10 @@ void PhysicsWorld::PostSync() {
 
 void PhysicsWorld::CollectContacts() {
     current_.clear();
+    for (const Pair& p : overlaps_)
+        if (p.a->world_ == this && p.b->world_ == this &&
+            Layers::Collide(p.a->gameObject().layer, p.b->gameObject().layer))
+            current_.push_back(p);
     btDispatcher& dispatcher = impl_->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {

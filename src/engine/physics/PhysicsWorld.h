@@ -124,6 +124,7 @@ class PhysicsWorld : public Component {
     std::vector<RigidBody*> bodies_;
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
+    std::vector<Pair> overlaps_;  // trigger pairs of spheres and capsules, found during the step
     std::vector<Event> events_;
     uint32_t matrixVersion_ = 0;
     bool dispatching_ = false;
