@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsTestScene.h"
@@ -42,6 +44,24 @@ TEST_F(PhysicsTest, VelocitySetEachStepMovesTheBodyByVelocityTimesStep) {
         EXPECT_NEAR(got.z, expected.z, 1e-4f);
         EXPECT_EQ(body.position(), got);
     }
+}
+
+TEST_F(PhysicsTest, ImpulseAtAPointPushesAndSpinsAPiece) {
+    GameObject& piece = Make("Piece", {0.f, 0.f, 0.f});
+    RigidBody& body =
+        piece.AddComponent<RigidBody>(RigidBodyDef{.mass = 2.f, .useGravity = false, .angularDrag = 0.f});
+    piece.AddComponent<BoxCollider>(BoxColliderDef{.size = {0.5f, 0.5f, 0.5f}});
+    Steps(1);
+    // Sideways at a point ahead of the centre: it flies sideways and turns about the vertical axis.
+    body.AddForceAtPosition({3.f, 0.f, 0.f}, {0.f, 0.f, 0.2f}, ForceMode::Impulse);
+    EXPECT_NEAR(body.velocity().x, 1.5f, 1e-5f);
+    const glm::vec3 w = body.angularVelocity();
+    EXPECT_GT(std::fabs(w.y), 0.1f);
+    EXPECT_NEAR(w.x, 0.f, 1e-5f);
+    EXPECT_NEAR(w.z, 0.f, 1e-5f);
+    Steps(10);
+    EXPECT_NEAR(piece.transform().position().x, 1.5f * 0.2f, 1e-3f);
+    EXPECT_GT(std::fabs(piece.transform().eulerAngles().y), 1.f);
 }
 
 TEST_F(PhysicsTest, LocksKeepABodyUprightOnTheGroundPlane) {
