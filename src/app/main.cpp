@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches (with --headless)");
     cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)");
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
+    cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         if (options.matches < 1) throw CLI::ValidationError("--matches", "must be 1 or more");
         if (options.autoplay && !options.headless)
             throw CLI::ValidationError("--autoplay", "needs --headless");
+        if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");
         if (!options.screenshot.empty() && (options.headless || options.frames < 0))
             throw CLI::ValidationError("--screenshot", "needs the window and --frames");
     } catch (const CLI::CallForHelp& e) {

@@ -28,6 +28,8 @@ struct LaunchOptions {
     int matches = 1;
     /// PNG to save the last window frame to; empty for none.
     std::string screenshot;
+    /// Shows every model side by side instead of the game (development view).
+    bool gallery = false;
 };
 
 }  // namespace Tavrin

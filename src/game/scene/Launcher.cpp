@@ -13,6 +13,8 @@
 #include "game/scene/GameScene.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAnalyticsService.h"
+#include "game/ui/Gallery.h"
+#include "game/ui/ModelViews.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
 
@@ -40,6 +42,7 @@ int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
 }
 
 int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
+    if (options.gallery) return Gallery::Run(options.frames, options.screenshot, err);
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
@@ -74,6 +77,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
         return 1;
     }
     window.SetSurface(&renderer);
+    ModelViews::Install();
     engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
     window.SetApp(&app);
     app.SetBackend(&window);

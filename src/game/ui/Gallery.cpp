@@ -5,9 +5,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/App.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gles3Renderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/ui/ModelLibrary.h"
 
 namespace Tavrin {
@@ -59,10 +67,29 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
                             {std::sin(a) * (kRingRadius + 0.5f), 0.0f, std::cos(a) * (kRingRadius + 0.5f)});
     }
 
+    // Names and levels on the interface, under each model.
+    engine::RectTransform& canvas = engine::Canvas::CreateObject(scene, "Canvas", nullptr);
+    canvas.gameObject().AddComponent<engine::Canvas>();
+    auto label = [&](const std::string& text, glm::vec3 world) {
+        const glm::vec3 v = camera.WorldToViewportPoint(world);
+        engine::RectTransform& rect = engine::Canvas::CreateObject(scene, "Label", &canvas.transform());
+        rect.SetSize({240.0f, 80.0f});
+        rect.SetAnchoredPosition(
+            {(v.x - 0.5f) * engine::Canvas::kSize.x, (v.y - 0.5f) * engine::Canvas::kSize.y});
+        auto& t = rect.gameObject().AddComponent<engine::Text>();
+        t.SetFontSize(26.0f);
+        t.SetAlignment(engine::TextAlign::MiddleCenter);
+        t.color = {0.1f, 0.12f, 0.15f, 1.0f};
+        t.SetText(text);
+    };
+
     for (int level = 1; level <= lib.levelCount(); ++level) {
-        engine::GameObject& model = scene.CreateObject(lib.Level(level)->name);
+        const LevelModel* m = lib.Level(level);
+        engine::GameObject& model = scene.CreateObject(m->name);
         model.transform().localPosition = LevelPosition(level);
         lib.Decorate(model, "Character", level);
+        const std::string shown = m->name.size() > 3 ? m->name.substr(3) : m->name;
+        label(shown + "\nLv " + std::to_string(level), LevelPosition(level) + glm::vec3(0.0f, 0.0f, 1.6f));
     }
 
     // The small things along the near side: creatures, pieces, bonuses, bubble, obstacles.
@@ -95,6 +122,40 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
         root->GetComponentsInChildren<engine::Animator>(animators, true);
     for (size_t i = 0; i < animators.size(); ++i)
         animators[i]->Play(kStates[i % std::size(kStates)], static_cast<float>(i % 7) / 7.0f);
+}
+
+int Gallery::Run(long frames, const std::string& screenshot, std::ostream& err) {
+    engine::SdlWindow window;
+    if (!window.ok()) {
+        err << "grumbo: cannot open the window: " << window.error() << '\n';
+        return 1;
+    }
+    engine::Gles3Renderer renderer;
+    if (!renderer.ok()) {
+        err << "grumbo: the renderer did not start (see the log)\n";
+        return 1;
+    }
+    window.SetSurface(&renderer);
+    engine::UiRenderer::Install(renderer);
+    int environment = 0;
+    engine::App app([&environment](engine::Scene& scene) { Build(scene, environment); });
+    window.SetApp(&app);
+    app.SetBackend(&window);
+    // A tap shows the next environment.
+    app.AddFrameHook([&environment](engine::App& a) {
+        engine::PointerEvent event;
+        bool tapped = false;
+        while (engine::PointerInput::Poll(event)) tapped |= event.phase == engine::PointerPhase::Up;
+        if (!tapped) return;
+        environment = (environment + 1) % std::max(1, ModelLibrary::Instance().environmentCount());
+        a.scene().RequestReload();
+    });
+    const int code = app.Run(frames);
+    if (!screenshot.empty() && !window.SaveScreenshot(screenshot)) {
+        err << "grumbo: cannot save the screenshot " << screenshot << '\n';
+        return 1;
+    }
+    return code;
 }
 
 }  // namespace Tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,9 @@ class Gallery {
     static glm::vec3 LevelPosition(int level);
 
     static void Build(engine::Scene& scene, int environmentIndex = 0);
+    /// Opens the window on the gallery: frames < 0 runs until closed; a tap shows the next environment; the
+    /// last frame is saved to screenshot when one is named. Returns the exit code.
+    static int Run(long frames, const std::string& screenshot, std::ostream& err);
 };
 
 }  // namespace Tavrin
