@@ -12,6 +12,7 @@
 #include "engine/render/Gles3Renderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -100,8 +101,12 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
         lib.Decorate(o, kind, level);
         return &o;
     };
-    for (int i = 0; i < 5; ++i)
-        place("Chicken", "Chicken", 0, {-8.0f + 1.2f * static_cast<float>(i), 0.0f, row});
+    for (int i = 0; i < 5; ++i) {
+        // Shown up close, so always the detailed creature.
+        engine::GameObject* chicken =
+            place("Chicken", "Chicken", 0, {-8.0f + 1.2f * static_cast<float>(i), 0.0f, row});
+        chicken->GetComponent<engine::MeshRenderer>()->lodMesh = nullptr;
+    }
     for (int i = 0; i < 3; ++i)
         place("CharacterPiece", "CharacterPiece", 1 + 8 * i,
               {-1.0f + 1.0f * static_cast<float>(i), 0.0f, row});
