@@ -1,10 +1,14 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/frame/Engine.h"
 #include "game/frame/EventManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/state/Gamification.h"
+#include "game/ui/AnimationController.h"
+#include "game/ui/SoundManager.h"
 
 namespace Tavrin {
 
@@ -16,7 +20,15 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.gamification = &scene.CreateObject("Gamification").AddComponent<Gamification>();
 
     ArenaScene::SetUpLayers();
-    const ArenaParts arena = ArenaScene::Build(scene);
+    parts.arena = ArenaScene::Build(scene);
+    const ArenaParts& arena = parts.arena;
+
+    engine::GameObject& sound = scene.CreateObject("SoundManager");
+    sound.AddComponent<engine::AudioSource>();
+    parts.soundManager = &sound.AddComponent<SoundManager>();
+    parts.soundManager->sounds = SoundManager::DefaultSounds();
+    parts.animationController =
+        &scene.CreateObject("AnimationController").AddComponent<AnimationController>();
 
     engine::GameObject& root = scene.CreateObject("Engine");
     Engine& driver = root.AddComponent<Engine>();
@@ -29,6 +41,12 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
             [i](engine::Scene& s) -> engine::GameObject* { return &ArenaScene::MakeEnvironment(s, i); });
     parts.driver = &driver;
     return parts;
+}
+
+void GameScene::AddWindowViews(const GameSceneParts& parts) {
+    if (!parts.arena.camera) return;
+    engine::Camera& camera = parts.arena.camera->AddComponent<engine::Camera>();
+    camera.fieldOfView = kCameraFieldOfView;
 }
 
 }  // namespace Tavrin

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "game/scene/ArenaScene.h"
 
 namespace Tavrin {
 
+class AnimationController;
 class Engine;
 class EventManager;
 class Gamification;
+class SoundManager;
 
 /// The game scene as built.
 struct GameSceneParts {
     EventManager* eventManager = nullptr;
     Gamification* gamification = nullptr;
     Engine* driver = nullptr;
+    SoundManager* soundManager = nullptr;
+    AnimationController* animationController = nullptr;
+    ArenaParts arena;
 };
 
 /// Builds the whole game scene: the bus first (creating it replaces every channel), then the central game
@@ -21,8 +27,12 @@ class GameScene {
   public:
     /// Arena environments the shop offers, one template each.
     static constexpr int kEnvironmentCount = 4;
+    /// Vertical, degrees: the whole ring start radius in view on the 9:16 screen.
+    static constexpr float kCameraFieldOfView = 60.0f;
 
     static GameSceneParts Build(engine::Scene& scene);
+    /// What only the window draws: the main camera's lens. Call after Build, with the model views installed.
+    static void AddWindowViews(const GameSceneParts& parts);
 };
 
 }  // namespace Tavrin

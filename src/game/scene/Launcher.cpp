@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
@@ -13,10 +14,10 @@
 #include "game/scene/GameScene.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAnalyticsService.h"
-#include "game/ui/Gallery.h"
-#include "game/ui/ModelViews.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
+#include "game/ui/Gallery.h"
+#include "game/ui/ModelViews.h"
 
 namespace Tavrin {
 
@@ -77,8 +78,10 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
         return 1;
     }
     window.SetSurface(&renderer);
+    // A machine without a sound device plays on in silence.
+    engine::Audio::UseMixer();
     ModelViews::Install();
-    engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
+    engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
     window.SetApp(&app);
     app.SetBackend(&window);
     const int code = app.Run(options.frames);
