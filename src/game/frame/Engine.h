@@ -15,11 +15,9 @@ class Scene;
 
 namespace Tavrin {
 
-class AwardChest;
 class BattleRoyale;
 class CollectibleManager;
 class Player;
-class UIController;
 
 /// The game driver: paces frames, starts the game, turns ad actions into ad calls and analytics events into
 /// design events, loads the selected arena environment, and throws the user out of a match left in the
@@ -38,10 +36,8 @@ class Engine : public engine::Component {
         "LOADING ENVIRONMENT\n<size=36>PLEASE WAIT</size>";
 
     // References, set by the scene builder
-    UIController* uiController = nullptr;
     CollectibleManager* collectibleManager = nullptr;
     BattleRoyale* battleRoyale = nullptr;
-    AwardChest* awardChest = nullptr;
     Player* player = nullptr;
     /// One per environment index.
     std::vector<ObjectTemplate> environmentTemplates;
