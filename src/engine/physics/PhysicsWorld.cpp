@@ -738,6 +738,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         if (!reshaped && !moved) return;
         c.syncedPos_ = pos;
         c.syncedRot_ = rot;
+        // A part that moves on its body wakes it: resting pairs are not looked at again.
+        b->body_->activate(true);
         if (c.builtTrigger_) {
             if (reshaped) RebuildColliderObject(c);
             b->placeTriggers_ = true;

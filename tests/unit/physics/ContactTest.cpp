@@ -220,3 +220,21 @@ TEST_F(PhysicsTest, TriggerOverlapOfRoundShapesIsExactAtTheBoundary) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, PartMovedOnASleepingBodyStillMeetsWhatItReaches) {
+    Make("Zone", {3.f, 0.f, 0.f})
+        .AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = true});
+    GameObject& root = Make("Root", {0.f, 0.f, 0.f});
+    RigidBody& body = Floating(root);
+    GameObject& arm = Make("Arm", {0.f, 0.f, 0.f}, &root.transform());
+    arm.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f});
+    Steps(150);
+    ASSERT_TRUE(body.IsSleeping());
+    arm.transform().localPosition = glm::vec3(2.5f, 0.f, 0.f);
+    Steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Arm", "Arm enter Zone", "Root enter Zone"}));
+}
+
+}  // namespace physics_test
