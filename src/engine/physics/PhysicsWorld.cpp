@@ -653,7 +653,7 @@ void PhysicsWorld::BodyFlagsChanged(RigidBody& b) {
 
 void PhysicsWorld::Step(float dt) {
     if (!impl_) return;
-    PreSync();
+    PreSync(true);
     overlaps_.clear();
     impl_->world.stepSimulation(dt, 1, dt);
     PostSync();
@@ -781,12 +781,16 @@ void PhysicsWorld::RefreshAllPairs() {
     }
 }
 
-void PhysicsWorld::PreSync() {
+void PhysicsWorld::SyncTransforms() {
+    if (impl_) PreSync(false);
+}
+
+void PhysicsWorld::PreSync(bool applyMoves) {
     if (matrixVersion_ != Layers::matrixVersion()) {
         matrixVersion_ = Layers::matrixVersion();
         RefreshAllPairs();
     }
-    for (RigidBody* b : bodies_) SyncBody(*b, true);
+    for (RigidBody* b : bodies_) SyncBody(*b, applyMoves);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (RigidBody* b : bodies_)
         if (b->placeTriggers_) PlaceCarriedTriggers(*b);

@@ -58,6 +58,10 @@ class PhysicsWorld : public Component {
     int OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask, std::vector<Collider*>& out,
                       QueryTriggers triggers = QueryTriggers::Collide);
 
+    /// Queries see Transform changes from the next step on; this brings every body and collider to its
+    /// Transform now (pending MovePosition and MoveRotation still wait for the step).
+    void SyncTransforms();
+
     void SetGravity(const glm::vec3& g);
     glm::vec3 gravity() const { return gravity_; }
 
@@ -107,7 +111,7 @@ class PhysicsWorld : public Component {
     void PlaceCarriedTriggers(RigidBody& b);
     void InsertBody(RigidBody& b);
     RigidBody* FindBody(Collider& c) const;
-    void PreSync();
+    void PreSync(bool applyMoves);
     void PostSync();
     void WriteBack(RigidBody& b);
     void CollectContacts();

@@ -97,8 +97,12 @@ TEST_F(QueryTest, OverlapSphereListsTouchingCollidersByCreationOrder) {
 TEST_F(QueryTest, CastsFollowMovedAndSwitchedOffColliders) {
     GameObject& wall = *scene.Find("Wall");
     wall.transform().SetPosition({0.f, 0.f, 1.f});
-    Steps(1);
+    EXPECT_EQ(NameOf(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})), "Detector");  // until the next step
+    world().SyncTransforms();
     EXPECT_EQ(NameOf(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})), "Wall");
+    wall.transform().SetPosition({0.f, 0.f, 1.5f});
+    Steps(1);
+    EXPECT_NEAR(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})->distance, 1.f, 1e-3f);
     wall.GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_EQ(NameOf(world().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})), "Detector");
     scene.Find("Character")->GetComponent<RigidBody>()->SetPosition({0.f, 0.f, 1.f});
