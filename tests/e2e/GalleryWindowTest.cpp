@@ -144,3 +144,50 @@ TEST(GalleryWindow, CardPicturesShowEachLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every environment draws its own ground inside the ring and its overlay colour outside it.
+TEST(GalleryWindow, EveryEnvironmentShowsItsGroundAndOverlay) {
+    engine::SdlWindow window;
+    if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
+    engine::Gles3Renderer renderer;
+    ASSERT_TRUE(renderer.ok());
+    window.SetSurface(&renderer);
+    const auto& lib = Tavrin::ModelLibrary::Instance();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "grumbo-environment-test.png").string();
+    for (int env = 0; env < lib.environmentCount(); ++env) {
+        engine::Scene scene;
+        Tavrin::Gallery::Build(scene, env);
+        scene.Tick(1.0 / 60.0);
+        window.Present(scene);
+        ASSERT_TRUE(window.SaveScreenshot(path));
+        Picture pic;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &pic.w, &pic.h, &channels, 4);
+        ASSERT_NE(data, nullptr);
+        pic.rgba.assign(data, data + static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h) * 4);
+        stbi_image_free(data);
+        engine::Camera* camera = engine::Camera::main();
+        auto pixel = [&](glm::vec3 world) {
+            const glm::vec3 v = camera->WorldToViewportPoint(world);
+            return glm::vec2(v.x * static_cast<float>(pic.w), (1.0f - v.y) * static_cast<float>(pic.h));
+        };
+        const Tavrin::EnvironmentLook* look = lib.Environment(env);
+        int ground = 0, outside = 0;
+        for (glm::vec3 spot :
+             {glm::vec3(-12.0f, 0, -2.0f), glm::vec3(12.0f, 0, 4.0f), glm::vec3(0, 0, -9.0f)})
+            ground += Distance(pic.At(pixel(spot)), Bytes(look->ground)) < 60;
+        // Beyond the ring the overlay covers the ground: mostly its colour, a little of the ground through
+        // it.
+        const glm::vec3 shade = glm::mix(glm::vec3(look->ground), glm::vec3(look->overlay), 0.88f);
+        for (glm::vec3 spot : {glm::vec3(-20.0f, 0, -22.0f), glm::vec3(20.0f, 0, -22.0f)})
+            outside += Distance(pic.At(pixel(spot)), Bytes(glm::vec4(shade, 1.0f))) < 60;
+        EXPECT_GE(ground, 2) << look->name;
+        EXPECT_EQ(outside, 2) << look->name;
+    }
+    std::filesystem::remove(path);
+}
+
+}  // namespace
