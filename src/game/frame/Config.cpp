@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Utilities.h"
-#include "game/services/AdService.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -138,7 +138,7 @@ bool Config::isMatchActive() {
 
 bool Config::shallShowInterstitial() {
     if (!Gamification::Instance) return false;
-    if (!AdService::Current().RemoteBool("B_IS_ENABLED", true)) return false;
+    if (!AdController::isInterstitialEnabled()) return false;
     return engine::Time::time - lastInterstitialTime >=
            Gamification::Instance->gameSettings().interstitialFreq;
 }

@@ -12,7 +12,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
-#include "game/services/AdService.h"
+#include "game/services/AdController.h"
 #include "game/services/AnalyticsService.h"
 #include "game/state/Gamification.h"
 
@@ -41,7 +41,6 @@ void Engine::Start() {
 void Engine::Update() {
     // The platform may change the rate behind our back (a power mode, a display change).
     if (engine::Time::targetFrameRate != kTargetFrameRate) engine::Time::targetFrameRate = kTargetFrameRate;
-    AdService::Current().Update();
 }
 
 void Engine::OnDestroy() {
@@ -78,10 +77,9 @@ void Engine::GameEventHandler(GameEventType eventType) {
 }
 
 void Engine::AdEventHandler(AdActionType actionType, RewardVideoType rewardVideoType) {
-    AdService& ads = AdService::Current();
     switch (actionType) {
         case AdActionType::ShowRewardVideo:
-            ads.ShowRewardedVideo(rewardVideoType);
+            if (AdController::Instance) AdController::Instance->ShowRewardedVideo(rewardVideoType);
             break;
         case AdActionType::AwardRewardVideo:
             if (rewardVideoType == RewardVideoType::CardPurchase) {
@@ -91,13 +89,13 @@ void Engine::AdEventHandler(AdActionType actionType, RewardVideoType rewardVideo
             }
             break;
         case AdActionType::ShowInterstitial:
-            ads.ShowInsterstitial();
+            if (AdController::Instance) AdController::Instance->ShowInsterstitial();
             break;
         case AdActionType::ShowBanner:
-            ads.ShowBanner();
+            if (AdController::Instance) AdController::Instance->ShowBanner();
             break;
         case AdActionType::HideBanner:
-            ads.HideBanner();
+            if (AdController::Instance) AdController::Instance->HideBanner();
             break;
         default:
             break;

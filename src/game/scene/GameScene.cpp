@@ -3,12 +3,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frame/Engine.h"
 #include "game/frame/EventManager.h"
 #include "game/scene/ArenaScene.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AnimationController.h"
+#include "game/ui/EndPanel.h"
+#include "game/ui/FloatingJoystickView.h"
+#include "game/ui/PopUp.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/StartPopUp.h"
 
 namespace Tavrin {
 
@@ -18,6 +25,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     // Creation order is Awake order: the bus, then the state, then everything that listens.
     parts.eventManager = &scene.CreateObject("EventManager").AddComponent<EventManager>();
     parts.gamification = &scene.CreateObject("Gamification").AddComponent<Gamification>();
+    parts.adController = &scene.CreateObject("AdController").AddComponent<AdController>();
 
     ArenaScene::SetUpLayers();
     parts.arena = ArenaScene::Build(scene);
@@ -40,6 +48,17 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
         driver.environmentTemplates.push_back(
             [i](engine::Scene& s) -> engine::GameObject* { return &ArenaScene::MakeEnvironment(s, i); });
     parts.driver = &driver;
+
+    // The interface: the thumb zone at the bottom, the screens above it.
+    engine::RectTransform& canvas = engine::Canvas::CreateObject(scene, "Canvas", nullptr);
+    parts.canvas = &canvas.gameObject().AddComponent<engine::Canvas>();
+    if (arena.joystick) FloatingJoystickView::Build(scene, &canvas.transform(), *arena.joystick);
+    PopUp& levelStart = StartPopUp::Build(scene, &canvas.transform());
+    parts.levelStart = &levelStart;
+    parts.levelEnd = &EndPanel::Build(scene, &canvas.transform());
+    driver.showLevelStart = [&levelStart] {
+        if (!levelStart.isShown()) levelStart.Show();
+    };
     return parts;
 }
 

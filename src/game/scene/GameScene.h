@@ -3,22 +3,34 @@
 #include "engine/core/Scene.h"
 #include "game/scene/ArenaScene.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace Tavrin {
 
+class AdController;
 class AnimationController;
+class EndPanel;
 class Engine;
 class EventManager;
 class Gamification;
+class PopUp;
 class SoundManager;
 
 /// The game scene as built.
 struct GameSceneParts {
     EventManager* eventManager = nullptr;
     Gamification* gamification = nullptr;
+    AdController* adController = nullptr;
     Engine* driver = nullptr;
     SoundManager* soundManager = nullptr;
     AnimationController* animationController = nullptr;
     ArenaParts arena;
+    engine::Canvas* canvas = nullptr;
+    /// The Start pop-up and the plain end panel.
+    PopUp* levelStart = nullptr;
+    EndPanel* levelEnd = nullptr;
 };
 
 /// Builds the whole game scene: the bus first (creating it replaces every channel), then the central game

@@ -8,7 +8,8 @@
 #include "engine/platform/App.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/frame/Engine.h"
-#include "game/services/LocalAdService.h"
+#include "game/services/AdController.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/state/Gamification.h"
 
 namespace {
@@ -93,14 +94,18 @@ TEST_F(Driver, AnalyticsEventsBecomeDesignEventsWithValueZero) {
                                         "design UIActions:DidShowRatingView 0"}));
 }
 
-TEST_F(Driver, AdActionsReachTheAdService) {
+TEST_F(Driver, AdActionsReachTheAdController) {
+    scene_.CreateObject("AdController").AddComponent<AdController>();
+    Tick(1.0 / 60.0);
+    engine::Time::Advance(10.0);
     bus_->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GoldMultiplier);
     bus_->SendAdEvent(AdActionType::ShowInterstitial, RewardVideoType::None);
     bus_->SendAdEvent(AdActionType::ShowBanner, RewardVideoType::None);
     bus_->SendAdEvent(AdActionType::HideBanner, RewardVideoType::None);
     bus_->SendAdEvent(AdActionType::None, RewardVideoType::None);
-    EXPECT_EQ(ads_->calls, (std::vector<std::string>{"ShowRewardedVideo GoldMultiplier", "ShowInsterstitial",
-                                                     "ShowBanner", "HideBanner"}));
+    EXPECT_EQ(ads_->calls,
+              (std::vector<std::string>{"load banner", "video RewardVideoGoldMultiplier",
+                                        "interstitial Interstitial", "show banner", "hide banner"}));
 }
 
 TEST_F(FrameTest, KickOutAfterMoreThanFiveSecondsAwayFromAMatch) {
@@ -283,17 +288,26 @@ TEST_F(Driver, PaidOutVideosGoToTheChestOrTheEndPopUp) {
     EXPECT_TRUE(ads_->calls.empty());
 }
 
-TEST_F(Driver, TheDesktopAdServiceGrantsAVideoInTheNextFrame) {
-    AdService::SetCurrent(std::make_unique<LocalAdService>());
+TEST_F(FrameTest, TheDesktopNetworkGrantsAVideoInTheNextFrame) {
+    AdNetwork::SetCurrent(std::make_unique<LocalAdNetwork>());
     ads_ = nullptr;
-    EventManager::adEvent->AddListener(this, [this](AdActionType a, RewardVideoType v) {
-        log_.push_back(std::string(AdActionTypeName(a)) + " " + RewardVideoTypeName(v));
+    engine::Scene scene;
+    scene.CreateObject("EventManager").AddComponent<EventManager>();
+    scene.CreateObject("AdController").AddComponent<AdController>();
+    scene.CreateObject("Engine").AddComponent<Engine>();
+    scene.Tick(1.0 / 60.0);
+    engine::Time::Advance(10.0);
+    Log log;
+    EventManager::adEvent->AddListener(&log, [&](AdActionType a, RewardVideoType v) {
+        log.push_back(std::string(AdActionTypeName(a)) + " " + RewardVideoTypeName(v));
     });
-    bus_->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GemMultiplier);
-    EXPECT_EQ(log_, (Log{"ShowRewardVideo GemMultiplier"}));
-    Tick(1.0 / 60.0);
-    Tick(1.0 / 60.0);
-    EXPECT_EQ(log_, (Log{"ShowRewardVideo GemMultiplier", "AwardRewardVideo GemMultiplier"}));
+    EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GemMultiplier);
+    EXPECT_EQ(log, (Log{"ShowRewardVideo GemMultiplier"}));
+    scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(log, (Log{"ShowRewardVideo GemMultiplier", "AwardRewardVideo GemMultiplier"}));
+    EXPECT_EQ(analytics_->designEvents,
+              (std::vector<std::string>{"GameLaunch:", "AdAction:RequestRVGemMultiplier",
+                                        "AdAction:AwardRVGemMultiplier"}));
 }
 
 TEST_F(Driver, AMatchStartCountsAndTellsTheServiceInOrder) {

@@ -15,9 +15,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
-#include "game/services/AdService.h"
+#include "game/services/AdNetwork.h"
 #include "game/services/AnalyticsService.h"
-#include "game/services/RecordingAdService.h"
+#include "game/services/RecordingAdNetwork.h"
 #include "game/services/RecordingAnalyticsService.h"
 
 /// A fresh launch: an empty store in a temporary folder, a stopped clock, no network time, recording
@@ -39,9 +39,9 @@ class FrameTest : public ::testing::Test {
         auto analytics = std::make_unique<Tavrin::RecordingAnalyticsService>();
         analytics_ = analytics.get();
         Tavrin::AnalyticsService::SetCurrent(std::move(analytics));
-        auto ads = std::make_unique<Tavrin::RecordingAdService>();
+        auto ads = std::make_unique<Tavrin::RecordingAdNetwork>();
         ads_ = ads.get();
-        Tavrin::AdService::SetCurrent(std::move(ads));
+        Tavrin::AdNetwork::SetCurrent(std::move(ads));
         Tavrin::Config::Reset();
         engine::Time::Reset();
         Tavrin::EventManager::Instance = nullptr;
@@ -51,7 +51,7 @@ class FrameTest : public ::testing::Test {
     void TearDown() override {
         Tavrin::EventManager::ReplaceChannels();
         Tavrin::AnalyticsService::SetCurrent(nullptr);
-        Tavrin::AdService::SetCurrent(nullptr);
+        Tavrin::AdNetwork::SetCurrent(nullptr);
         engine::NetworkTime::SetCurrent(nullptr);
         engine::Clock::SetCurrent(nullptr);
         engine::KeyValueStore::SetCurrent(nullptr);
@@ -65,5 +65,5 @@ class FrameTest : public ::testing::Test {
     engine::ManualClock* clock_ = nullptr;
     engine::ManualNetworkTime* network_ = nullptr;
     Tavrin::RecordingAnalyticsService* analytics_ = nullptr;
-    Tavrin::RecordingAdService* ads_ = nullptr;
+    Tavrin::RecordingAdNetwork* ads_ = nullptr;
 };

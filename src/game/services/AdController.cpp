@@ -1,0 +1,126 @@
+#include "game/services/AdController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/services/AdNetwork.h"
+
+namespace Tavrin {
+namespace {
+void SendAnalytics(const std::string& action) {
+    if (EventManager::Instance)
+        EventManager::Instance->SendAnalyticsEvent(AnalyticsType::AdAction, action, "", 0);
+}
+}  // namespace
+
+void AdController::Awake() {
+    if (Instance && Instance != this) {
+        isDuplicate_ = true;
+        SetEnabled(false);
+        return;
+    }
+    Instance = this;
+    AdNetwork::Listener& listener = AdNetwork::Current().listener;
+    listener.rewardedVideoGranted = [this] { OnRewardedVideoGranted(); };
+    listener.rewardedVideoFailed = [] {};
+    listener.rewardedVideoClosed = [] {};
+    listener.rewardedVideoAvailabilityChanged = [](bool) {};
+    listener.interstitialOpened = [this] { OnInterstitialOpened(); };
+    listener.interstitialClosed = [this] { OnInterstitialClosed(); };
+    listener.interstitialClicked = [] { Config::ResetInterstitial(); };
+    listener.interstitialFailed = [] { Config::shallWaitForinterstitial = false; };
+}
+
+void AdController::Start() {
+    if (isDuplicate_) return;
+    AdNetwork& network = AdNetwork::Current();
+    network.listener.bannerLoaded = [this] {
+        if (canShowBanner) AdNetwork::Current().ShowBanner();
+    };
+    network.LoadBanner();
+}
+
+void AdController::Update() {
+    AdNetwork::Current().Update();
+}
+
+void AdController::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    // Only a live controller may turn a grant into a reward.
+    AdNetwork::Current().listener = {};
+}
+
+bool AdController::isInterstitialAvailable() const {
+    return AdNetwork::Current().isInterstitialReady();
+}
+
+bool AdController::isRewardedVideoAdAvailable() const {
+    return AdNetwork::Current().isRewardedVideoReady();
+}
+
+bool AdController::isInterstitialEnabled() {
+    return AdNetwork::Current().RemoteBool(kInterstitialSwitch, true);
+}
+
+void AdController::ShowInsterstitial() {
+    AdNetwork& network = AdNetwork::Current();
+    if (!network.isInterstitialReady()) return;
+    network.ShowInterstitial(kInterstitialPlacement);
+    Config::shallWaitForinterstitial = true;
+    SendAnalytics("RequestInsterstitial");
+    Config::ResetInterstitial();
+}
+
+bool AdController::ShowRewardedVideo(RewardVideoType type) {
+    const std::string purpose = RewardVideoTypeName(type);
+    SendAnalytics("RequestRV" + purpose);
+    AdNetwork& network = AdNetwork::Current();
+    if (!network.isRewardedVideoReady()) {
+        if (EventManager::Instance) EventManager::Instance->SendAlertEvent(kNoVideoAlert);
+        return false;
+    }
+    // Recorded before the interval check: a dropped request still names the purpose of the next grant.
+    rewardVideoType = type;
+    const float now = engine::Time::time;
+    if (now - lastCallTime <= kMinRequestInterval) return false;
+    lastCallTime = now;
+    if (!network.isRewardedVideoReady()) return false;
+    network.ShowRewardedVideo(kRewardVideoPlacement + purpose);
+    return true;
+}
+
+void AdController::ShowBanner() {
+    canShowBanner = true;
+    AdNetwork::Current().ShowBanner();
+}
+
+void AdController::HideBanner() {
+    canShowBanner = false;
+    AdNetwork::Current().HideBanner();
+}
+
+void AdController::OnRewardedVideoGranted() {
+    engine::Log::Info("OnRewardedVideoAdRewardedEvent");
+    Config::ResetInterstitial();
+    if (EventManager::Instance)
+        EventManager::Instance->SendAdEvent(AdActionType::AwardRewardVideo, rewardVideoType);
+    // The achievement list reports its own grants.
+    if (rewardVideoType != RewardVideoType::AchievementClaim)
+        SendAnalytics(std::string("AwardRV") + RewardVideoTypeName(rewardVideoType));
+}
+
+void AdController::OnInterstitialOpened() {
+    Config::ResetInterstitial();
+    SendAnalytics("OpenInsterstitial");
+}
+
+void AdController::OnInterstitialClosed() {
+    Config::ResetInterstitial();
+    Config::shallWaitForinterstitial = false;
+}
+
+}  // namespace Tavrin
