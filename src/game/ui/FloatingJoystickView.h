@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/frame/EventTypes.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class FloatingJoystick;
+
+/// Draws the floating joystick where the thumb lands: a background ring at the press point and the handle
+/// at its deflection. Its thumb zone covers the screen beneath every other interface object. The stick goes
+/// away when the match ends and comes back when the next one starts.
+class FloatingJoystickView : public engine::Component {
+  public:
+    FloatingJoystick* joystick = nullptr;
+    engine::GameObject* thumbZone = nullptr;
+    engine::RectTransform* background = nullptr;
+    engine::RectTransform* handle = nullptr;
+
+    /// Builds the zone and the two pictures as the canvas's first children; call before the screens are
+    /// built so that they sit above it.
+    static FloatingJoystickView& Build(engine::Scene& scene, engine::Transform* canvas,
+                                       FloatingJoystick& stick);
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    void GameEventHandler(GameEventType eventType);
+    void SetStickShown(bool shown);
+    bool drawn_ = false;
+};
+
+}  // namespace Tavrin
