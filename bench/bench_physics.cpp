@@ -76,6 +76,7 @@ struct Counter : Component {
 // Steers the characters and runs the casts the game makes each step.
 struct Driver : Component {
     std::vector<RigidBody*> characters;
+    std::vector<Transform*> pivots;  // the child that holds the model; enemies turn it to face their target
     RigidBody* detector = nullptr;
     std::vector<RaycastHit> hits;
     std::vector<GameObject*> eaten;
@@ -98,6 +99,7 @@ struct Driver : Component {
             if (std::fabs(p.x) > kArena || std::fabs(p.z) > kArena) v = -p * 0.3f;  // back towards the centre
             body.SetVelocity(v);
             body.SetAngularVelocity(glm::vec3(0.f));
+            pivots[i]->localRotation = glm::angleAxis(heading, glm::vec3(0.f, 1.f, 0.f));
             // A creature looking for its cell below, and a spawn check for obstacles.
             found += world.RaycastAll(p + glm::vec3(0.f, 10.f, 0.f), kDown, 20.f,
                                       LayerMask::GetMask("GridCell"), hits);
@@ -179,6 +181,7 @@ struct Arena {
                     SphereColliderDef{.radius = senseRadius, .isTrigger = true});
             root.AddComponent<Counter>(&calls, &driver->eaten);
             GameObject& body = scene.CreateObject("Body", &root.transform());
+            driver->pivots.push_back(&body.transform());
             GameObject& model = scene.CreateObject("Model", &body.transform());
             model.tag = "Enemy";
             model.layer = Layers::Character;

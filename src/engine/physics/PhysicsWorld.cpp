@@ -148,7 +148,13 @@ struct PhysicsWorld::Impl {
     // A sphere or capsule as a segment and a radius.
     static bool Rounded(const btCollisionObject* o, btVector3& a, btVector3& b, btScalar& r) {
         const btCollisionShape* shape = o->getCollisionShape();
-        const btTransform& t = o->getWorldTransform();
+        btTransform t = o->getWorldTransform();
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (compound->getNumChildShapes() != 1) return false;
+            t = t * compound->getChildTransform(0);
+            shape = compound->getChildShape(0);
+        }
         if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
             a = b = t.getOrigin();
             r = static_cast<const btSphereShape*>(shape)->getRadius();
@@ -557,8 +563,9 @@ void PhysicsWorld::RebuildShape(RigidBody& b) {
     const glm::quat identity(1.f, 0.f, 0.f, 0.f);
     if (b.hollow_) {
         rb.setCollisionShape(&impl_->placeholder);
-    } else if (b.solids_.size() == 1 && b.solids_[0]->syncedPos_ == glm::vec3(0.f) &&
-               b.solids_[0]->syncedRot_ == identity) {
+    } else if (b.solids_.size() == 1 && &b.solids_[0]->gameObject() == &b.gameObject() &&
+               b.solids_[0]->syncedPos_ == glm::vec3(0.f) && b.solids_[0]->syncedRot_ == identity) {
+        // A part on a child always goes into a compound, so that turning the child moves it in place.
         rb.setCollisionShape(b.solids_[0]->shape_.get());
         b.solids_[0]->childIndex_ = 0;
     } else {
@@ -743,6 +750,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         if (c.builtTrigger_) {
             if (reshaped) RebuildColliderObject(c);
             b->placeTriggers_ = true;
+        } else if (!reshaped && b->shape_ && c.childIndex_ >= 0 &&
+                   b->shape_->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            // Moved on its body (an enemy turning its model): in place, keeping the body's pairs.
+            static_cast<btCompoundShape*>(b->shape_.get())
+                ->updateChildTransform(c.childIndex_, MakeTransform(pos, rot), true);
+            impl_->world.updateSingleAabb(b->body_.get());
         } else {
             // The old shape stays alive until the body holds the new one.
             auto old = std::move(c.shape_);

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsTestScene.h"
+#include "engine/physics/LayerMask.h"
 
 namespace physics_test {
 
@@ -143,6 +144,34 @@ TEST_F(PhysicsTest, ModelParentedUnderABodyJoinsItAndReportsToItsRoot) {
     model.transform().SetParent(&pool.transform(), true);
     Steps(1);
     EXPECT_EQ(model.GetComponent<CapsuleCollider>()->attachedRigidBody(), nullptr);
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, TurningAModelOnItsBodyMovesItsColliderAndKeepsItsContacts) {
+    GameObject& root = Make("Root", {0.f, 0.f, 0.f});
+    Floating(root);
+    GameObject& pivot = Make("Pivot", {0.f, 0.f, 0.f}, &root.transform());
+    GameObject& model = Make("Model", {0.f, 0.f, 2.f}, &pivot.transform());
+    model.AddComponent<SphereCollider>();
+    // A big zone around everything, so that the model stays inside it while it swings round.
+    Make("Zone", {0.f, 0.f, 0.f})
+        .AddComponent<SphereCollider>(SphereColliderDef{.radius = 5.f, .isTrigger = true});
+    Steps(1);
+    const std::vector<std::string> entered = {"Model enter Zone", "Root enter Zone", "Zone enter Model"};
+    ASSERT_EQ(log, entered);
+    for (int i = 1; i <= 9; ++i) {
+        pivot.transform().localRotation = glm::angleAxis(glm::radians(10.f * i), glm::vec3(0.f, 1.f, 0.f));
+        Steps(1);
+    }
+    EXPECT_EQ(log, entered);  // no exit and enter again while it turned
+    auto hit = world().Raycast({2.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, LayerMask::kEverything,
+                               QueryTriggers::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().name, "Model");
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
 }
 
 }  // namespace physics_test
