@@ -106,7 +106,8 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         } else {
             BatchFor(mesh, r->material.get()).instances.push_back({model, r->tint, glm::vec4(0.0f)});
         }
-        if (r->shadowRadius > 0.0f) {
+        // Far objects drawn simply go without a shadow too: too small to see, and blending costs fill.
+        if (r->shadowRadius > 0.0f && mesh == r->mesh.get()) {
             const float s = r->shadowRadius;
             glm::mat4 m = glm::translate(glm::mat4(1.0f), {center.x, 0.03f, center.z});
             m = glm::scale(m, {s, 1.0f, s});

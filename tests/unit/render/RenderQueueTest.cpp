@@ -10,6 +10,7 @@
 #include "engine/render/MotionPose.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
 
 namespace {
 
@@ -70,6 +71,21 @@ TEST_F(QueueFixture, ShadowsLinesAndParticlesBatchByKind) {
     renderer.RenderFrame(scene);
     // Boxes, their shadows, all particles, the line.
     EXPECT_EQ(renderer.lastFrameStats().drawCalls, 4);
+}
+
+TEST_F(QueueFixture, FarObjectsUseTheirSimpleMeshWithoutShadow) {
+    for (float z : {0.0f, 30.0f}) {
+        auto* r = Add(ball, {0, 0, z}).GetComponent<engine::MeshRenderer>();
+        r->lodMesh = box;
+        r->lodDistance = 60.0f;  // the camera is about 57 units from the origin
+        r->shadowRadius = 1.0f;
+    }
+    renderer.RenderFrame(scene);
+    // The near ball with its shadow, the far one as a box.
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3);
+    EXPECT_EQ(renderer.lastFrameStats().triangles,
+              static_cast<long>(ball->triangleCount() + box->triangleCount() +
+                                engine::RenderQueue::ShadowMesh()->triangleCount()));
 }
 
 TEST(Letterbox, FitsTheCanvasShapeInAnySurface) {
