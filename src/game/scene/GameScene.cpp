@@ -9,6 +9,7 @@
 #include "game/frame/EventManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/services/AdController.h"
+#include "game/services/NotificationController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AnimationController.h"
 #include "game/ui/EndPanel.h"
@@ -26,6 +27,8 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.eventManager = &scene.CreateObject("EventManager").AddComponent<EventManager>();
     parts.gamification = &scene.CreateObject("Gamification").AddComponent<Gamification>();
     parts.adController = &scene.CreateObject("AdController").AddComponent<AdController>();
+    parts.gamification->notificationController =
+        &scene.CreateObject("NotificationController").AddComponent<NotificationController>();
 
     ArenaScene::SetUpLayers();
     parts.arena = ArenaScene::Build(scene);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/services/NotificationService.h"
+
+namespace Tavrin {
+
+/// Reminds the user that a daily reward is waiting: one local notification per calendar day, a day apart,
+/// scheduled once per installation; a claimed day's notification is cancelled.
+class NotificationController : public engine::Component {
+  public:
+    static constexpr const char* kChannelId = "dailyRewards";
+
+    /// (title, text) rows; one is picked at random for each notification.
+    std::vector<std::pair<std::string, std::string>> notificationTexts{
+        {"Grumbo ", "Your daily reward is ready!"}};
+    /// The first day's id; day index i uses notificationID + i.
+    int notificationID = 10000;
+    NotificationChannel channel;
+    bool isInited = false;
+
+    /// Records the request, then registers the channel and schedules the calendar once per run.
+    void Init();
+    /// Cancels the notification of day index `index`.
+    void RemoveDailyRewardNotification(int index);
+
+  private:
+    void ScheduleNotifications();
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,79 @@
+#include <string>
+#include <vector>
+
+#include "FrameFixture.h"
+#include "game/services/NotificationController.h"
+#include "game/services/RecordingNotificationService.h"
+#include "game/state/Gamification.h"
+
+namespace {
+
+using namespace Tavrin;
+
+using Log = std::vector<std::string>;
+
+class Notifications : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        auto service = std::make_unique<RecordingNotificationService>();
+        service_ = service.get();
+        NotificationService::SetCurrent(std::move(service));
+        for (GameSettings& settings : state_.gameSettingsLib) settings.metadata.rewards.resize(7);
+        Gamification::Instance = &state_;
+        clock_->SetLocalSeconds(kNow);
+    }
+    void TearDown() override {
+        Gamification::Instance = nullptr;
+        NotificationService::SetCurrent(nullptr);
+        FrameTest::TearDown();
+    }
+
+    static constexpr int64_t kNow = 1798020000;
+    RecordingNotificationService* service_ = nullptr;
+    Gamification state_;
+    NotificationController controller_;
+};
+
+TEST_F(Notifications, OneNotificationADayOfTheCalendarOnTheDailyRewardChannel) {
+    controller_.Init();
+    EXPECT_TRUE(Config::didRequestNotification());
+    ASSERT_EQ(service_->channels.size(), 1u);
+    const NotificationChannel& channel = service_->channels[0];
+    EXPECT_EQ(channel.id, "dailyRewards");
+    EXPECT_EQ(channel.name, "Daily Rewards");
+    EXPECT_EQ(channel.importance, 4);
+    ASSERT_EQ(service_->notifications.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        const LocalNotification& n = service_->notifications.at(10000 + i);
+        EXPECT_EQ(n.fireTime, kNow + (i + 1) * 24 * 3600) << i;
+        EXPECT_EQ(n.title, "Grumbo ");
+        EXPECT_EQ(n.text, "Your daily reward is ready!");
+        EXPECT_EQ(n.smallIcon, "icon_small");
+        EXPECT_EQ(n.largeIcon, "icon_large");
+    }
+    EXPECT_EQ(service_->calls.front(), "channel dailyRewards");
+    EXPECT_EQ(service_->calls.back(), "send 10006 dailyRewards");
+
+    // A second request in the same run only stores the marker again.
+    store().DeleteKey("DidRequestNotification");
+    service_->calls.clear();
+    controller_.Init();
+    EXPECT_TRUE(Config::didRequestNotification());
+    EXPECT_TRUE(service_->calls.empty());
+}
+
+TEST_F(Notifications, EachIdIsHandledByItsStatus) {
+    service_->statuses = {{10000, NotificationStatus::Delivered},
+                          {10001, NotificationStatus::Scheduled},
+                          {10002, NotificationStatus::Unavailable}};
+    for (GameSettings& settings : state_.gameSettingsLib) settings.metadata.rewards.resize(4);
+    controller_.Init();
+    EXPECT_EQ(service_->calls, (Log{"channel dailyRewards", "cancel 10000", "send 10000 dailyRewards",
+                                    "replace 10001 dailyRewards", "send 10003 dailyRewards"}));
+    service_->calls.clear();
+    controller_.RemoveDailyRewardNotification(2);
+    EXPECT_EQ(service_->calls, (Log{"cancel 10002"}));
+}
+
+}  // namespace
