@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -7,6 +8,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/PointerInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gles3Renderer.h"
@@ -188,6 +191,76 @@ TEST(GalleryWindow, EveryEnvironmentShowsItsGroundAndOverlay) {
         EXPECT_EQ(outside, 2) << look->name;
     }
     std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+struct FocusRecorder : engine::Component {
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool hasFocus) override { seen.push_back(hasFocus); }
+};
+
+// Mouse presses, drags and releases reach the pointer queue in canvas units; focus changes reach the scene.
+TEST(GalleryWindow, MouseAndFocusEventsReachTheGame) {
+    engine::SdlWindow window;
+    if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
+    engine::Scene scene;
+    auto& focus = scene.CreateObject("Focus").AddComponent<FocusRecorder>();
+    scene.Tick(1.0 / 60.0);  // components hear focus changes once started
+    engine::PointerInput::Clear();
+    window.PollEvents(scene);  // whatever the window manager sent at start
+    engine::PointerInput::Clear();
+    focus.seen.clear();
+
+    const glm::ivec2 size = window.windowSize();
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEMOTION, 10, 10);  // hovering is no drag
+    push(SDL_MOUSEBUTTONDOWN, size.x / 2, size.y / 2);
+    push(SDL_MOUSEMOTION, size.x / 4, size.y / 2);
+    push(SDL_MOUSEBUTTONUP, size.x / 4, size.y / 2);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    ASSERT_TRUE(window.PollEvents(scene));
+
+    const glm::ivec4 box = engine::Letterbox(size);
+    const float half = static_cast<float>(size.x) / 2.0f - static_cast<float>(box.x);
+    struct Expected {
+        engine::PointerPhase phase;
+        glm::vec2 canvas;
+    };
+    const Expected expected[] = {
+        {engine::PointerPhase::Down, {half * 1080.0f / static_cast<float>(box.z), 960.0f}},
+        {engine::PointerPhase::Move,
+         {(half - static_cast<float>(size.x) / 4.0f) * 1080.0f / static_cast<float>(box.z), 960.0f}},
+        {engine::PointerPhase::Up,
+         {(half - static_cast<float>(size.x) / 4.0f) * 1080.0f / static_cast<float>(box.z), 960.0f}},
+    };
+    for (const Expected& e : expected) {
+        engine::PointerEvent got;
+        ASSERT_TRUE(engine::PointerInput::Poll(got));
+        EXPECT_EQ(got.phase, e.phase);
+        EXPECT_NEAR(got.canvas.x, e.canvas.x, 2.0f);
+        EXPECT_NEAR(got.canvas.y, e.canvas.y, 2.0f);
+    }
+    engine::PointerEvent extra;
+    EXPECT_FALSE(engine::PointerInput::Poll(extra));
+    EXPECT_EQ(focus.seen, std::vector<bool>{false});
 }
 
 }  // namespace
