@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ntp-host", options.ntpHost, "network time server");
     cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
-    cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches (with --headless)");
+    cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches");
     cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)");
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
+    cli.add_flag("--stats", options.stats, "show draw calls, triangles and frame times; print a summary");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {
@@ -29,8 +30,7 @@ int main(int argc, char** argv) {
         if (!(options.timeScale > 0.0f && options.timeScale <= 100.0f))
             throw CLI::ValidationError("--time-scale", "must be above 0 and at most 100");
         if (options.matches < 1) throw CLI::ValidationError("--matches", "must be 1 or more");
-        if (options.autoplay && !options.headless)
-            throw CLI::ValidationError("--autoplay", "needs --headless");
+        if (options.stats && options.headless) throw CLI::ValidationError("--stats", "needs the window");
         if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");
         if (!options.screenshot.empty() && (options.headless || options.frames < 0))
             throw CLI::ValidationError("--screenshot", "needs the window and --frames");

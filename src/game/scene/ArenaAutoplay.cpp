@@ -81,6 +81,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::App app([&](engine::Scene& scene) {
         h = Build(scene, true);
         h.bot->matchesLeft = options.matches - reported;
+        if (options.addViews) options.addViews(h);
     });
     const auto wallStart = std::chrono::steady_clock::now();
     double gameSeconds = 0.0;
@@ -106,7 +107,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             a.Quit(1);
         }
     });
-    const int code = app.Run();
+    const int code = options.run ? options.run(app) : app.Run();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char total[160];
     std::snprintf(total, sizeof total, "total: %d matches, %.1f game s, %.1f wall s, ratio %.1f", reported,

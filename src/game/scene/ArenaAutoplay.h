@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,8 +10,13 @@
 #include "game/arena/MatchDirector.h"
 #include "game/scene/ArenaScene.h"
 
+namespace engine {
+class App;
+}
+
 namespace Tavrin {
 
+struct ArenaHeadless;
 class Bot;
 class Engine;
 class EventManager;
@@ -25,6 +31,11 @@ struct AutoplayOptions {
     int league = 0;
     /// Give up on a match after this many game seconds.
     float matchTimeLimit = 900.f;
+    /// Runs the app's frames and returns its exit code (a window plugs itself in there); empty runs the
+    /// frames headless until the matches are over.
+    std::function<int(engine::App&)> run;
+    /// Runs on every build of the scene: a window adds its camera there.
+    std::function<void(const ArenaHeadless&)> addViews;
 };
 
 /// The game scene without screens: bus, central state, driver, arena, the headless stand-in for the screens

@@ -23,13 +23,15 @@ struct LaunchOptions {
     /// Network time server; empty keeps the game's default.
     std::string ntpHost;
     float timeScale = 1.0f;
-    /// A bot plays whole matches (headless only).
+    /// A bot plays whole matches, headless or in the window.
     bool autoplay = false;
     int matches = 1;
     /// PNG to save the last window frame to; empty for none.
     std::string screenshot;
     /// Shows every model side by side instead of the game (development view).
     bool gallery = false;
+    /// Shows draw calls, triangles and frame times on screen and prints a summary at the end (window only).
+    bool stats = false;
 };
 
 }  // namespace Tavrin

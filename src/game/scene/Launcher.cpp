@@ -9,6 +9,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/frame/Utilities.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
@@ -18,13 +19,14 @@
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/Gallery.h"
 #include "game/ui/ModelViews.h"
+#include "game/ui/StatsOverlay.h"
 
 namespace Tavrin {
 
 int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     try {
         if (options.command == LaunchOptions::Command::Prefs) return PrintPrefs(options, out);
-        return Play(options, err);
+        return Play(options, out, err);
     } catch (const SettingsError& e) {
         err << "grumbo: " << e.what() << '\n';
     } catch (const engine::StoreError& e) {
@@ -42,25 +44,25 @@ int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
     return 0;
 }
 
-int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
+int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     if (options.gallery) return Gallery::Run(options.frames, options.screenshot, err);
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
     if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
     engine::Time::timeScale = options.timeScale;
-    if (options.autoplay) {
-        AutoplayOptions autoplay;
-        autoplay.matches = options.matches;
-        if (options.hasSeed) autoplay.seed = options.seed;
-        autoplay.dataDir = options.dataDir;
-        return RunAutoplay(autoplay);
+    AutoplayOptions autoplay;
+    autoplay.matches = options.matches;
+    if (options.hasSeed) autoplay.seed = options.seed;
+    autoplay.dataDir = options.dataDir;
+    if (options.autoplay && options.headless) return RunAutoplay(autoplay);
+    if (!options.autoplay) {
+        engine::KeyValueStore::SetCurrent(
+            engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
+        AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(
+            engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName));
+        if (options.hasSeed) engine::Random::Seed(options.seed);
     }
-    engine::KeyValueStore::SetCurrent(
-        engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
-    AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(
-        engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName));
-    if (options.hasSeed) engine::Random::Seed(options.seed);
 
     if (options.headless) {
         engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
@@ -81,15 +83,28 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& err) {
     // A machine without a sound device plays on in silence.
     engine::Audio::UseMixer();
     ModelViews::Install();
-    engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
-    window.SetApp(&app);
-    app.SetBackend(&window);
-    const int code = app.Run(options.frames);
-    if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
-        err << "grumbo: cannot save the screenshot " << options.screenshot << '\n';
-        return 1;
+    // The interface, the stats and the screenshot need the app alive: the window runs its frames.
+    auto runInWindow = [&](engine::App& app) {
+        window.SetApp(&app);
+        app.SetBackend(&window);
+        if (options.stats) StatsOverlay::Install(app, renderer);
+        const int code = app.Run(options.frames);
+        if (options.stats) StatsOverlay::Report(out);
+        if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
+            err << "grumbo: cannot save the screenshot " << options.screenshot << '\n';
+            return 1;
+        }
+        return code;
+    };
+    if (options.autoplay) {
+        // The bot plays in the window: the arena without screens, seen through the main camera.
+        engine::UiRenderer::Install(renderer);
+        autoplay.addViews = [](const ArenaHeadless& h) { GameScene::AddWindowViews({.arena = h.arena}); };
+        autoplay.run = runInWindow;
+        return RunAutoplay(autoplay);
     }
-    return code;
+    engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
+    return runInWindow(app);
 }
 
 }  // namespace Tavrin

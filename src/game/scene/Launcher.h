@@ -16,7 +16,7 @@ class Launcher {
     static constexpr const char* kAnalyticsFileName = "analytics.log";
 
   private:
-    static int Play(const LaunchOptions& options, std::ostream& err);
+    static int Play(const LaunchOptions& options, std::ostream& out, std::ostream& err);
     static int PrintPrefs(const LaunchOptions& options, std::ostream& out);
 };
 
