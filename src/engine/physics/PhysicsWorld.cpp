@@ -144,9 +144,16 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Narrow-phase gate: resting pairs cost nothing, and the live layer matrix applies.
-    // A sphere or capsule as a segment and a radius.
-    static bool Rounded(const btCollisionObject* o, btVector3& a, btVector3& b, btScalar& r) {
+    // What a trigger test needs of a shape: a sphere or capsule as a segment and a radius, or a box.
+    struct Simple {
+        bool box = false;
+        btVector3 a, b;  // segment ends of a round shape
+        btScalar r = 0.f;
+        btTransform pose;  // of a box
+        btVector3 half;
+    };
+
+    static bool Simplify(const btCollisionObject* o, Simple& s) {
         const btCollisionShape* shape = o->getCollisionShape();
         btTransform t = o->getWorldTransform();
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
@@ -155,20 +162,52 @@ struct PhysicsWorld::Impl {
             t = t * compound->getChildTransform(0);
             shape = compound->getChildShape(0);
         }
-        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            a = b = t.getOrigin();
-            r = static_cast<const btSphereShape*>(shape)->getRadius();
-            return true;
+        switch (shape->getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                s.a = s.b = t.getOrigin();
+                s.r = static_cast<const btSphereShape*>(shape)->getRadius();
+                return true;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                const btVector3 half =
+                    t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+                s.a = t.getOrigin() - half;
+                s.b = t.getOrigin() + half;
+                s.r = capsule->getRadius();
+                return true;
+            }
+            case BOX_SHAPE_PROXYTYPE:
+                s.box = true;
+                s.pose = t;
+                s.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                return true;
+            default:
+                return false;
         }
-        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-            a = t.getOrigin() - half;
-            b = t.getOrigin() + half;
-            r = capsule->getRadius();
-            return true;
+    }
+
+    // Squared distance from the segment a-b to the box of these half extents centred at the origin.
+    static btScalar SegmentBoxDistance2(const btVector3& a, const btVector3& b, const btVector3& half) {
+        const btVector3 d = b - a;
+        auto at = [&](btScalar t) {
+            const btVector3 p = a + d * t;
+            btVector3 q = p;
+            q.setMax(-half);
+            q.setMin(half);
+            return (p - q).length2();
+        };
+        btScalar best = std::min(at(0.f), at(1.f));
+        if (d.length2() < 1e-12f) return best;
+        // The distance to a convex set is convex along a line: close in on its minimum by thirds.
+        btScalar lo = 0.f, hi = 1.f;
+        for (int i = 0; i < 40; ++i) {
+            const btScalar m1 = lo + (hi - lo) / 3.f, m2 = hi - (hi - lo) / 3.f;
+            if (at(m1) < at(m2))
+                hi = m2;
+            else
+                lo = m1;
         }
-        return false;
+        return std::min(best, at(0.5f * (lo + hi)));
     }
 
     // Squared distance between the segments p1-q1 and p2-q2.
@@ -201,6 +240,19 @@ struct PhysicsWorld::Impl {
         return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
     }
 
+    // Whether two simple shapes, not both boxes, overlap.
+    static bool Overlap(const Simple& x, const Simple& y) {
+        if (!x.box && !y.box) {
+            const btScalar reach = x.r + y.r;
+            return SegmentDistance2(x.a, x.b, y.a, y.b) <= reach * reach;
+        }
+        const Simple& round = x.box ? y : x;
+        const Simple& box = x.box ? x : y;
+        return SegmentBoxDistance2(box.pose.invXform(round.a), box.pose.invXform(round.b), box.half) <=
+               round.r * round.r;
+    }
+
+    // Narrow-phase gate: resting pairs cost nothing, and the live layer matrix applies.
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         PhysicsWorld* owner = nullptr;
@@ -209,23 +261,20 @@ struct PhysicsWorld::Impl {
             const bool resting = !o0->isActive() && !o1->isActive();
             if (!MayTouch(o0, o1)) return false;
             if (!((Flags(o0) | Flags(o1)) & kTriggerFlag)) return !resting;
-            // A trigger only asks whether rounded shapes overlap: answered here, exactly, without Bullet's
+            // A trigger only asks whether simple shapes overlap: answered here, exactly, without Bullet's
             // penetration solver. Resting pairs keep what they had.
-            btVector3 a0, b0, a1, b1;
-            btScalar r0, r1;
-            if (!Rounded(o0, a0, b0, r0) || !Rounded(o1, a1, b1, r1)) return !resting;
+            Simple s0, s1;
+            if (!Simplify(o0, s0) || !Simplify(o1, s1) || (s0.box && s1.box)) return !resting;
             Collider* c0 = ColliderAt(o0, -1);
             Collider* c1 = ColliderAt(o1, -1);
             if (!c0 || !c1) return false;
             if (c0->id_ > c1->id_) std::swap(c0, c1);
             const Pair pair{c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, true};
             bool touching;
-            if (resting) {
+            if (resting)
                 touching = std::binary_search(owner->previous_.begin(), owner->previous_.end(), pair);
-            } else {
-                const btScalar reach = r0 + r1;
-                touching = SegmentDistance2(a0, b0, a1, b1) <= reach * reach;
-            }
+            else
+                touching = Overlap(s0, s1);
             if (touching) owner->overlaps_.push_back(pair);
             return false;
         }

@@ -184,31 +184,42 @@ TEST_F(PhysicsTest, RestingContactsLastWhileBothSleep) {
 
 namespace physics_test {
 
-TEST_F(PhysicsTest, TriggerOverlapOfRoundShapesIsExactAtTheBoundary) {
+TEST_F(PhysicsTest, TriggerOverlapOfSimpleShapesIsExactAtTheBoundary) {
     // A capsule of radius 0.5 and height 2 (core from -0.5 to 0.5 along its axis) at the origin, and a
-    // trigger sphere of radius 0.5: they touch when the sphere's centre lies within 1 of the core.
+    // trigger: a sphere of radius 0.5, or a box of edge 2 turned about the vertical axis.
     struct Case {
         int direction;
-        float turnZ;  // degrees the body is turned about z
-        glm::vec3 sphere;
+        float turnZ;  // degrees the capsule's body is turned about z
+        bool box;
+        float boxYaw;
+        glm::vec3 zone;
         bool touching;
     };
     const std::vector<Case> cases = {
-        {1, 0.f, {0.99f, 0.f, 0.f}, true},  {1, 0.f, {1.01f, 0.f, 0.f}, false},
-        {1, 0.f, {0.f, 1.49f, 0.f}, true},  {1, 0.f, {0.f, 1.51f, 0.f}, false},
-        {1, 0.f, {0.7f, 1.2f, 0.f}, true},  {1, 0.f, {0.72f, 1.22f, 0.f}, false},
-        {0, 0.f, {1.49f, 0.f, 0.f}, true},  {0, 0.f, {0.f, 1.01f, 0.f}, false},
-        {1, 90.f, {1.49f, 0.f, 0.f}, true}, {1, 90.f, {0.f, 1.01f, 0.f}, false},
+        {1, 0.f, false, 0.f, {0.99f, 0.f, 0.f}, true},  {1, 0.f, false, 0.f, {1.01f, 0.f, 0.f}, false},
+        {1, 0.f, false, 0.f, {0.f, 1.49f, 0.f}, true},  {1, 0.f, false, 0.f, {0.f, 1.51f, 0.f}, false},
+        {1, 0.f, false, 0.f, {0.7f, 1.2f, 0.f}, true},  {1, 0.f, false, 0.f, {0.72f, 1.22f, 0.f}, false},
+        {0, 0.f, false, 0.f, {1.49f, 0.f, 0.f}, true},  {0, 0.f, false, 0.f, {0.f, 1.01f, 0.f}, false},
+        {1, 90.f, false, 0.f, {1.49f, 0.f, 0.f}, true}, {1, 90.f, false, 0.f, {0.f, 1.01f, 0.f}, false},
+        {1, 0.f, true, 0.f, {1.49f, 0.f, 0.f}, true},   {1, 0.f, true, 0.f, {1.51f, 0.f, 0.f}, false},
+        {1, 0.f, true, 0.f, {0.f, 1.99f, 0.f}, true},   {1, 0.f, true, 0.f, {0.f, 2.01f, 0.f}, false},
+        {1, 0.f, true, 45.f, {1.9f, 0.f, 0.f}, true},   {1, 0.f, true, 45.f, {1.93f, 0.f, 0.f}, false},
+        {0, 0.f, true, 0.f, {0.3f, 1.49f, 0.f}, true},  {0, 0.f, true, 0.f, {0.3f, 1.51f, 0.f}, false},
+        {0, 0.f, true, 0.f, {1.99f, 0.f, 0.f}, true},   {0, 0.f, true, 0.f, {2.01f, 0.f, 0.f}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "direction " << c.direction << " turn " << c.turnZ << " at "
-                                        << c.sphere.x << "," << c.sphere.y);
+        SCOPED_TRACE(testing::Message() << (c.box ? "box" : "sphere") << " direction " << c.direction
+                                        << " turn " << c.turnZ << " at " << c.zone.x << "," << c.zone.y);
         Scene local;
         std::vector<std::string> calls;
         GameObject& zone = local.CreateObject("Zone");
-        zone.transform().SetPosition(c.sphere);
+        zone.transform().SetPosition(c.zone);
+        zone.transform().SetEulerAngles({0.f, c.boxYaw, 0.f});
         zone.AddComponent<Recorder>(calls);
-        zone.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = true});
+        if (c.box)
+            zone.AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 2.f}, .isTrigger = true});
+        else
+            zone.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = true});
         GameObject& o = local.CreateObject("Capsule");
         o.transform().SetEulerAngles({0.f, 0.f, c.turnZ});
         o.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false});
