@@ -365,6 +365,19 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Resting bodies are not moved by Bullet anyway; its own loop would still damp and predict each of them.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    };
+
     static btDefaultCollisionConstructionInfo PoolSizes() {
         btDefaultCollisionConstructionInfo info;
         // Thousands of creatures rest on the ground at once: keep their manifolds out of the heap.
@@ -388,7 +401,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter filter;
     btSphereShape querySphere;
     btCollisionObject queryObject;
@@ -445,7 +458,6 @@ PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
 }
 
 void PhysicsWorld::Install(Scene& scene) {
-    scene_ = &scene;
     matrixVersion_ = Layers::matrixVersion();
     Registry().emplace_back(&scene, this);
     hookTarget_ = std::make_shared<PhysicsWorld*>(this);
@@ -627,7 +639,6 @@ void PhysicsWorld::RebuildShape(RigidBody& b) {
         rb.setCollisionShape(compound.get());
         b.shape_ = std::move(compound);
     }
-    b.shapeDirty_ = false;
     if (inWorld) InsertBody(b);
 }
 
@@ -959,14 +970,12 @@ void PhysicsWorld::DispatchContacts() {
     }
     previous_.swap(current_);
     if (events_.empty()) return;
-    dispatching_ = true;
     for (const Event& e : events_) {
         if (e.a->world_ != this || e.b->world_ != this) continue;
         Deliver(e.kind, *e.a, *e.b);
         if (e.a->world_ != this || e.b->world_ != this) continue;
         Deliver(e.kind, *e.b, *e.a);
     }
-    dispatching_ = false;
 }
 
 void PhysicsWorld::Deliver(Event::Kind kind, Collider& self, Collider& other) {

@@ -121,7 +121,6 @@ class PhysicsWorld : public Component {
     void RefreshAllPairs();
 
     std::unique_ptr<Impl> impl_;
-    Scene* scene_ = nullptr;
     std::shared_ptr<PhysicsWorld*> hookTarget_;
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     std::vector<Collider*> colliders_;
@@ -131,7 +130,6 @@ class PhysicsWorld : public Component {
     std::vector<Pair> overlaps_;  // trigger pairs of spheres and capsules, found during the step
     std::vector<Event> events_;
     uint32_t matrixVersion_ = 0;
-    bool dispatching_ = false;
 };
 
 }  // namespace engine

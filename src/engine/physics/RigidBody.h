@@ -117,7 +117,6 @@ class RigidBody : public Component {
     std::unique_ptr<btCollisionShape> shape_;  // compound, a placeholder, or none (a single collider's own)
     std::vector<Collider*> solids_;  // entries are nullptr once a collider leaves, until the rebuild
     std::vector<Collider*> triggers_;
-    bool shapeDirty_ = true;
     bool hollow_ = true;          // no solid collider: it moves but touches nothing itself
     bool moved_ = false;          // a move was applied this step
     bool placeTriggers_ = false;  // its triggers need placing before the step
