@@ -92,13 +92,21 @@ void Player::FixedUpdate() {
         if (state() == CharacterState::Idle) SetState(CharacterState::Run);
         rigidBody->SetVelocity(velocity);
         rigidBody->SetAngularVelocity(glm::vec3(0.f));
-        if (gridCellDetector) gridCellDetector->SetVelocity(velocity);
         Gamification::Instance->playerPos = rigidBody->position();
     } else if (state() != CharacterState::Idle) {
         SetState(CharacterState::Idle);
         Stop();
     }
+    KeepDetectorOnUser();
     CheckSafeArea();
+}
+
+void Player::KeepDetectorOnUser() {
+    // The box moves with the user's velocity, plus whatever closes the gap left when rocks or rivals pushed
+    // the user aside, so the cells always light up around the user and not around a point drifting away.
+    if (!gridCellDetector) return;
+    const glm::vec3 gap = rigidBody->position() - gridCellDetector->position();
+    gridCellDetector->SetVelocity(velocity + glm::vec3(gap.x, 0.f, gap.z) / engine::Time::fixedDeltaTime);
 }
 
 void Player::CheckSafeArea() {

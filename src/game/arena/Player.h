@@ -51,6 +51,7 @@ class Player : public Character {
 
   private:
     void Fight(Enemy& enemy);
+    void KeepDetectorOnUser();
 };
 
 }  // namespace Tavrin

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/arena/BattleRoyale.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Collectible.h"
@@ -156,6 +157,20 @@ TEST_F(ArenaTest, TheRingHoldsBeforeTheMatchStartsAndTheTopUpCyclesNearTheCentre
     // The used point goes to the end of the points known before; the newcomer near the centre joins after it.
     ASSERT_GE(field.extraSpawnPositions.size(), points);
     EXPECT_EQ(field.extraSpawnPositions[points - 1], first);
+}
+
+TEST_F(ArenaTest, TheSurroundingsBoxStaysOnTheUserWhenItIsPushedAside) {
+    Build();
+    StartMatch();
+    Player& user = player();
+    const glm::vec3 start = user.rigidBody->position();
+    // A rock or a rival shoves the user two units sideways; the box is not touched by it.
+    user.rigidBody->SetPosition(start + glm::vec3(2.f, 0.f, 0.f));
+    Run(0.1f);
+    const glm::vec3 box = user.gridCellDetector->position();
+    const glm::vec3 at = user.rigidBody->position();
+    EXPECT_NEAR(box.x, at.x, 0.05f);
+    EXPECT_NEAR(box.z, at.z, 0.05f);
 }
 
 TEST_F(ArenaTest, PointsAtTheTopLevelKeepGrowing) {

@@ -319,13 +319,18 @@ TEST_F(ArenaTest, FarUnseenEnemiesAreCulledButNotTheLastFive) {
     Build();
     StartMatch();
     CharacterManager& manager = *CharacterManager::Instance;
-    Teleport(player(), {-14.f, 0.5f, 0.f});
+    // The user near one rim, the rivals just beyond the remove range from it, all inside the ring.
+    const float R = game().radius();
+    const float range = std::sqrt(game().enemyRemoveRange) + 1.f;
+    ASSERT_LT(range, 2.f * R - 4.f);
+    const float userX = -(R - 3.f);
+    Teleport(player(), {userX, 0.5f, 0.f});
     game().playerPos = player().transform().position();
     while (game().participants.size() < 8) game().participants.push_back("Name");
-    Enemy& far = AddEnemy(1, 0, {20.f, 0.5f, 0.f});
-    Enemy& lastFive = AddEnemy(1, 0, {20.f, 0.5f, 5.f});
+    Enemy& far = AddEnemy(1, 0, {userX + range, 0.5f, 0.f});
+    Enemy& lastFive = AddEnemy(1, 0, {userX + range, 0.5f, 4.f});
     lastFive.isLastFive = true;
-    Enemy& fresh = AddEnemy(1, 0, {20.f, 0.5f, -5.f});
+    Enemy& fresh = AddEnemy(1, 0, {userX + range, 0.5f, -4.f});
     far.spawnTime = lastFive.spawnTime = engine::Time::time - 6.f;
     Run(0.05f);
     EXPECT_FALSE(far.gameObject().activeSelf());
