@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)");
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
+    cli.add_option("--script", options.script, "play an automation script, one command a line");
     cli.add_flag("--stats", options.stats, "show draw calls, triangles and frame times; print a summary");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         if (options.matches < 1) throw CLI::ValidationError("--matches", "must be 1 or more");
         if (options.stats && options.headless) throw CLI::ValidationError("--stats", "needs the window");
         if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");
+        if (!options.script.empty() && options.autoplay)
+            throw CLI::ValidationError("--script", "cannot run with --autoplay");
         if (!options.screenshot.empty() && (options.headless || options.frames < 0))
             throw CLI::ValidationError("--screenshot", "needs the window and --frames");
     } catch (const CLI::CallForHelp& e) {

@@ -326,6 +326,8 @@ struct PhysicsWorld::Impl {
             return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            // Bullet sometimes reports a collider the sphere starts in, at distance 0: casts never do.
+            if (r.m_hitFraction <= 0.f) return m_closestHitFraction;
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = ColliderAt(r.m_hitCollisionObject, child);
             if (!HitAccepts(c, mask, triggers)) return m_closestHitFraction;

@@ -38,6 +38,9 @@ class PhysicsWorld : public Component {
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     /// The nearest hit along the ray within maxDistance, or nothing. The direction need not be unit length.
+    /// Casts filter by the mask (the collision matrix is for contacts); a collider that already holds the
+    /// start of a cast is not hit by it. Casts see Transform moves from the next step on (or after
+    /// SyncTransforms); RigidBody::SetPosition and switching colliders on and off count at once.
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = kInfinity,
                                       uint32_t layerMask = LayerMask::kEverything,

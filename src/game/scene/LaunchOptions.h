@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::string screenshot;
     /// Shows every model side by side instead of the game (development view).
     bool gallery = false;
+    /// Automation script played in frame time; empty for none.
+    std::string script;
     /// Shows draw calls, triangles and frame times on screen and prints a summary at the end (window only).
     bool stats = false;
 };

@@ -1,5 +1,6 @@
 #include "game/scene/Launcher.h"
 
+#include <iostream>
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -10,9 +11,11 @@
 #include "engine/render/Gles3Renderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/frame/Utilities.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScriptRunner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAnalyticsService.h"
 #include "game/state/SettingsError.h"
@@ -66,6 +69,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
 
     if (options.headless) {
         engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
+        if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, {}, std::cout, err)) return 1;
         return app.Run(options.frames);
     }
     // The GL context must exist before the renderer and the scene are made.
@@ -87,6 +91,9 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     auto runInWindow = [&](engine::App& app) {
         window.SetApp(&app);
         app.SetBackend(&window);
+    const auto screenshot = [&window](const std::string& file) { return window.SaveScreenshot(file); };
+    if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, screenshot, std::cout, err))
+        return 1;
         if (options.stats) StatsOverlay::Install(app, renderer);
         const int code = app.Run(options.frames);
         if (options.stats) StatsOverlay::Report(out);
@@ -103,6 +110,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         autoplay.run = runInWindow;
         return RunAutoplay(autoplay);
     }
+    engine::UiRenderer::Install(renderer);
     engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
     return runInWindow(app);
 }

@@ -74,6 +74,13 @@ TEST_F(QueryTest, AllHitsFormsFillTheCallersVectorNearestFirst) {
     EXPECT_EQ(world().RaycastAll({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 100.f, LayerMask::kEverything, hits,
                                  QueryTriggers::Ignore),
               2);
+    // From inside the wall: the wall is not hit, what lies beyond is.
+    EXPECT_EQ(world().RaycastAll({0.f, 0.f, 6.f}, {0.f, 0.f, 1.f}, 100.f, LayerMask::kEverything, hits), 1);
+    EXPECT_EQ(hits[0].collider->gameObject().name, "Character");
+    EXPECT_EQ(NameOf(world().SphereCast({0.f, 0.f, 6.f}, 0.3f, {0.f, 0.f, 1.f})), "Character");
+    EXPECT_EQ(
+        world().SphereCastAll({0.f, 0.f, 6.f}, 0.3f, {0.f, 0.f, 1.f}, 100.f, LayerMask::kEverything, hits),
+        1);
     // Straight down onto the wall from above, as the spawn checks cast.
     EXPECT_EQ(
         world().SphereCastAll({0.f, 10.f, 6.f}, 0.5f, {0.f, -1.f, 0.f}, 10.f, LayerMask::kEverything, hits),
