@@ -62,6 +62,9 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     driver.showLevelStart = [&levelStart] {
         if (!levelStart.isShown()) levelStart.Show();
     };
+    // Until the merge board exists, a user who has played starts the next match from the end panel.
+    EndPanel& levelEnd = *parts.levelEnd;
+    driver.showMergeBoard = [&levelEnd] { levelEnd.ShowBetweenMatches(); };
     return parts;
 }
 

@@ -1,6 +1,5 @@
 #include "game/scene/Launcher.h"
 
-#include <iostream>
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -10,7 +9,6 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/frame/Utilities.h"
 #include "game/scene/ArenaAutoplay.h"
@@ -69,7 +67,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
 
     if (options.headless) {
         engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
-        if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, {}, std::cout, err)) return 1;
+        if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, {}, out, err)) return 1;
         return app.Run(options.frames);
     }
     // The GL context must exist before the renderer and the scene are made.
@@ -91,9 +89,9 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     auto runInWindow = [&](engine::App& app) {
         window.SetApp(&app);
         app.SetBackend(&window);
-    const auto screenshot = [&window](const std::string& file) { return window.SaveScreenshot(file); };
-    if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, screenshot, std::cout, err))
-        return 1;
+        const auto screenshot = [&window](const std::string& file) { return window.SaveScreenshot(file); };
+        if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, screenshot, out, err))
+            return 1;
         if (options.stats) StatsOverlay::Install(app, renderer);
         const int code = app.Run(options.frames);
         if (options.stats) StatsOverlay::Report(out);

@@ -94,6 +94,12 @@ void EndPanel::Open() {
     panel_->SetActive(true);
 }
 
+void EndPanel::ShowBetweenMatches() {
+    rankTxt->SetText("");
+    earningsTxt->SetText("");
+    panel_->SetActive(true);
+}
+
 void EndPanel::ButtonHandler(engine::Button& sender) {
     if (sender.gameObject().name == "NextBtn") {
         panel_->SetActive(false);

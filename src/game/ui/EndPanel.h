@@ -35,6 +35,8 @@ class EndPanel : public engine::Component {
     bool isShown() const;
     /// Scores the match and shows the panel.
     void Open();
+    /// Shows only the way to the next match: what a user who has played sees at launch.
+    void ShowBetweenMatches();
     void ButtonHandler(engine::Button& sender);
 
     void Start() override;

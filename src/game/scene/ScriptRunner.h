@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "game/scene/ScriptParser.h"
+
+namespace engine {
+class App;
+class GameObject;
+class ManualClock;
+class Scene;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// Plays an automation script in frame time, from outside the scene (an App frame hook), so it goes on
+/// across a scene reload. Touches go through the pointer queue like a finger's. A failed expectation or an
+/// impossible command prints "line N: reason" and quits the app with 1.
+class ScriptRunner {
+  public:
+    /// Saves the window's last frame; empty when there is no window.
+    using Screenshot = std::function<bool(const std::string& file)>;
+
+    /// Where the joystick command puts its thumb, in canvas pixels.
+    static constexpr float kThumbX = 540.f;
+    static constexpr float kThumbY = 1500.f;
+
+    ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err);
+
+    void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
+    /// Quits with 0 once the script has run out; a window run keeps going for the person instead.
+    void SetQuitAtEnd(bool quit) { quitAtEnd_ = quit; }
+    /// Adds the frame hook; the runner must outlive the app's run.
+    void Attach(engine::App& app);
+    /// Reads a script file and attaches a runner that the app keeps; false (with the reason on err) when the
+    /// file cannot be read or has a bad line. Headless runs quit when the script runs out.
+    static bool AttachFile(const std::string& file, engine::App& app, Screenshot screenshot,
+                           std::ostream& out, std::ostream& err);
+
+    /// One frame: runs commands until one of them waits.
+    void Step(engine::App& app);
+    bool finished() const { return next_ >= commands_.size() && !holding_; }
+
+    /// Every active object under the canvases as JSON lines: name, tag, rect, text.
+    static std::string DumpUi(engine::Scene& scene);
+    /// The match under the game's own names, as a JSON object.
+    static std::string DumpState(engine::Scene& scene);
+
+  private:
+    /// Runs one command; false when it must wait for later frames.
+    bool Run(const ScriptCommand& c, engine::App& app);
+    void Fail(engine::App& app, int line, const std::string& reason);
+    void TickClock();
+
+    std::vector<ScriptCommand> commands_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Screenshot screenshot_;
+    bool quitAtEnd_ = true;
+    size_t next_ = 0;
+    // A command in progress.
+    bool started_ = false;
+    double until_ = 0.0;
+    long framesLeft_ = 0;
+    bool holding_ = false;
+    // The device clock the script moves; it follows the frames.
+    engine::ManualClock* clock_ = nullptr;
+    bool ownsClock_ = false;
+    double clockCarry_ = 0.0;
+    double lastTime_ = -1.0;
+};
+
+}  // namespace Tavrin
