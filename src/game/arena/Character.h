@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/anim/AnimationEventListener.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/arena/BonusType.h"
@@ -20,9 +21,11 @@ namespace Tavrin {
 
 /// What the user's character and the enemies share: level and points, the level model, the bonus in force,
 /// the chase link, eating, the ring check and the elimination sequence.
-class Character : public AnimationEventHandler {
+class Character : public AnimationEventHandler, public engine::AnimationEventListener {
   public:
     Character();
+    /// The level model's animator sends its events ("DidCompleteAttack") up to the character.
+    void AnimationEvent(const std::string& /*type*/) override {}
 
     CharacterSide side = CharacterSide::None;
     engine::Transform* body = nullptr;
