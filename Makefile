@@ -26,7 +26,7 @@ bench: deps build
 
 asan: deps
 	cmake --preset asan && cmake --build --preset asan -j $(JOBS)
-	cd build-asan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd build-asan && ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 900
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
