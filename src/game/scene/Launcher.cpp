@@ -89,6 +89,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     auto runInWindow = [&](engine::App& app) {
         window.SetApp(&app);
         app.SetBackend(&window);
+        engine::Time::timeScale = options.timeScale;  // the bot's run starts from a reset clock
         const auto screenshot = [&window](const std::string& file) { return window.SaveScreenshot(file); };
         if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, screenshot, out, err))
             return 1;
@@ -101,14 +102,13 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         }
         return code;
     };
+    engine::UiRenderer::Install(renderer);
     if (options.autoplay) {
         // The bot plays in the window: the arena without screens, seen through the main camera.
-        engine::UiRenderer::Install(renderer);
         autoplay.addViews = [](const ArenaHeadless& h) { GameScene::AddWindowViews({.arena = h.arena}); };
         autoplay.run = runInWindow;
         return RunAutoplay(autoplay);
     }
-    engine::UiRenderer::Install(renderer);
     engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
     return runInWindow(app);
 }

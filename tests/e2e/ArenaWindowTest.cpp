@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/ui/ModelLibrary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+
+    bool Load(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+        if (!data) return false;
+        rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    glm::vec3 At(glm::vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
+                  y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+        const unsigned char* px =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return glm::vec3(px[0], px[1], px[2]) / 255.0f;
+    }
+    // A point of the 9:16 picture (0..1 from the top left), letterboxed in the drawable as the renderer does.
+    glm::vec2 Point(float u, float v) const {
+        const float vw = std::min(static_cast<float>(w), static_cast<float>(h) * 9.0f / 16.0f);
+        const float vh = vw * 16.0f / 9.0f;
+        return {(static_cast<float>(w) - vw) / 2.0f + u * vw, (static_cast<float>(h) - vh) / 2.0f + v * vh};
+    }
+};
+
+// Flat shading scales a colour by the light on its face: a pixel shows a colour when it is some shade of it.
+bool ShadeOf(glm::vec3 pixel, glm::vec4 color) {
+    const glm::vec3 c(color);
+    const float k = glm::dot(pixel, c) / glm::max(glm::dot(c, c), 1e-4f);
+    return k > 0.45f && k < 1.35f && glm::length(pixel - k * c) < 0.07f;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long Figure(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::stol(text.substr(at + label.size()));
+}
+
+/// The real binary in the test's display, with a fresh data folder; the network time server is a closed local
+/// port, so no run waits on the network.
+class ArenaWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        folder_ = fs::temp_directory_path() / ("grumbo-arena-window-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    Result Run(const std::string& args) const {
+        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
+        const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(GRUMBO_BINARY) +
+                                    "' --ntp-host 127.0.0.1 --data-dir '" + (folder_ / "data").string() +
+                                    "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        Result result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    fs::path folder_;
+};
+
+// The bot plays a match in the window; the last frame shows the arena around the user's character, its level
+// model in the middle, and the stats label; the frame keeps to the draw call and triangle budget.
+TEST_F(ArenaWindow, TheBotsMatchIsDrawnAroundTheUsersCharacter) {
+    const fs::path shot = folder_ / "arena.png";
+    const Result r =
+        Run("--autoplay --seed 3 --time-scale 3 --frames 420 --stats --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const long drawCalls = Figure(r.out, "draw calls peak "), triangles = Figure(r.out, "triangles peak ");
+    EXPECT_GT(drawCalls, 3) << r.out;
+    EXPECT_LE(drawCalls, 30) << r.out;
+    EXPECT_GT(triangles, 1000) << r.out;
+    EXPECT_LE(triangles, 150000) << r.out;
+
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    const Tavrin::ModelLibrary& lib = Tavrin::ModelLibrary::Instance();
+    ASSERT_GT(lib.levelCount(), 0);
+    const glm::vec4 ground = lib.Environment(0)->ground;
+
+    // The camera keeps the character just below the middle; the ground shows on a circle around it.
+    const glm::vec2 character(0.5f, 0.515f);
+    int groundHits = 0;
+    const int samples = 24;
+    for (int i = 0; i < samples; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / samples;
+        const glm::vec2 p = character + glm::vec2(std::cos(a) * 0.2f, std::sin(a) * 0.2f * 9.0f / 16.0f);
+        if (ShadeOf(pic.At(pic.Point(p.x, p.y)), ground)) ++groundHits;
+    }
+    EXPECT_GE(groundHits, samples / 2);
+
+    // Some level's body colour within a small box around the character, and not the ground's.
+    int bodyPixels = 0;
+    for (float v = character.y - 0.03f; v <= character.y + 0.03f; v += 0.002f)
+        for (float u = character.x - 0.06f; u <= character.x + 0.06f; u += 0.004f) {
+            const glm::vec3 px = pic.At(pic.Point(u, v));
+            if (ShadeOf(px, ground)) continue;
+            for (int level = 1; level <= lib.levelCount(); ++level)
+                if (ShadeOf(px, lib.Level(level)->bodyColor)) {
+                    ++bodyPixels;
+                    break;
+                }
+        }
+    EXPECT_GE(bodyPixels, 20);
+
+    // The stats label: dark glyphs in the top left corner.
+    int dark = 0;
+    for (float v = 0.015f; v < 0.08f; v += 0.002f)
+        for (float u = 0.02f; u < 0.3f; u += 0.002f)
+            if (glm::length(pic.At(pic.Point(u, v))) < 0.35f) ++dark;
+    EXPECT_GE(dark, 40);
+}
+
+TEST_F(ArenaWindow, StatsNeedTheWindow) {
+    const Result r = Run("--headless --stats --frames 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--stats"), std::string::npos) << r.err;
+}
+
+}  // namespace
