@@ -105,7 +105,11 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     engine::UiRenderer::Install(renderer);
     if (options.autoplay) {
         // The bot plays in the window: the arena without screens, seen through the main camera.
-        autoplay.addViews = [](const ArenaHeadless& h) { GameScene::AddWindowViews({.arena = h.arena}); };
+        autoplay.addViews = [](const ArenaHeadless& h) {
+            GameSceneParts parts;
+            parts.arena = h.arena;
+            GameScene::AddWindowViews(parts);
+        };
         autoplay.run = runInWindow;
         return RunAutoplay(autoplay);
     }
