@@ -34,6 +34,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::rotate(siblings.begin(), std::find(siblings.begin(), siblings.end(), this),
+                std::find(siblings.begin(), siblings.end(), this) + 1);
+}
+
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }

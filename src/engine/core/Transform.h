@@ -29,6 +29,8 @@ public:
 
     /// Moves under a new parent (nullptr: the scene root); keeps the world pose when worldPositionStays.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
+    /// Moves to the front of its parent's children (drawn first, beneath its siblings).
+    void SetAsFirstSibling();
 
     glm::vec3 localPosition{0.f};
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};

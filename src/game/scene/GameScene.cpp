@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/arena/CharacterManager.h"
 #include "game/frame/Engine.h"
 #include "game/frame/EventManager.h"
 #include "game/scene/ArenaScene.h"
@@ -13,7 +14,12 @@
 #include "game/state/Gamification.h"
 #include "game/ui/AnimationController.h"
 #include "game/ui/EndPanel.h"
+#include "game/ui/FloatingJoystick.h"
 #include "game/ui/FloatingJoystickView.h"
+#include "game/ui/HudBuilder.h"
+#include "game/ui/MiniMap.h"
+#include "game/ui/ModelLibrary.h"
+#include "game/ui/UIController.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StartPopUp.h"
@@ -25,6 +31,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     // Creation order is Awake order: the bus, then the state, then everything that listens.
     parts.eventManager = &scene.CreateObject("EventManager").AddComponent<EventManager>();
+    parts.hud = HudBuilder::CreateListeners(scene);
     parts.gamification = &scene.CreateObject("Gamification").AddComponent<Gamification>();
     parts.adController = &scene.CreateObject("AdController").AddComponent<AdController>();
     parts.gamification->notificationController =
@@ -56,9 +63,36 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     engine::RectTransform& canvas = engine::Canvas::CreateObject(scene, "Canvas", nullptr);
     parts.canvas = &canvas.gameObject().AddComponent<engine::Canvas>();
     if (arena.joystick) FloatingJoystickView::Build(scene, &canvas.transform(), *arena.joystick);
+    // The camera is there headless too: the HUD places bars and labels through its viewport.
+    engine::Camera* camera = nullptr;
+    if (arena.camera) {
+        camera = &arena.camera->AddComponent<engine::Camera>();
+        camera->fieldOfView = kCameraFieldOfView;
+    }
+    std::vector<glm::vec4> grounds, backdrops;
+    for (int i = 0; i < kEnvironmentCount; ++i) {
+        const EnvironmentLook* look = ModelLibrary::Instance().Environment(i);
+        grounds.push_back(look ? look->ground : glm::vec4(0.55f, 0.8f, 0.45f, 1.f));
+        backdrops.push_back(look ? look->overlay : glm::vec4(0.25f, 0.4f, 0.55f, 1.f));
+    }
+    HudBuilder::Build(scene, &canvas.transform(), parts.hud, std::move(grounds), std::move(backdrops));
+    UIController& ui = *parts.hud.controller;
+    ui.mainCamera = camera;
+    if (arena.joystick) ui.floatingJoystick = &arena.joystick->gameObject();
+    parts.hud.miniMap->currentEnvironment = [&driver]() -> const engine::GameObject* { return driver.environment; };
+    if (CharacterManager* characters = arena.characterManager) {
+        characters->powerBarCreated = [&ui](Enemy& e) { ui.CreatePowerBar(e); };
+        characters->powerBarPooled = [&ui](Enemy& e) { ui.PoolPowerBar(e); };
+        characters->powerBarsMoved = [&ui](const std::vector<Enemy*>& enemies) { ui.UpdatePowerBarPositions(enemies); };
+    }
+    driver.showAlertBox = [&ui](const std::string& message) { ui.ShowAlertBox(message); };
+    driver.hideAlertBox = [&ui] { ui.HideAlertBox(); };
     PopUp& levelStart = StartPopUp::Build(scene, &canvas.transform());
     parts.levelStart = &levelStart;
     parts.levelEnd = &EndPanel::Build(scene, &canvas.transform());
+    EndPanel& endPanel = *parts.levelEnd;
+    ui.isLevelEndShown = [&endPanel] { return endPanel.isShown(); };
+    HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     driver.showLevelStart = [&levelStart] {
         if (!levelStart.isShown()) levelStart.Show();
     };
@@ -70,8 +104,9 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
 
 void GameScene::AddWindowViews(const GameSceneParts& parts) {
     if (!parts.arena.camera) return;
-    engine::Camera& camera = parts.arena.camera->AddComponent<engine::Camera>();
-    camera.fieldOfView = kCameraFieldOfView;
+    engine::Camera* camera = parts.arena.camera->GetComponent<engine::Camera>();
+    if (!camera) camera = &parts.arena.camera->AddComponent<engine::Camera>();
+    camera->fieldOfView = kCameraFieldOfView;
 }
 
 }  // namespace Tavrin

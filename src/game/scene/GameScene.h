@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scene/ArenaScene.h"
+#include "game/ui/HudBuilder.h"
 
 namespace engine {
 class Canvas;
@@ -31,6 +32,8 @@ struct GameSceneParts {
     /// The Start pop-up and the plain end panel.
     PopUp* levelStart = nullptr;
     EndPanel* levelEnd = nullptr;
+    /// The in-match HUD and its listeners.
+    HudParts hud;
 };
 
 /// Builds the whole game scene: the bus first (creating it replaces every channel), then the central game

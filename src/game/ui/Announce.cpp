@@ -1,0 +1,45 @@
+#include "game/ui/Announce.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/frame/Extensions.h"
+
+namespace Tavrin {
+
+Announce& Announce::Build(engine::Scene& scene, engine::Transform* parent) {
+    using engine::Widgets;
+    engine::Scene::Batch batch(scene);
+    engine::Image& back = Widgets::CreateImage(
+        scene, "Announce", parent,
+        {.rect = {.size = {760.f, 60.f}}, .color = {0.f, 0.f, 0.f, 0.45f}, .raycastTarget = false});
+    Announce& line = back.gameObject().AddComponent<Announce>();
+    line.labelTxt =
+        &Widgets::CreateText(scene, "LabelTxt", &back.transform(),
+                             {.rect = engine::RectDef::Stretch(), .fontSize = 34.f, .wrap = false});
+    return line;
+}
+
+std::string Announce::LineText(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
+                               EliminationType type) const {
+    const std::string victim = "<color=#" + Extensions::Hex(colors[2]) + ">" + eliminated + "</color>";
+    if (type == EliminationType::Defeat)
+        return "<color=#" + Extensions::Hex(colors[isPlayer ? 0 : 1]) + ">" + eliminator + "</color> 淘汰 " +
+               victim;
+    return victim + (isPlayer ? " 被淘汰" : " 已消除");
+}
+
+void Announce::Show(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
+                    EliminationType type) {
+    if (labelTxt) labelTxt->SetText(LineText(eliminator, eliminated, isPlayer, type));
+}
+
+void Announce::Move(float position) {
+    engine::Tweener& tweener = engine::Tweener::For(scene());
+    tweener.Cancel(gameObject());
+    tweener.MoveLocalY(transform(), position, kSlideSeconds).SetEase("linear");
+}
+
+}  // namespace Tavrin

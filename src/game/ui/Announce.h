@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "game/arena/CharacterState.h"
+
+namespace engine {
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// One line of the elimination feed.
+class Announce : public engine::Component {
+  public:
+    /// Seconds a line stays while the match runs.
+    static constexpr float kAnnounceTime = 2.f;
+    static constexpr float kSlideSeconds = 0.25f;
+
+    engine::Text* labelTxt = nullptr;
+    /// [0] the eliminator when the user was eliminated, [1] the eliminator of a computer character, [2] the
+    /// eliminated name.
+    std::array<glm::vec4, 3> colors{glm::vec4{1.f, 0.3f, 0.3f, 1.f}, glm::vec4{1.f, 0.95f, 0.f, 1.f},
+                                    glm::vec4{1.f, 1.f, 1.f, 1.f}};
+    float announceTime = kAnnounceTime;
+
+    /// The template: a line under parent.
+    static Announce& Build(engine::Scene& scene, engine::Transform* parent);
+
+    void Show(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
+              EliminationType type);
+    /// Slides to local y = position.
+    void Move(float position);
+
+    /// The line's text, as Show writes it.
+    std::string LineText(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
+                         EliminationType type) const;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,114 @@
+#include "game/ui/MiniMap.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/state/Gamification.h"
+#include "game/ui/MapPicture.h"
+
+namespace Tavrin {
+
+MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::vector<glm::vec4> groundColors,
+                        std::vector<glm::vec4> backgroundColors) {
+    using engine::Widgets;
+    engine::Scene::Batch batch(scene);
+    // Top left, under the currency header.
+    engine::Image& back = Widgets::CreateImage(scene, "MiniMap", parent,
+                                               {.rect = {.size = {300.f, 300.f},
+                                                         .position = {40.f, -200.f},
+                                                         .anchorMin = {0.f, 1.f},
+                                                         .anchorMax = {0.f, 1.f},
+                                                         .pivot = {0.f, 1.f}},
+                                                .raycastTarget = false});
+    back.gameObject().AddComponent<engine::RectMask>();
+    MiniMap& mini = back.gameObject().AddComponent<MiniMap>();
+    mini.mapBackground = &back;
+    mini.mapBackgroundColors = std::move(backgroundColors);
+    mini.groundColors = std::move(groundColors);
+    engine::Image& map = Widgets::CreateImage(scene, "Map", &back.transform(),
+                                              {.rect = {.size = {600.f, 600.f}}, .raycastTarget = false});
+    mini.map = map.gameObject().GetComponent<engine::RectTransform>();
+    mini.mapImage = &map;
+    // At scale 6 the ring covers the whole map: the arena at its starting size.
+    engine::Image& ring = Widgets::CreateImage(scene, "BattleRoyale", &map.transform(),
+                                               {.rect = {.size = {100.f, 100.f}},
+                                                .sprite = "ring",
+                                                .color = {1.f, 0.3f, 0.3f, 1.f},
+                                                .raycastTarget = false});
+    mini.battleRoyale = ring.gameObject().GetComponent<engine::RectTransform>();
+    ring.transform().localScale = {kFullRingScale, kFullRingScale, 1.f};
+    Widgets::CreateImage(scene, "CentreMark", &back.transform(),
+                         {.rect = {.size = {18.f, 18.f}}, .sprite = "circle", .raycastTarget = false});
+    for (size_t i = 0; i < mini.groundColors.size(); ++i) {
+        mini.pictures.push_back(std::make_unique<MapPicture>());
+        mini.mapSprites.push_back(&mini.pictures.back()->sprite());
+    }
+    return mini;
+}
+
+MiniMap::~MiniMap() = default;
+
+void MiniMap::Start() {
+    Gamification& g = *Gamification::Instance;
+    posMultiplier = map ? map->size().x * -0.5f / g.gameSettings().areaMaxStartRadius : 0.f;
+    EventManager::gameEvent->AddListener(this, [this](GameEventType e) { GameEventHandler(e); });
+    if (!engine::KeyValueStore::Current().HasKey("Environments"))
+        g.CreateEnvironments(static_cast<int>(mapSprites.size()));
+    ShowEnvironment();
+}
+
+void MiniMap::OnDestroy() {
+    EventManager::gameEvent->RemoveListener(this);
+}
+
+void MiniMap::GameEventHandler(GameEventType eventType) {
+    switch (eventType) {
+        case GameEventType::UpdateEnvironment:
+            ShowEnvironment();
+            break;
+        case GameEventType::UpdateMiniMap:
+            UpdatePos();
+            break;
+        default:
+            break;
+    }
+}
+
+void MiniMap::ShowEnvironment() {
+    const int index = Gamification::Instance->selectedEnvironmentIndex();
+    const size_t i = static_cast<size_t>(index);
+    if (index < 0) return;
+    if (i < pictures.size() && !pictures[i]->isPainted() && currentEnvironment) {
+        if (const engine::GameObject* environment = currentEnvironment())
+            pictures[i]->Paint(*environment, Gamification::Instance->gameSettings().areaMaxStartRadius,
+                               i < groundColors.size() ? groundColors[i] : glm::vec4(1.f), obstacleColor);
+    }
+    if (mapImage && i < mapSprites.size()) mapImage->SetSprite(mapSprites[i]);
+    if (mapBackground && i < mapBackgroundColors.size()) mapBackground->color = mapBackgroundColors[i];
+}
+
+void MiniMap::UpdatePos() {
+    const glm::vec3& p = Gamification::Instance->playerPos;
+    if (map) map->SetAnchoredPosition({p.x * posMultiplier, p.z * posMultiplier});
+}
+
+void MiniMap::UpdateBattleRoyale() {
+    if (!battleRoyale) return;
+    const Gamification& g = *Gamification::Instance;
+    const float scale = g.arenaRadius() / g.gameSettings().areaMaxStartRadius * kFullRingScale;
+    battleRoyale->transform().localScale.x = scale;
+    battleRoyale->transform().localScale.y = scale;
+}
+
+void MiniMap::Update() {
+    if (!Config::isMatchActive()) return;
+    if (Config::isPointerDown) UpdatePos();
+    UpdateBattleRoyale();
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "game/frame/EventTypes.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Scene;
+class Transform;
+struct Sprite;
+}  // namespace engine
+
+namespace Tavrin {
+
+class MapPicture;
+
+/// The HUD's small map: the arena's picture slides under a fixed centre mark as the user's character moves,
+/// and a ring on it shows the size of the safe area. Its number of pictures is the number of arenas.
+class MiniMap : public engine::Component {
+  public:
+    /// The ring's scale for a full-size arena.
+    static constexpr float kFullRingScale = 6.f;
+
+    engine::RectTransform* map = nullptr;
+    engine::RectTransform* battleRoyale = nullptr;
+    engine::Image* mapImage = nullptr;
+    std::vector<const engine::Sprite*> mapSprites;
+    engine::Image* mapBackground = nullptr;
+    std::vector<glm::vec4> mapBackgroundColors;
+    /// Map units per world unit, negative: the map moves against the character.
+    float posMultiplier = 0.f;
+
+    /// The pictures behind mapSprites, painted from an arena's layout the first time it is loaded.
+    std::vector<std::unique_ptr<MapPicture>> pictures;
+    std::vector<glm::vec4> groundColors;
+    glm::vec4 obstacleColor{0.35f, 0.35f, 0.4f, 1.f};
+    /// The arena loaded now (the driver's), whose layout a picture is painted from.
+    std::function<const engine::GameObject*()> currentEnvironment;
+
+    /// The minimap under parent with one picture for each of the ground colours; the backdrop colours go
+    /// with them.
+    static MiniMap& Build(engine::Scene& scene, engine::Transform* parent,
+                          std::vector<glm::vec4> groundColors, std::vector<glm::vec4> backgroundColors);
+    ~MiniMap() override;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void GameEventHandler(GameEventType eventType);
+    void UpdatePos();
+    void UpdateBattleRoyale();
+
+  private:
+    void ShowEnvironment();
+};
+
+}  // namespace Tavrin

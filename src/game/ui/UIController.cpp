@@ -1,0 +1,274 @@
+#include "game/ui/UIController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/arena/Character.h"
+#include "game/arena/CharacterManager.h"
+#include "game/arena/Enemy.h"
+#include "game/arena/Player.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/meta/AchievementManager.h"
+#include "game/state/Gamification.h"
+#include "game/ui/MatchAlert.h"
+#include "game/ui/PopUp.h"
+#include "game/ui/PowerBar.h"
+
+namespace Tavrin {
+
+void UIController::Awake() {
+    EventManager::gameEvent->AddListener(this, [this](GameEventType e) { GameEventHandler(e); });
+    EventManager::uiRefreshEvent->AddListener(this, [this](UIRefreshType f) { RefreshHandler(f); });
+    EventManager::bonusEvent->AddListener(this, [this](Character* c, BonusType t) { BonusHandler(c, t); });
+    EventManager::alertEvent->AddListener(this, [this](const std::string& m) { AlertHandler(m); });
+    EventManager::matchAlertEvent->AddListener(this,
+                                               [this](const std::string& m, MatchAlertColor c, float d) {
+                                                   if (matchAlert) matchAlert->AlertHandler(m, c, d);
+                                               });
+    mainCamera = engine::Camera::main();
+    if (!canvasRt) canvasRt = gameObject().GetComponentInParent<engine::RectTransform>();
+}
+
+void UIController::Start() {
+    // The camera may join the scene after the controller.
+    if (!mainCamera) mainCamera = engine::Camera::main();
+}
+
+void UIController::OnDestroy() {
+    EventManager::gameEvent->RemoveListener(this);
+    EventManager::uiRefreshEvent->RemoveListener(this);
+    EventManager::bonusEvent->RemoveListener(this);
+    EventManager::alertEvent->RemoveListener(this);
+    EventManager::matchAlertEvent->RemoveListener(this);
+}
+
+void UIController::GameEventHandler(GameEventType eventType) {
+    switch (eventType) {
+        case GameEventType::PrepareForMatch:
+            if (playerPowerBar) {
+                playerPowerBar->gameObject().SetActive(true);
+                playerPowerBar->HideBonusIcon();
+            }
+            if (deathMatchClock) deathMatchClock->SetActive(false);
+            RefreshHandler(UIRefreshType::PlayerLevel | UIRefreshType::Collection);
+            break;
+        case GameEventType::PlayerDidGetEliminated:
+        case GameEventType::PlayerDidWin:
+            StartRoutine(ShowLevelEnd(2.f));
+            break;
+        case GameEventType::DeathMatchOver:
+            StartRoutine(ShowLevelEnd(3.f));
+            break;
+        case GameEventType::ShowEliminationGemEarning:
+            StartRoutine(ShowGemFX());
+            break;
+        case GameEventType::ActivateTapBlocker:
+            if (tapBlocker) tapBlocker->SetActive(true);
+            break;
+        case GameEventType::DeactivateTapBlocker:
+            if (tapBlocker) tapBlocker->SetActive(false);
+            break;
+        case GameEventType::CheckAchievementsPopUp:
+            CheckAchievementsPopUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void UIController::RefreshHandler(UIRefreshType flags) {
+    Gamification* g = Gamification::Instance;
+    if (!g) return;
+    if (playerPowerBar && HasFlag(flags, UIRefreshType::PlayerLevel))
+        playerPowerBar->SetLevel(g->playerLevel);
+    if (playerPowerBar && HasFlag(flags, UIRefreshType::Collection)) {
+        playerPowerBar->SetCollectionLabel(g->collectionLabel());
+        playerPowerBar->SetFillRate(g->collectionFillRate());
+    }
+    if (participantCountTxt && HasFlag(flags, UIRefreshType::ParticipantCount)) {
+        const int count = g->activeParticipantCount();
+        if (count != shownParticipants_) {
+            shownParticipants_ = count;
+            participantCountTxt->SetText(std::to_string(count));
+        }
+    }
+    if (leagueTxt) leagueTxt->SetText(kLeagueCaption + std::to_string(g->league()));
+}
+
+void UIController::BonusHandler(Character* character, BonusType type) {
+    const auto it = powerBars.find(character);
+    if (it != powerBars.end()) {
+        it->second->SetBonusType(type);
+    } else if (character && character->side == CharacterSide::Player && playerPowerBar) {
+        playerPowerBar->SetBonusType(type);
+    }
+}
+
+void UIController::AlertHandler(const std::string& message) {
+    StartRoutine(ShowAlert(message));
+}
+
+engine::Routine UIController::ShowAlert(std::string message) {
+    // Alerts wait their turn for the box; two that wait together both show, and the later text stays.
+    co_await engine::WaitWhile([this] { return isAlertBoxShown(); });
+    ShowAlertBox(message);
+    co_await engine::Wait(kAlertSeconds);
+    HideAlertBox();
+}
+
+void UIController::ShowAlertBox(const std::string& message) {
+    if (alertBoxTxt) alertBoxTxt->SetText(message);
+    if (alertBox) alertBox->SetActive(true);
+}
+
+void UIController::HideAlertBox() {
+    if (alertBox) alertBox->SetActive(false);
+}
+
+bool UIController::isAlertBoxShown() const {
+    return alertBox && alertBox->activeSelf();
+}
+
+engine::Routine UIController::ShowLevelEnd(float delay) {
+    if (playerPowerBar) playerPowerBar->gameObject().SetActive(false);
+    if (floatingJoystick) floatingJoystick->SetActive(false);
+    co_await engine::Wait(delay);
+    if (isLevelEndShown) co_await engine::WaitUntil([this] { return isLevelEndShown(); });
+    Gamification* g = Gamification::Instance;
+    if (g && g->shallShowLeagueComplete && leagueComplete) {
+        leagueComplete->Show();
+        g->shallShowLeagueComplete = false;
+    } else {
+        CheckAchievementsPopUp();
+    }
+    EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
+}
+
+engine::Routine UIController::ShowGemFX() {
+    if (playerGemFxTxt && Gamification::Instance)
+        playerGemFxTxt->SetText("+" + std::to_string(Gamification::Instance->eliminateGemEarning()));
+    if (playerGemFx) playerGemFx->SetActive(true);
+    co_await engine::Wait(kGemSoundDelay);
+    EventManager::Instance->SendEvent(SoundEventType::GemCollect);
+    co_await engine::Wait(kGemShowSeconds);
+    if (playerGemFx) playerGemFx->SetActive(false);
+}
+
+void UIController::CheckAchievementsPopUp() {
+    Gamification* g = Gamification::Instance;
+    if (!achievementComplete || !Config::achievementsEnabled() || !g || !g->achievementManager) return;
+    if (g->achievementManager->hasClaimable()) achievementComplete->Show();
+}
+
+void UIController::CreatePowerBar(Enemy& enemy) {
+    if (powerBars.count(&enemy)) return;
+    PowerBar* bar = nullptr;
+    if (!powerBarPool.empty()) {
+        bar = powerBarPool.front();
+        powerBarPool.erase(powerBarPool.begin());
+        bar->gameObject().SetActive(true);
+    } else {
+        if (!powerBarTemplate) return;
+        bar = &powerBarTemplate(scene());
+        const glm::vec3 scale = bar->transform().localScale;
+        // First child: a newcomer's bar is drawn beneath the bars already there.
+        if (powerBarContainer) {
+            bar->transform().SetParent(&powerBarContainer->transform(), false);
+            bar->transform().SetAsFirstSibling();
+        }
+        bar->transform().localScale = scale;
+    }
+    bar->SetLevel(enemy.level());
+    bar->SetCollectionLabel(enemy.collectionLabel());
+    bar->SetFillRate(enemy.fillRate());
+    bar->SetNicknameLabel(enemy.nickname);
+    powerBars.emplace(&enemy, bar);
+}
+
+void UIController::PoolPowerBar(Enemy& enemy) {
+    const auto it = powerBars.find(&enemy);
+    if (it != powerBars.end()) {
+        PowerBar* bar = it->second;
+        bar->HideBonusIcon();
+        bar->gameObject().SetActive(false);
+        powerBars.erase(it);
+        powerBarPool.push_back(bar);
+    }
+    RefreshHandler(UIRefreshType::ParticipantCount);
+}
+
+void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
+    Gamification* g = Gamification::Instance;
+    for (Enemy* enemy : enemies) {
+        const auto it = powerBars.find(enemy);
+        if (it == powerBars.end()) continue;
+        PowerBar& bar = *it->second;
+        const glm::vec3 at =
+            enemy->powerBarLocation ? enemy->powerBarLocation->position() : enemy->transform().position();
+        bar.SetPos(Convert3DPosition(at));
+        if (g) bar.SetCollectionLabel(g->GetCollectionLabel(enemy->level(), enemy->collectedCount()));
+        bar.SetFillRate(enemy->fillRate());
+        bar.SetLevel(enemy->level());
+        if (enemy->activeBonus() != BonusType::None) bar.SetBonusRate(enemy->bonusRate);
+    }
+    const CharacterManager* manager = CharacterManager::Instance;
+    if (manager && manager->player && playerPowerBar && manager->player->activeBonus() != BonusType::None)
+        playerPowerBar->SetBonusRate(manager->player->bonusRate);
+}
+
+glm::vec2 UIController::Convert3DPosition(const glm::vec3& world) const {
+    const engine::Camera* camera = mainCamera ? mainCamera : engine::Camera::main();
+    if (!camera || !canvasRt) return glm::vec2(0.f);
+    const glm::vec3 v = camera->WorldToViewportPoint(world);
+    const glm::vec2 size = canvasRt->size();
+    return {v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f};
+}
+
+void UIController::Update() {
+    UpdateDeathMatchClock();
+}
+
+int UIController::DeathMatchRemaining(float now, float startTime, int duration) {
+    // Halves go to the even second: 2.5 s counts 2, 3.5 s counts 4.
+    const int elapsed = static_cast<int>(std::nearbyint(now - startTime));
+    return std::clamp(duration - elapsed, 0, std::max(duration, 0));
+}
+
+std::string UIController::ClockText(int remaining) {
+    char text[16];
+    std::snprintf(text, sizeof text, "00:%02d", remaining);
+    return text;
+}
+
+void UIController::UpdateDeathMatchClock() {
+    Gamification* g = Gamification::Instance;
+    if (!g || !Config::isMatchActive() || !g->deathMatchStarted()) return;
+    if (deathMatchClock && !deathMatchClock->activeSelf()) {
+        deathMatchClock->SetActive(true);
+        shownRemaining_ = -1;
+        EventManager::Instance->SendMatchAlertEvent(kDeathMatchAlert, MatchAlertColor::Red, 3.f);
+        EventManager::Instance->SendEvent(SoundEventType::DeathMatchStarted);
+        EventManager::Instance->SendAnalyticsEvent(AnalyticsType::MatchActions, "DeathMatchStarted", "Match",
+                                                   g->matchCount());
+    }
+    const int remaining =
+        DeathMatchRemaining(engine::Time::time, g->deathMatchStartTime, g->gameSettings().deathMatchDuration);
+    if (remaining != shownRemaining_ && deathMatchTimeTxt) {
+        shownRemaining_ = remaining;
+        deathMatchTimeTxt->SetText(ClockText(remaining));
+    }
+    if (remaining > 0) return;
+    g->deathMatchStartTime = 0.f;
+    if (CharacterManager::Instance) CharacterManager::Instance->CalculatePlayerRanking();
+    EventManager::Instance->SendEvent(GameEventType::DeathMatchOver);
+    EventManager::Instance->SendMatchAlertEvent(kDeathMatchAlert, MatchAlertColor::Red, 0.f);
+}
+
+}  // namespace Tavrin
