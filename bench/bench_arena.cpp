@@ -104,16 +104,23 @@ struct BigArena {
         // Refill the field to the share asked for.
         field.PrepareForRestart();
         field.SpawnCollectibles(field.count * fillPercent / 100);
+        TopUpEnemies();
+    }
+
+    /// Enemies culled or eliminated are replaced from the pool, so the field holds the most there may be.
+    void TopUpEnemies() {
+        Gamification& g = *parts.gamification;
         CharacterManager& manager = *CharacterManager::Instance;
-        g.participants.resize(std::max<size_t>(g.participants.size(), 60), "Rival");
+        if (g.participants.size() < 20) g.participants.resize(60, "Rival");
         g.fakeParticipants.clear();
         const int most = g.gameSettings().maxConcurrentEnemies;
-        for (int i = 0; static_cast<int>(manager.enemies.size()) < most; ++i) {
-            const float a = 0.7f * static_cast<float>(i);
-            manager.CreateEnemy(1 + i % 4, 0, glm::vec3(std::sin(a) * 20.f, 0.5f, std::cos(a) * 20.f),
+        while (static_cast<int>(manager.enemies.size()) < most) {
+            const float a = 0.7f * static_cast<float>(placed++);
+            manager.CreateEnemy(1 + placed % 4, 0, glm::vec3(std::sin(a) * 20.f, 0.5f, std::cos(a) * 20.f),
                                 glm::vec3(0.f), EnemyBehaviour::PassBy);
         }
     }
+    int placed = 0;
 
     void KeepUp() {
         // The user and every enemy stay in play, so the scene keeps its size.
@@ -121,7 +128,9 @@ struct BigArena {
         user.SetActiveBonus(BonusType::Shield);
         user.bonusStartTime = engine::Time::time;
         user.bonusDuration = 1000.f;
-        for (Enemy* e : CharacterManager::Instance->enemies) {
+        CharacterManager& manager = *CharacterManager::Instance;
+        TopUpEnemies();
+        for (Enemy* e : manager.enemies) {
             e->SetActiveBonus(BonusType::Shield);
             e->bonusStartTime = engine::Time::time;
             e->bonusDuration = 1000.f;
@@ -157,7 +166,8 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["collectibles"] = arena.parts.arena.collectibleManager->remainingCount();
     state.counters["enemies"] = static_cast<double>(CharacterManager::Instance->enemies.size());
 }
-BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 30 game seconds a size: long enough to average, short enough that the user has not eaten the field.
+BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 void BM_ArenaSteadyAllocations(benchmark::State& state) {
     BigArena arena(100);
