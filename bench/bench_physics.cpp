@@ -168,6 +168,7 @@ struct Arena {
             creature.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.3f});
         }
         driver = &scene.CreateObject("Driver").AddComponent<Driver>();
+        driver->hits.reserve(32);  // the caller owns the buffer of the all-hits casts
         for (int i = 0; i < 30; ++i) {
             GameObject& root = scene.CreateObject("Enemy");
             root.layer = Layers::Character;
