@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/scene/ScriptParser.h"
+
+namespace Tavrin {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParser, GoodLinesGiveTheirCommands) {
+    const struct {
+        const char* line;
+        Kind kind;
+        std::string name;
+        std::string text;
+        glm::vec2 point;
+        float seconds;
+        long frames;
+        bool focus;
+    } cases[] = {
+        {"tap StartBattleBtn", Kind::Tap, "StartBattleBtn", "", {}, 0.f, 0, false},
+        {"  press 540 1500.5 ", Kind::Press, "", "", {540.f, 1500.5f}, 0.f, 0, false},
+        {"drag -10 20", Kind::Drag, "", "", {-10.f, 20.f}, 0.f, 0, false},
+        {"release 1 2", Kind::Release, "", "", {1.f, 2.f}, 0.f, 0, false},
+        {"joystick 0.5 -1 2.25", Kind::Joystick, "", "", {0.5f, -1.f}, 2.25f, 0, false},
+        {"wait 0", Kind::Wait, "", "", {}, 0.f, 0, false},
+        {"wait\t1.5", Kind::Wait, "", "", {}, 1.5f, 0, false},
+        {"frames 30", Kind::Frames, "", "", {}, 0.f, 30, false},
+        {"screenshot out/a.png", Kind::Screenshot, "out/a.png", "", {}, 0.f, 0, false},
+        {"expect-visible NextBtn", Kind::ExpectVisible, "NextBtn", "", {}, 0.f, 0, false},
+        // The text keeps its inner spaces.
+        {"expect-text RankTxt 排名  #1", Kind::ExpectText, "RankTxt", "排名  #1", {}, 0.f, 0, false},
+        {"dump-ui ui.jsonl", Kind::DumpUi, "ui.jsonl", "", {}, 0.f, 0, false},
+        {"dump-state state.json", Kind::DumpState, "state.json", "", {}, 0.f, 0, false},
+        {"focus lost", Kind::Focus, "", "", {}, 0.f, 0, false},
+        {"focus gained", Kind::Focus, "", "", {}, 0.f, 0, true},
+        {"clock +6", Kind::Clock, "", "", {}, 6.f, 0, false},
+        {"prefs", Kind::Prefs, "", "", {}, 0.f, 0, false},
+        {"quit\r", Kind::Quit, "", "", {}, 0.f, 0, false},
+    };
+    for (const auto& c : cases) {
+        ScriptCommand command;
+        bool isCommand = false;
+        std::string reason;
+        ASSERT_TRUE(ScriptParser::ParseLine(c.line, 7, command, isCommand, reason))
+            << c.line << ": " << reason;
+        ASSERT_TRUE(isCommand) << c.line;
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(command.line, 7) << c.line;
+        EXPECT_EQ(command.name, c.name) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_EQ(command.point, c.point) << c.line;
+        EXPECT_FLOAT_EQ(command.seconds, c.seconds) << c.line;
+        EXPECT_EQ(command.frames, c.frames) << c.line;
+        EXPECT_EQ(command.focus, c.focus) << c.line;
+    }
+}
+
+TEST(ScriptParser, BadLinesNameTheLineAndTheReason) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"jump 3", "unknown command \"jump\""},
+        {"Tap StartBattleBtn", "unknown command \"Tap\""},
+        {"tap", "expected \"tap NAME\""},
+        {"tap A B", "expected \"tap NAME\""},
+        {"press 540", "expected \"press X Y\""},
+        {"drag 1 two", "expected \"drag X Y\""},
+        {"release 1 2 3", "expected \"release X Y\""},
+        {"joystick 1 0", "expected \"joystick DX DY SECONDS\""},
+        {"joystick 1 0 -1", "expected \"joystick DX DY SECONDS\""},
+        {"wait -0.5", "expected \"wait SECONDS\""},
+        {"wait nan", "expected \"wait SECONDS\""},
+        {"wait 1s", "expected \"wait SECONDS\""},
+        {"frames 2.5", "expected \"frames N\""},
+        {"frames -1", "expected \"frames N\""},
+        {"expect-text RankTxt", "expected \"expect-text NAME TEXT\""},
+        {"focus away", "expected \"focus lost|gained\""},
+        {"clock 6", "expected \"clock +SECONDS\""},
+        {"clock +", "expected \"clock +SECONDS\""},
+        {"clock +-3", "expected \"clock +SECONDS\""},
+        {"quit now", "expected \"quit\""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream script(std::string("# a comment\n\nwait 1\n") + c.line + "\nquit\n");
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ScriptParser::Parse(script, commands, error)) << c.line;
+        EXPECT_EQ(error, std::string("line 4: ") + c.reason) << c.line;
+    }
+}
+
+TEST(ScriptParser, CommentsAndBlankLinesAreSkippedButCounted) {
+    std::istringstream script("# start\n\n   \ntap StartBattleBtn\n  # indented comment\nwait 2\n");
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptParser::Parse(script, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].line, 4);
+    EXPECT_EQ(commands[1].line, 6);
+}
+
+}  // namespace
+}  // namespace Tavrin
