@@ -145,7 +145,7 @@ struct PhysicsWorld::Impl {
     };
 
     // What a trigger test needs of a shape: a sphere or capsule as a segment and a radius, or a box.
-    struct Simple {
+    struct Simplified {
         bool box = false;
         btVector3 a, b;  // segment ends of a round shape
         btScalar r = 0.f;
@@ -153,7 +153,7 @@ struct PhysicsWorld::Impl {
         btVector3 half;
     };
 
-    static bool Simplify(const btCollisionObject* o, Simple& s) {
+    static bool Simplify(const btCollisionObject* o, Simplified& s) {
         const btCollisionShape* shape = o->getCollisionShape();
         btTransform t = o->getWorldTransform();
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
@@ -241,42 +241,72 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether two simple shapes, not both boxes, overlap.
-    static bool Overlap(const Simple& x, const Simple& y) {
+    static bool Overlap(const Simplified& x, const Simplified& y) {
         if (!x.box && !y.box) {
             const btScalar reach = x.r + y.r;
             return SegmentDistance2(x.a, x.b, y.a, y.b) <= reach * reach;
         }
-        const Simple& round = x.box ? y : x;
-        const Simple& box = x.box ? x : y;
+        const Simplified& round = x.box ? y : x;
+        const Simplified& box = x.box ? x : y;
         return SegmentBoxDistance2(box.pose.invXform(round.a), box.pose.invXform(round.b), box.half) <=
                round.r * round.r;
     }
 
+    // Shapes whose trigger overlaps are answered here: spheres, capsules and boxes, alone or as the one child
+    // of a body's compound.
+    static bool Simple(const btCollisionObject* o, bool& box) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (compound->getNumChildShapes() != 1) return false;
+            shape = compound->getChildShape(0);
+        }
+        const int type = shape->getShapeType();
+        box = type == BOX_SHAPE_PROXYTYPE;
+        return box || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+
     // Narrow-phase gate: resting pairs cost nothing, and the live layer matrix applies.
     struct Dispatcher : btCollisionDispatcher {
-        using btCollisionDispatcher::btCollisionDispatcher;
+        explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+            setNearCallback(&Dispatcher::Near);
+        }
         PhysicsWorld* owner = nullptr;
 
         bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
-            const bool resting = !o0->isActive() && !o1->isActive();
-            if (!MayTouch(o0, o1)) return false;
-            if (!((Flags(o0) | Flags(o1)) & kTriggerFlag)) return !resting;
-            // A trigger only asks whether simple shapes overlap: answered here, exactly, without Bullet's
-            // penetration solver. Resting pairs keep what they had.
-            Simple s0, s1;
-            if (!Simplify(o0, s0) || !Simplify(o1, s1) || (s0.box && s1.box)) return !resting;
+            if (!o0->isActive() && !o1->isActive()) return false;
+            return MayTouch(o0, o1);
+        }
+
+        // A trigger only asks whether simple shapes overlap: answered here, exactly, without Bullet's
+        // penetration solver. The answer stays on the pair, so that a resting pair keeps it for free.
+        static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+            auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            bool box0, box1;
+            if (!((Flags(o0) | Flags(o1)) & kTriggerFlag) || !Simple(o0, box0) || !Simple(o1, box1) ||
+                (box0 && box1)) {
+                btCollisionDispatcher::defaultNearCallback(pair, d, info);
+                return;
+            }
+            int& touching = pair.m_internalTmpValue;
+            if (!MayTouch(o0, o1)) {
+                touching = 0;
+                return;
+            }
+            if (o0->isActive() || o1->isActive()) {
+                Simplified s0, s1;
+                Simplify(o0, s0);
+                Simplify(o1, s1);
+                touching = Overlap(s0, s1) ? 1 : 0;
+            }
+            if (!touching) return;
             Collider* c0 = ColliderAt(o0, -1);
             Collider* c1 = ColliderAt(o1, -1);
-            if (!c0 || !c1) return false;
+            if (!c0 || !c1) return;
             if (c0->id_ > c1->id_) std::swap(c0, c1);
-            const Pair pair{c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, true};
-            bool touching;
-            if (resting)
-                touching = std::binary_search(owner->previous_.begin(), owner->previous_.end(), pair);
-            else
-                touching = Overlap(s0, s1);
-            if (touching) owner->overlaps_.push_back(pair);
-            return false;
+            static_cast<Dispatcher&>(d).owner->overlaps_.push_back(
+                {c0, c1, (uint64_t{c0->id_} << 32) | c1->id_, true});
         }
     };
 
