@@ -125,10 +125,9 @@ bool Character::IsEqualWith(const Character& other) const {
     return level() == other.level() && collectedCount() == other.collectedCount();
 }
 
-engine::Routine Character::StartAttack() {
+void Character::StartAttack() {
     PlayAnimation("Attack");
-    co_await engine::Wait(0.5f);
-    PlayAnimation(side == CharacterSide::Player ? CharacterStateName(state_) : "Run");
+    attackEndTime_ = engine::Time::time + 0.5f;
 }
 
 void Character::PlayAnimation(const std::string& stateName) {
@@ -194,6 +193,10 @@ void Character::DidGetEliminated(const std::string& eliminator, EliminationType 
 }
 
 void Character::Update() {
+    if (attackEndTime_ >= 0.f && engine::Time::time >= attackEndTime_) {
+        attackEndTime_ = -1.f;
+        PlayAnimation(side == CharacterSide::Player ? CharacterStateName(state_) : "Run");
+    }
     if (activeBonus_ != BonusType::SpeedBooster && activeBonus_ != BonusType::Shield) return;
     const float elapsed = engine::Time::time - bonusStartTime;
     if (bonusDuration <= elapsed) {
@@ -205,6 +208,11 @@ void Character::Update() {
     bonusRate = 1.f - progress;
     if (activeBonus_ == BonusType::SpeedBooster)
         speedMultiplier = Gamification::Instance->GetSpeedMultiplier(progress);
+}
+
+// Deactivation ends an attack under way, as it ends any timed sequence.
+void Character::OnDisable() {
+    attackEndTime_ = -1.f;
 }
 
 void Character::OnTriggerEnter(engine::Collider& other) {
@@ -236,7 +244,7 @@ void Character::OnCollisionEnter(engine::Collider& other) {
         } else {
             SetCollectedCount(collectedCount() + 1);
         }
-        StartRoutine(StartAttack());
+        StartAttack();
     } else if (o.CompareTag("Obstacle")) {
         if (side == CharacterSide::Enemy)
             Divert(o.transform().position());

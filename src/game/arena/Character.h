@@ -68,7 +68,8 @@ class Character : public AnimationEventHandler, public engine::AnimationEventLis
     bool IsWeakerThan(const Character& other) const;
     bool IsEqualWith(const Character& other) const;
 
-    virtual engine::Routine StartAttack();
+    /// Plays "Attack"; half a second later the state's animation ("Run" for an enemy) takes over again.
+    void StartAttack();
     void PlayAnimation(const std::string& stateName);
     void PoolCharacter();
     virtual void SetTarget(const glm::vec3& /*pos*/) {}
@@ -78,6 +79,7 @@ class Character : public AnimationEventHandler, public engine::AnimationEventLis
     void DidGetEliminated(const std::string& eliminator, EliminationType type);
 
     void Update() override;
+    void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(engine::Collider& other) override;
@@ -88,6 +90,8 @@ class Character : public AnimationEventHandler, public engine::AnimationEventLis
     engine::RoutineHandle evolveRoutine_;
 
   private:
+    // A timer rather than a timed sequence: eating happens many times a second and must not allocate.
+    float attackEndTime_ = -1.f;
     Character* target_ = nullptr;
     int collectedCount_ = 0;
     glm::vec3 targetDir_{0.f};

@@ -332,13 +332,20 @@ void CharacterManager::CreateCharacterPiece(int level, const glm::vec3& pos) {
             const glm::vec3 side = kSides[engine::Random::Range(0, 4)];
             body->AddForceAtPosition(1.5f * d, at + 0.2f * side, engine::ForceMode::Impulse);
         }
-        characterPiecePoints.try_emplace(piece, g.gameSettings().progression.characterPiecePoint);
+        const bool recorded =
+            std::any_of(characterPiecePoints.begin(), characterPiecePoints.end(),
+                        [piece](const std::pair<engine::GameObject*, int>& r) { return r.first == piece; });
+        if (!recorded)
+            characterPiecePoints.emplace_back(piece, g.gameSettings().progression.characterPiecePoint);
     }
 }
 
 int CharacterManager::RemoveCharacterPiece(engine::GameObject& piece) {
     int points = 0;
-    if (auto it = characterPiecePoints.find(&piece); it != characterPiecePoints.end()) {
+    auto it =
+        std::find_if(characterPiecePoints.begin(), characterPiecePoints.end(),
+                     [&piece](const std::pair<engine::GameObject*, int>& r) { return r.first == &piece; });
+    if (it != characterPiecePoints.end()) {
         points = it->second;
         characterPiecePoints.erase(it);
     }

@@ -50,7 +50,9 @@ class CharacterManager : public engine::Component {
     float nextFakeRemoveTime = 0.f;
     std::vector<Enemy*> enemyPool;
     std::map<int, std::vector<engine::GameObject*>> characterPool;
-    std::map<engine::GameObject*, int> characterPiecePoints;
+    /// Live pieces with their points, in the order they were dropped (a list, so that every walk over it is
+    /// the same on every run).
+    std::vector<std::pair<engine::GameObject*, int>> characterPiecePoints;
     std::vector<engine::GameObject*> characterPiecePool;
     std::vector<EnemyBehaviour> behaviours;
     std::vector<int> enemySpawnLevels;

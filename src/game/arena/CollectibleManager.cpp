@@ -232,13 +232,17 @@ void CollectibleManager::MarkForElimination(Collectible& c) {
     }
     fx->transform().SetPosition(c.transform().position());
     fx->SetActive(true);
-    StartRoutine(ReturnFx(*fx));
+    shownFx_.push_back({fx, engine::Time::time + 2.f});
 }
 
-engine::Routine CollectibleManager::ReturnFx(engine::GameObject& fx) {
-    co_await engine::Wait(2.f);
-    fx.SetActive(false);
-    eliminateFxPool.push_back(&fx);
+void CollectibleManager::ReturnFinishedFx() {
+    size_t done = 0;
+    while (done < shownFx_.size() && engine::Time::time >= shownFx_[done].until) {
+        shownFx_[done].fx->SetActive(false);
+        eliminateFxPool.push_back(shownFx_[done].fx);
+        ++done;
+    }
+    if (done > 0) shownFx_.erase(shownFx_.begin(), shownFx_.begin() + static_cast<long>(done));
 }
 
 void CollectibleManager::KillOutsideRing(Collectible& c) {
@@ -255,6 +259,7 @@ void CollectibleManager::Recycle(Collectible& c) {
 }
 
 void CollectibleManager::Update() {
+    ReturnFinishedFx();
     if (!Config::isMatchActive() || !Config::isPlayerAlive) return;
     Gamification& g = *Gamification::Instance;
     const float sqrRadius = g.arenaSqrRadius;

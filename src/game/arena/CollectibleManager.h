@@ -111,8 +111,14 @@ class CollectibleManager : public engine::Component {
     void LeaveBand(Collectible& c);
     void Recycle(Collectible& c);
     void KillOutsideRing(Collectible& c);
-    engine::Routine ReturnFx(engine::GameObject& fx);
+    void ReturnFinishedFx();
 
+    struct ShownFx {
+        engine::GameObject* fx;
+        float until;
+    };
+    /// Effects on show, in the order they end (each lasts the same 2 s).
+    std::vector<ShownFx> shownFx_;
     std::vector<std::vector<glm::vec3>> working_;
     std::vector<Collectible*> scratch_;
 };

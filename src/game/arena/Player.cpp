@@ -141,7 +141,7 @@ void Player::Fight(Enemy& enemy) {
     Character& loser = userWins ? static_cast<Character&>(enemy) : *this;
     if (loser.activeBonus() != BonusType::Shield) {
         if (userWins) {
-            StartRoutine(StartAttack());
+            StartAttack();
             enemy.DidGetEliminated(nickname, EliminationType::Defeat);
             g.matchStats.eliminateCount += 1;
             events.SendEvent(SoundEventType::EliminateEnemy);
