@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
     cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches");
     cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)");
+    cli.add_option("--league", options.league, "league the bot plays in (1 or more)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
     cli.add_option("--script", options.script, "play an automation script, one command a line");

@@ -26,6 +26,8 @@ struct LaunchOptions {
     /// A bot plays whole matches, headless or in the window.
     bool autoplay = false;
     int matches = 1;
+    /// League the bot plays in; 0 keeps the stored one.
+    int league = 0;
     /// PNG to save the last window frame to; empty for none.
     std::string screenshot;
     /// Shows every model side by side instead of the game (development view).

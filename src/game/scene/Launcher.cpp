@@ -54,6 +54,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     engine::Time::timeScale = options.timeScale;
     AutoplayOptions autoplay;
     autoplay.matches = options.matches;
+    autoplay.league = options.league;
     if (options.hasSeed) autoplay.seed = options.seed;
     autoplay.dataDir = options.dataDir;
     if (options.autoplay && options.headless) return RunAutoplay(autoplay);
