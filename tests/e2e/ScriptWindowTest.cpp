@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Distinct colours in a PNG (sampled on a grid); 0 when it cannot be read.
+int ColourCount(const fs::path& png) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    if (!pixels) return 0;
+    std::set<int> colours;
+    for (int y = 0; y < h; y += 8)
+        for (int x = 0; x < w; x += 8) {
+            const unsigned char* p = pixels + 3 * (y * w + x);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    stbi_image_free(pixels);
+    return static_cast<int>(colours.size());
+}
+
+/// The real binary in its window, driven by a script.
+class ScriptWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("grumbo-script-e2e-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int Run(const std::string& script) {
+        const fs::path file = folder_ / "script.txt";
+        std::ofstream(file) << script;
+        const std::string command =
+            "cd '" + folder_.string() +
+            "' && SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy '" + GRUMBO_BINARY +
+            "' --ntp-host 127.0.0.1 --seed 4 --data-dir data --script '" + file.string() +
+            "' >stdout 2>stderr";
+        const int raw = std::system(command.c_str());
+        err_ = ReadFile(folder_ / "stdout") + ReadFile(folder_ / "stderr");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    nlohmann::json Json(const std::string& name) const {
+        std::ifstream in(folder_ / name);
+        nlohmann::json j = nlohmann::json::object();
+        if (in) in >> j;
+        return j;
+    }
+
+    fs::path folder_;
+    std::string err_;
+};
+
+TEST_F(ScriptWindow, FirstLaunchBattleCountdownJoystickAndScreenshots) {
+    constexpr int kCountdownFrames = 300;
+    std::string script =
+        "wait 1.5\n"
+        "expect-visible StartBattleBtn\n"
+        "screenshot start.png\n"
+        "tap StartBattleBtn\n";
+    // The countdown is watched frame by frame: its GO shows for about half a second.
+    for (int i = 0; i < kCountdownFrames; ++i)
+        script += "frames 1\ndump-ui ui" + std::to_string(i) + ".jsonl\n";
+    script +=
+        "wait 1\n"
+        "dump-state before.json\n"
+        "press 540 1500\n"
+        "drag 560 1500\n"
+        "drag 700 1500\n"
+        "wait 1.5\n"
+        "dump-ui held.jsonl\n"
+        "screenshot mid.png\n"
+        "release 700 1500\n"
+        "dump-state after.json\n"
+        "quit\n";
+    ASSERT_EQ(Run(script), 0) << err_;
+
+    EXPECT_GT(ColourCount(folder_ / "start.png"), 8) << "the start frame is not blank";
+    EXPECT_GT(ColourCount(folder_ / "mid.png"), 8) << "the mid-match frame is not blank";
+
+    bool sawGo = false;
+    for (int i = 0; i < kCountdownFrames && !sawGo; ++i) {
+        std::istringstream lines(ReadFile(folder_ / ("ui" + std::to_string(i) + ".jsonl")));
+        for (std::string line; std::getline(lines, line);) {
+            const auto o = nlohmann::json::parse(line);
+            if (o["name"] == "ConnectingTxt" && o.value("text", "") == "GO") sawGo = true;
+        }
+    }
+    EXPECT_TRUE(sawGo) << "the countdown reached GO";
+
+    const std::string held = ReadFile(folder_ / "held.jsonl");
+    EXPECT_NE(held.find("\"JoystickBackground\""), std::string::npos) << "the stick is drawn under the thumb";
+    EXPECT_NE(held.find("\"JoystickHandle\""), std::string::npos);
+    const auto before = Json("before.json"), after = Json("after.json");
+    ASSERT_TRUE(before.value("isMatchActive", false)) << before.dump();
+    EXPECT_GT(after["playerPos"][0].get<float>() - before["playerPos"][0].get<float>(), 2.f)
+        << "dragging right moves the user's character to +x";
+}
+
+TEST_F(ScriptWindow, AFailedExpectationExitsWithItsLine) {
+    EXPECT_EQ(Run("wait 0.5\n# nothing is called so\nexpect-visible NoSuchThing\nquit\n"), 1);
+    EXPECT_NE(err_.find("line 3: \"NoSuchThing\" is not visible"), std::string::npos) << err_;
+}
+
+}  // namespace
