@@ -85,6 +85,10 @@ TEST_F(ArenaTest, FieldSizeFollowsTheUsableRadiusAndOnlyKeptCellsFill) {
               static_cast<int>(field.positions.size()) -
                   static_cast<int>(std::nearbyint(0.25f * static_cast<float>(field.positions.size()))));
     // Only creatures of switched-on cells near the user are active and carry a model.
+    const int lit = static_cast<int>(
+        std::count_if(field.cells.begin(), field.cells.end(), [](GridCell* cell) { return cell->active(); }));
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, static_cast<int>(field.positions.size()));
     for (Collectible* creature : field.staticCollectibles) {
         if (!creature->parentCell) continue;
         EXPECT_EQ(creature->gameObject().activeSelf(), creature->parentCell->active());
@@ -171,6 +175,32 @@ TEST_F(ArenaTest, TheSurroundingsBoxStaysOnTheUserWhenItIsPushedAside) {
     const glm::vec3 at = user.rigidBody->position();
     EXPECT_NEAR(box.x, at.x, 0.05f);
     EXPECT_NEAR(box.z, at.z, 0.05f);
+}
+
+TEST_F(ArenaTest, TheRingWarningIsRaisedOnceNearTheRingAndLoweredOnceBackInside) {
+    Build();
+    StartMatch();
+    Player& user = player();
+    const float R = game().arenaRadius();
+    const float edge = R - game().gameSettings().battleRoyaleVisibilityRadius;
+    auto count = [&](GameEventType e) { return std::count(gameEvents.begin(), gameEvents.end(), e); };
+    gameEvents.clear();
+    const struct {
+        float distance;
+        bool shown;
+    } path[] = {{edge - 2.f, false},
+                {edge + 1.f, true},
+                {edge + 2.f, true},
+                {edge - 3.f, false},
+                {edge - 4.f, false}};
+    for (const auto& step : path) {
+        user.rigidBody->SetPosition({0.f, 0.5f, step.distance});
+        user.FixedUpdate();
+        EXPECT_EQ(user.shallShowBattleRoyale, step.shown) << step.distance;
+    }
+    EXPECT_EQ(count(GameEventType::ShowBattleRoyale), 1);
+    EXPECT_EQ(count(GameEventType::HideBattleRoyale), 1);
+    EXPECT_TRUE(parts.arena.battleRoyale->isVisible == false);
 }
 
 TEST_F(ArenaTest, PointsAtTheTopLevelKeepGrowing) {
