@@ -19,10 +19,10 @@
 #include "game/ui/HudBuilder.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/ModelLibrary.h"
-#include "game/ui/UIController.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StartPopUp.h"
+#include "game/ui/UIController.h"
 
 namespace Tavrin {
 
@@ -79,11 +79,15 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     UIController& ui = *parts.hud.controller;
     ui.mainCamera = camera;
     if (arena.joystick) ui.floatingJoystick = &arena.joystick->gameObject();
-    parts.hud.miniMap->currentEnvironment = [&driver]() -> const engine::GameObject* { return driver.environment; };
+    parts.hud.miniMap->currentEnvironment = [&driver]() -> const engine::GameObject* {
+        return driver.environment;
+    };
     if (CharacterManager* characters = arena.characterManager) {
         characters->powerBarCreated = [&ui](Enemy& e) { ui.CreatePowerBar(e); };
         characters->powerBarPooled = [&ui](Enemy& e) { ui.PoolPowerBar(e); };
-        characters->powerBarsMoved = [&ui](const std::vector<Enemy*>& enemies) { ui.UpdatePowerBarPositions(enemies); };
+        characters->powerBarsMoved = [&ui](const std::vector<Enemy*>& enemies) {
+            ui.UpdatePowerBarPositions(enemies);
+        };
     }
     driver.showAlertBox = [&ui](const std::string& message) { ui.ShowAlertBox(message); };
     driver.hideAlertBox = [&ui] { ui.HideAlertBox(); };

@@ -65,14 +65,20 @@ PowerBar& PowerBar::Build(engine::Scene& scene, engine::Transform* parent, const
     const engine::SpriteAtlas& atlas = engine::SpriteAtlas::Default();
     bar.bonusIconSprites = {atlas.Find("speed"), atlas.Find("shield")};
     icon.gameObject().SetActive(false);
+    // Measured here as well: a bar built hidden wakes only when first shown, and may be set before that.
+    bar.MeasureDefaults();
     return bar;
 }
 
 void PowerBar::Awake() {
-    rt = gameObject().GetComponent<engine::RectTransform>();
-    if (background) backgroundDefaultSize = background->size();
-    if (bonusIconMask) bonusIconDefaultSize = bonusIconMask->size();
+    MeasureDefaults();
     SetFillRate(0.f);
+}
+
+void PowerBar::MeasureDefaults() {
+    rt = gameObject().GetComponent<engine::RectTransform>();
+    if (background && bonusType_ == BonusType::None) backgroundDefaultSize = background->size();
+    if (bonusIconMask && bonusType_ == BonusType::None) bonusIconDefaultSize = bonusIconMask->size();
 }
 
 void PowerBar::SetLevel(int level) {

@@ -63,6 +63,9 @@ class PowerBar : public engine::Component {
     void Awake() override;
 
   private:
+    /// Records the rectangle and the sizes the bonus icon changes.
+    void MeasureDefaults();
+
     BonusType bonusType_ = BonusType::None;
     int shownLevel_ = -1;
 };

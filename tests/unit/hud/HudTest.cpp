@@ -1,0 +1,333 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../frame/FrameFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/arena/CharacterManager.h"
+#include "game/arena/Enemy.h"
+#include "game/frame/Engine.h"
+#include "game/scene/GameScene.h"
+#include "game/state/Gamification.h"
+#include "game/state/SettingsLibrary.h"
+#include "game/ui/Announce.h"
+#include "game/ui/AnnounceManager.h"
+#include "game/ui/CollectibleLabel.h"
+#include "game/ui/CollectibleLabelManager.h"
+#include "game/ui/MapPicture.h"
+#include "game/ui/MatchAlert.h"
+#include "game/ui/MiniMap.h"
+#include "game/ui/PowerBar.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+using namespace Tavrin;
+
+/// The real game scene, built up and with a match running.
+class HudTest : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        SettingsLibrary::LoadCurrent(SettingsLibrary::DefaultFolder());
+        app_ =
+            std::make_unique<engine::App>([this](engine::Scene& scene) { parts = GameScene::Build(scene); });
+        for (int i = 0; i < 120 && !parts.driver->didBuildUp(); ++i) app_->RunFrame();
+        ASSERT_TRUE(parts.driver->didBuildUp());
+        ui = parts.hud.controller;
+        EventManager::gameEvent->AddListener(this, [this](GameEventType e) { events.push_back(e); });
+    }
+    void TearDown() override {
+        app_.reset();
+        FrameTest::TearDown();
+    }
+
+    void StartMatch() {
+        EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
+        Frames(1);
+        EventManager::Instance->SendEvent(GameEventType::ShallStartMatch);
+        ASSERT_TRUE(Config::isMatchActive());
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app_->RunFrame();
+    }
+    /// Frames until `seconds` of engine time have passed.
+    void Run(float seconds) {
+        const float end = engine::Time::time + seconds;
+        while (engine::Time::time < end - 1e-4f) app_->RunFrame();
+    }
+    static float LocalY(const Announce* line) { return line->transform().localPosition.y; }
+
+    std::unique_ptr<engine::App> app_;
+    GameSceneParts parts;
+    UIController* ui = nullptr;
+    std::vector<GameEventType> events;
+};
+
+TEST_F(HudTest, FillWidthShowsAnyProgressAtLeast29AndAFullBar109) {
+    PowerBar& bar = *ui->playerPowerBar;
+    const struct {
+        float rate;
+        float width;
+    } cases[] = {{0.f, 0.f}, {0.01f, 29.8f}, {0.5f, 69.f}, {1.f, 109.f}};
+    for (const auto& c : cases) {
+        bar.SetFillRate(c.rate);
+        EXPECT_NEAR(bar.fill->size().x, c.width, 1e-4f) << "rate " << c.rate;
+    }
+}
+
+TEST_F(HudTest, BonusIconWidensTheBarAndNoneRestoresIt) {
+    PowerBar& bar = *ui->playerPowerBar;
+    const glm::vec2 size = bar.background->size();
+    bar.SetBonusType(BonusType::Shield);
+    EXPECT_TRUE(bar.bonusIcon->activeSelf());
+    EXPECT_FLOAT_EQ(bar.background->size().x, 154.f);
+    EXPECT_FLOAT_EQ(bar.background->size().y, size.y);
+    bar.SetBonusRate(0.25f);
+    EXPECT_FLOAT_EQ(bar.bonusIconMask->size().y, bar.bonusIconDefaultSize.y * 0.25f);
+    EXPECT_FLOAT_EQ(bar.bonusIconMask->size().x, bar.bonusIconDefaultSize.x);
+    bar.SetBonusType(BonusType::None);
+    EXPECT_FALSE(bar.bonusIcon->activeSelf());
+    EXPECT_EQ(bar.background->size(), size);
+}
+
+TEST_F(HudTest, EnemyBarsFollowTheirEnemyAndArePooledAndReused) {
+    StartMatch();
+    CharacterManager& manager = *parts.arena.characterManager;
+    for (int i = 0; i < 2; ++i)
+        manager.CreateEnemy(2 + i, 0, {6.f + 4.f * i, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
+    EXPECT_EQ(ui->powerBars.size(), manager.enemies.size());
+    Enemy& enemy = *manager.enemies[0];
+    PowerBar* bar = ui->powerBars.at(&enemy);
+    EXPECT_EQ(bar->nicknameTxt->text(), enemy.nickname);
+    EXPECT_EQ(bar->leveltTxt->text(), std::to_string(enemy.level()));
+    Frames(1);
+    const glm::vec2 expected = ui->Convert3DPosition(enemy.powerBarLocation->position());
+    EXPECT_NEAR(bar->rt->anchoredPosition().x, expected.x, 1e-3f);
+    EXPECT_NEAR(bar->rt->anchoredPosition().y, expected.y, 1e-3f);
+
+    // A bar handed back is hidden and the next enemy takes it; no new bar is made.
+    const int made = ui->powerBarContainer->transform().childCount();
+    manager.RemoveEnemy(enemy);
+    EXPECT_FALSE(bar->gameObject().activeSelf());
+    EXPECT_EQ(ui->powerBarPool, std::vector<PowerBar*>{bar});
+    ui->PoolPowerBar(enemy);  // no bar any more: only the count is refreshed
+    EXPECT_EQ(ui->powerBarPool.size(), 1u);
+    Enemy& next = manager.CreateEnemy(5, 0, {-6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
+    EXPECT_EQ(ui->powerBars.at(&next), bar);
+    Frames(1);
+    EXPECT_EQ(bar->leveltTxt->text(), std::to_string(next.level()));
+    EXPECT_EQ(bar->nicknameTxt->text(), next.nickname);
+    EXPECT_TRUE(bar->gameObject().activeSelf());
+    EXPECT_TRUE(ui->powerBarPool.empty());
+    ui->CreatePowerBar(next);  // a second call changes nothing
+    EXPECT_EQ(ui->powerBarContainer->transform().childCount(), made);
+    EXPECT_EQ(ui->powerBars.size(), manager.enemies.size());
+}
+
+TEST_F(HudTest, ViewportConversionIsMeasuredFromTheCanvasCentre) {
+    // The point the camera looks at lands on the centre; a point to its right on the right half.
+    const engine::Transform& cam = parts.arena.camera->transform();
+    const glm::vec3 ahead = cam.position() + cam.forward() * 20.f;
+    const glm::vec2 centre = ui->Convert3DPosition(ahead);
+    EXPECT_NEAR(centre.x, 0.f, 1e-2f);
+    EXPECT_NEAR(centre.y, 0.f, 1e-2f);
+    EXPECT_GT(ui->Convert3DPosition(ahead + cam.right() * 3.f).x, 10.f);
+}
+
+TEST_F(HudTest, DeathMatchClockRoundsHalvesToEvenAndStaysInRange) {
+    const struct {
+        float elapsed;
+        int remaining;
+    } cases[] = {{0.f, 45}, {2.5f, 43}, {3.5f, 41}, {-10.f, 45}, {44.6f, 0}, {60.f, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UIController::DeathMatchRemaining(100.f + c.elapsed, 100.f, 45), c.remaining) << c.elapsed;
+    EXPECT_EQ(UIController::ClockText(7), "00:07");
+    EXPECT_EQ(UIController::ClockText(45), "00:45");
+}
+
+TEST_F(HudTest, DeathMatchClockCountsDownToTheEndOfTheMatch) {
+    StartMatch();
+    Gamification& g = *parts.gamification;
+    const int duration = g.gameSettings().deathMatchDuration;
+    g.deathMatchStartTime = engine::Time::time;
+    Frames(1);
+    EXPECT_TRUE(ui->deathMatchClock->activeSelf());
+    EXPECT_EQ(ui->deathMatchTimeTxt->text(), UIController::ClockText(duration));
+    EXPECT_EQ(analytics_->designEvents.back(), "MatchActions:DeathMatchStarted:Match-001");
+    Run(0.2f);
+    EXPECT_TRUE(parts.hud.matchAlert->isShown());
+    EXPECT_EQ(parts.hud.matchAlert->labelTxt->text(), "!!");
+
+    // It counts down to 00:00 and ends the match on that frame.
+    events.clear();
+    std::string shown = ui->deathMatchTimeTxt->text();
+    while (g.deathMatchStartTime > 0.f && Config::isMatchActive()) {
+        Frames(1);
+        if (g.deathMatchStartTime > 0.f) shown = ui->deathMatchTimeTxt->text();
+    }
+    EXPECT_EQ(shown, "00:01");
+    EXPECT_EQ(ui->deathMatchTimeTxt->text(), "00:00");
+    EXPECT_NE(std::find(events.begin(), events.end(), GameEventType::DeathMatchOver), events.end());
+    EXPECT_FALSE(ui->playerPowerBar->gameObject().activeSelf()) << "the level end hides the user's bar";
+}
+
+TEST_F(HudTest, FeedLinesStackSlideAndExpire) {
+    StartMatch();
+    AnnounceManager& feed = *parts.hud.feed;
+    for (const char* name : {"A", "B", "C"}) {
+        EventManager::Instance->SendAnnounceEvent(name, "X", false, EliminationType::Defeat);
+        Run(0.5f);
+    }
+    ASSERT_EQ(feed.activeAnnounces.size(), 3u);
+    const float placed[] = {240.f, 170.f, 100.f};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(LocalY(feed.activeAnnounces[i]), placed[i], 1e-3f) << i;
+
+    // The oldest goes at 2 s; the others slide up to 240 and 170 in a quarter of a second.
+    Announce* oldest = feed.activeAnnounces[0];
+    Run(0.55f);
+    ASSERT_EQ(feed.activeAnnounces.size(), 2u);
+    EXPECT_FALSE(oldest->gameObject().activeSelf());
+    EXPECT_EQ(feed.announcePool, std::vector<Announce*>{oldest});
+    Run(0.1f);
+    EXPECT_GT(LocalY(feed.activeAnnounces[0]), 170.f);
+    EXPECT_LT(LocalY(feed.activeAnnounces[0]), 240.f);
+    Run(0.2f);
+    EXPECT_NEAR(LocalY(feed.activeAnnounces[0]), 240.f, 1e-3f);
+    EXPECT_NEAR(LocalY(feed.activeAnnounces[1]), 170.f, 1e-3f);
+
+    // The next line reuses the pooled one.
+    EventManager::Instance->SendAnnounceEvent("D", "X", false, EliminationType::Defeat);
+    EXPECT_EQ(feed.activeAnnounces.back(), oldest);
+    EXPECT_TRUE(feed.announcePool.empty());
+}
+
+TEST_F(HudTest, FeedTextsAndTimingOutsideTheMatch) {
+    Announce& line = Announce::Build(parts.driver->scene(), nullptr);
+    line.colors = {glm::vec4{1.f, 0.f, 0.f, 1.f}, glm::vec4{0.f, 1.f, 0.f, 1.f},
+                   glm::vec4{0.f, 0.f, 1.f, 1.f}};
+    const struct {
+        bool isPlayer;
+        EliminationType type;
+        const char* text;
+    } cases[] = {
+        {true, EliminationType::Defeat, "<color=#FF0000>Rex</color> 淘汰 <color=#0000FF>You</color>"},
+        {false, EliminationType::Defeat, "<color=#00FF00>Rex</color> 淘汰 <color=#0000FF>You</color>"},
+        {true, EliminationType::BattleRoyale, "<color=#0000FF>You</color> 被淘汰"},
+        {false, EliminationType::BattleRoyale, "<color=#0000FF>You</color> 已消除"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(line.LineText("Rex", "You", c.isPlayer, c.type), c.text);
+
+    AnnounceManager& feed = *parts.hud.feed;
+    EventManager::Instance->SendAnnounceEvent("A", "B", false, EliminationType::Defeat);
+    EXPECT_TRUE(feed.activeAnnounces.empty()) << "no feed outside a match";
+
+    StartMatch();
+    EventManager::Instance->SendAnnounceEvent("A", "B", false, EliminationType::Defeat);
+    ASSERT_EQ(feed.activeAnnounces.size(), 1u);
+    EXPECT_EQ(feed.activeAnnounces[0]->labelTxt->text(),
+              feed.activeAnnounces[0]->LineText("A", "B", false, EliminationType::Defeat));
+}
+
+TEST_F(HudTest, AlertsWaitForTheBox) {
+    EventManager::Instance->SendAlertEvent("one");
+    EventManager::Instance->SendAlertEvent("two");
+    EXPECT_TRUE(ui->isAlertBoxShown());
+    EXPECT_EQ(ui->alertBoxTxt->text(), "one");
+    Run(1.9f);
+    EXPECT_EQ(ui->alertBoxTxt->text(), "one");
+    Run(0.2f);
+    EXPECT_TRUE(ui->isAlertBoxShown());
+    EXPECT_EQ(ui->alertBoxTxt->text(), "two");
+    Run(2.1f);
+    EXPECT_FALSE(ui->isAlertBoxShown());
+}
+
+TEST_F(HudTest, MatchAlertTakesItsThemeAndDefaultDuration) {
+    MatchAlert& alert = *parts.hud.matchAlert;
+    EventManager::Instance->SendMatchAlertEvent("GO", MatchAlertColor::Green, 0.f);
+    EXPECT_FALSE(alert.isShown()) << "a short gap before the banner";
+    Run(0.12f);
+    ASSERT_TRUE(alert.isShown());
+    EXPECT_EQ(alert.lines[0]->color, alert.themes[1].frontColor);
+    EXPECT_EQ(alert.glows[0]->color, alert.themes[1].backColor);
+    EXPECT_FLOAT_EQ(alert.backgrounds[0]->color.a, 0.5f);
+    Run(1.9f);
+    EXPECT_TRUE(alert.isShown());
+    Run(0.15f);
+    EXPECT_FALSE(alert.isShown()) << "0 means two seconds";
+
+    EventManager::Instance->SendMatchAlertEvent("?", MatchAlertColor::None, 1.f);
+    Run(0.12f);
+    EXPECT_EQ(alert.lines[0]->color, glm::vec4(0.f)) << "no theme: fully transparent";
+}
+
+TEST_F(HudTest, CollectionLabelsArePooledAndStandAboveTheSpot) {
+    CollectibleLabelManager& labels = *parts.hud.labels;
+    ASSERT_EQ(labels.collectibleLabelPool.size(), 5u);
+    const glm::vec3 spot{3.f, 0.f, 4.f};
+    for (int i = 0; i < 6; ++i) EventManager::Instance->SendCollectionEvent(spot, i + 1);
+    EXPECT_TRUE(labels.collectibleLabelPool.empty());
+    Run(1.05f);
+    EXPECT_EQ(labels.collectibleLabelPool.size(), 6u) << "the sixth label was made and joined the pool";
+    CollectibleLabel* label = labels.collectibleLabelPool.front();
+    EXPECT_FALSE(label->gameObject().activeSelf());
+
+    EventManager::Instance->SendCollectionEvent(spot, 7);
+    EXPECT_EQ(label->labelTxt->text(), "+7");
+    const glm::vec2 at = ui->Convert3DPosition(spot + glm::vec3(0.f, 2.f, 0.f));
+    const glm::vec2 shown = label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition();
+    EXPECT_NEAR(shown.x, at.x, 1e-3f);
+    EXPECT_NEAR(shown.y, at.y, 1e-3f);
+}
+
+TEST_F(HudTest, MiniMapMovesAgainstTheCharacterOnlyWhileSteered) {
+    MiniMap& mini = *parts.hud.miniMap;
+    Gamification& g = *parts.gamification;
+    const float radius = g.gameSettings().areaMaxStartRadius;
+    EXPECT_FLOAT_EQ(mini.posMultiplier, mini.map->size().x * -0.5f / radius);
+    EXPECT_EQ(g.environments.size(), static_cast<size_t>(GameScene::kEnvironmentCount))
+        << "one arena per map picture at the first launch";
+    StartMatch();
+
+    g.playerPos = {10.f, 1.f, -20.f};
+    mini.UpdatePos();
+    EXPECT_NEAR(mini.map->anchoredPosition().x, 10.f * mini.posMultiplier, 1e-3f);
+    EXPECT_NEAR(mini.map->anchoredPosition().y, -20.f * mini.posMultiplier, 1e-3f);
+
+    // While the finger is lifted the map stays; the ring follows the safe area in any case.
+    Config::isPointerDown = false;
+    mini.map->SetAnchoredPosition({123.f, 45.f});
+    Frames(1);
+    EXPECT_EQ(mini.map->anchoredPosition(), glm::vec2(123.f, 45.f));
+    // The ring may shrink a little later in the frame.
+    EXPECT_NEAR(mini.battleRoyale->transform().localScale.x, g.arenaRadius() / radius * 6.f, 1e-2f);
+    EXPECT_EQ(mini.battleRoyale->transform().localScale.y, mini.battleRoyale->transform().localScale.x);
+    Config::isPointerDown = true;
+    Frames(1);
+    EXPECT_NEAR(mini.map->anchoredPosition().x, g.playerPos.x * mini.posMultiplier, 1e-3f);
+    EXPECT_NEAR(mini.map->anchoredPosition().y, g.playerPos.z * mini.posMultiplier, 1e-3f);
+    Config::isPointerDown = false;
+}
+
+TEST_F(HudTest, MapPictureIsPaintedFromTheArenaLayout) {
+    MiniMap& mini = *parts.hud.miniMap;
+    const MapPicture& picture = *mini.pictures[0];
+    ASSERT_TRUE(picture.isPainted());
+    const float radius = parts.gamification->gameSettings().areaMaxStartRadius;
+    EXPECT_EQ(picture.ColorAt(0.f, 0.f, radius), glm::vec4(mini.groundColors[0]));
+    EXPECT_EQ(picture.ColorAt(radius * 0.99f, radius * 0.99f, radius).a, 0.f) << "outside the disc";
+    const engine::Transform* rock = parts.driver->environment->transform().Find("Obstacle-00");
+    ASSERT_NE(rock, nullptr);
+    const glm::vec3 p = rock->position();
+    EXPECT_NE(picture.ColorAt(p.x, p.z, radius), glm::vec4(mini.groundColors[0]));
+    EXPECT_EQ(mini.mapImage->sprite(), &picture.sprite());
+}
+
+}  // namespace
