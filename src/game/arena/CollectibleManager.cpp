@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -163,6 +164,8 @@ void CollectibleManager::SpawnCollectibles(int n) {
         SpawnCollectible(point);
         --n;
     }
+    if (n > 0)
+        engine::Log::Warning("The field has too few free spawn points: ", n, " collectibles not placed");
 }
 
 void CollectibleManager::SpawnCollectible(const glm::vec3& pos) {
