@@ -70,6 +70,7 @@ class Engine : public engine::Component {
     void MatchEventHandler(GameEventType eventType);
     void StartMatch();
     void EndMatch(GameEventType reason);
+
     // The screens the driver opens, wired by the scene builder; an unwired one is skipped.
     /// Opens the Start pop-up.
     std::function<void()> showLevelStart;
