@@ -9,6 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerScript.h"
 #include "game/arena/Bonus.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Collectible.h"
@@ -110,9 +113,39 @@ glm::vec3 Bot::Decide() {
 
 void Bot::Steer(const glm::vec3& direction) {
     // World +x is screen right and world +z screen up: the camera never turns.
-    if (!joystick->isVisible()) joystick->OnPointerDown(thumb);
     const glm::vec2 drag(direction.x, -direction.z);
-    joystick->OnDrag(thumb + drag * joystick->handleRange);
+    const glm::vec2 at = thumb + drag * joystick->handleRange;
+    if (engine::Canvas::main()) {
+        // With the interface up the thumb touches the screen, as a finger does.
+        if (!thumbDown_) engine::PointerInput::Push({engine::PointerPhase::Down, 0, thumb, thumb});
+        thumbDown_ = true;
+        engine::PointerInput::Push({engine::PointerPhase::Move, 0, at, at});
+        return;
+    }
+    if (!joystick->isVisible()) joystick->OnPointerDown(thumb);
+    joystick->OnDrag(at);
+}
+
+void Bot::Lift(bool always) {
+    if (engine::Canvas::main()) {
+        if (thumbDown_) engine::PointerInput::Push({engine::PointerPhase::Up, 0, thumb, thumb});
+        thumbDown_ = false;
+        return;
+    }
+    if (always || joystick->isVisible()) joystick->OnPointerUp();
+}
+
+bool Bot::TapShown(const std::string& name) {
+    const engine::GameObject* button = scene().Find(name);
+    return button && button->activeInHierarchy() && engine::PointerScript::TapObject(name);
+}
+
+bool Bot::PressBattle() {
+    // The screens' buttons when they are up, else the board's battle request.
+    if (engine::Canvas::main()) return TapShown("StartBattleBtn") || TapShown("NextBtn");
+    if (!director || director->busy()) return false;
+    EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
+    return true;
 }
 
 void Bot::Update() {
@@ -134,12 +167,11 @@ void Bot::Update() {
     const bool playing =
         Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
     if (!playing) {
-        if (joystick->isVisible()) joystick->OnPointerUp();
+        Lift(false);
         // Between matches: tap battle once the board is back.
-        if (director && !director->busy() && matchesLeft > 0 && now >= nextBattle_) {
+        if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
             --matchesLeft;
             nextBattle_ = now + 1.f;
-            EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
         }
         return;
     }
@@ -148,13 +180,13 @@ void Bot::Update() {
     // Now and then the thumb comes off the screen for a moment, as a person's does.
     if (lift_ > now) return;
     if (engine::Random::Value() < 0.01f) {
-        joystick->OnPointerUp();
+        Lift(true);
         lift_ = now + 0.3f;
         return;
     }
     const glm::vec3 direction = Decide();
     if (direction == glm::vec3(0.f)) {
-        if (joystick->isVisible()) joystick->OnPointerUp();
+        Lift(false);
         return;
     }
     heading_ = direction;

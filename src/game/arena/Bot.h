@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,7 +19,8 @@ class Player;
 /// The autoplay player: one thumb on the floating joystick. It sees what the screen shows around the user
 /// (characters with their power bars, creatures, pieces, bonuses, rocks, the ring when it is drawn, the
 /// minimap ring), seeks food, hunts weaker characters, flees stronger ones and keeps inside the ring. Between
-/// matches it presses the battle button.
+/// matches it presses the battle button. With the interface up it touches the screen through the pointer
+/// queue (the stick's zone, the screens' buttons by name), as a person's finger does.
 class Bot : public engine::Component {
   public:
     Player* player = nullptr;
@@ -45,6 +47,13 @@ class Bot : public engine::Component {
   private:
     bool Visible(const glm::vec3& p) const;
     void Steer(const glm::vec3& direction);
+    /// Takes the thumb off the stick; `always` also when the stick shows nothing.
+    void Lift(bool always);
+    /// Taps the way into the next match; false when there is none yet.
+    bool PressBattle();
+    /// Taps the button of that name when it is on screen.
+    bool TapShown(const std::string& name);
+    bool thumbDown_ = false;
     float nextLook_ = 0.f;
     float nextBattle_ = 0.f;
     float lift_ = 0.f;

@@ -25,14 +25,14 @@
 #include "game/scene/ScriptRunner.h"
 #include "game/services/AdNetwork.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/services/NotificationService.h"
-#include "game/services/RecordingAdNetwork.h"
 #include "game/services/RecordingAnalyticsService.h"
 #include "game/services/RecordingNotificationService.h"
 #include "game/state/SettingsLibrary.h"
 
 /// The real game scene on a first launch: an empty store in a temporary folder, a stopped device clock, no
-/// network time, recording services, a fixed seed.
+/// network time, recording analytics, the desktop ads (finished in the next frame), a fixed seed.
 class ScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -47,7 +47,7 @@ class ScriptTest : public ::testing::Test {
         engine::Clock::SetCurrent(std::move(clock));
         engine::NetworkTime::SetCurrent(std::make_unique<engine::ManualNetworkTime>());
         Tavrin::AnalyticsService::SetCurrent(std::make_unique<Tavrin::RecordingAnalyticsService>());
-        Tavrin::AdNetwork::SetCurrent(std::make_unique<Tavrin::RecordingAdNetwork>());
+        Tavrin::AdNetwork::SetCurrent(std::make_unique<Tavrin::LocalAdNetwork>());
         Tavrin::NotificationService::SetCurrent(std::make_unique<Tavrin::RecordingNotificationService>());
         Tavrin::SettingsLibrary::LoadCurrent(Tavrin::SettingsLibrary::DefaultFolder());
         Tavrin::Config::Reset();

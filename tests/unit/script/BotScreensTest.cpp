@@ -1,0 +1,50 @@
+#include <glm/geometric.hpp>
+
+#include "ScriptFixture.h"
+#include "engine/core/GameObject.h"
+#include "game/arena/Bot.h"
+#include "game/arena/Player.h"
+#include "game/state/Gamification.h"
+#include "game/ui/EndPanel.h"
+#include "game/ui/FloatingJoystick.h"
+
+namespace {
+
+using Tavrin::Config;
+
+// The bot on the real screens: it can only start a match by tapping the Start pop-up's and the end panel's
+// buttons, and only steer through the thumb zone.
+TEST_F(ScriptTest, TheBotPlaysThroughTheScreensButtonsAndThumbZone) {
+    Tavrin::Bot* bot = nullptr;
+    engine::App app([&](engine::Scene& scene) {
+        parts_ = Tavrin::GameScene::Build(scene);
+        engine::Scene::Batch batch(scene);
+        bot = &scene.CreateObject("Bot").AddComponent<Tavrin::Bot>();
+        bot->player = parts_.arena.player;
+        bot->joystick = parts_.arena.joystick;
+        bot->characters = parts_.arena.characterManager;
+        bot->collectibles = parts_.arena.collectibleManager;
+        bot->matchesLeft = 2;
+    });
+    bool sawEndPanel = false, sawThumb = false;
+    float farthest = 0.f;
+    glm::vec3 start{0.f};
+    for (int frame = 0; frame < 60 * 900; ++frame) {
+        app.RunFrame();
+        sawEndPanel |= parts_.levelEnd->isShown();
+        if (!Config::isMatchActive()) {
+            start = parts_.arena.player->transform().position();
+            continue;
+        }
+        if (parts_.gamification->matchCount() == 2) break;
+        sawThumb |= parts_.arena.joystick->isVisible() && Config::isPointerDown;
+        farthest = std::max(farthest, glm::distance(start, parts_.arena.player->transform().position()));
+    }
+    EXPECT_EQ(parts_.gamification->matchCount(), 2) << "Battle, then NextBtn after the first match";
+    EXPECT_TRUE(sawEndPanel);
+    EXPECT_TRUE(sawThumb);
+    EXPECT_GT(farthest, 5.f);
+    EXPECT_EQ(bot->matchesLeft, 0);
+}
+
+}  // namespace
