@@ -107,6 +107,21 @@ TEST_F(StartPopUpTest, BattleRunsTheCountdownToGoAndTheFadeStartsTheMatch) {
     EXPECT_EQ(parts_.gamification->matchCount(), 1);
 }
 
+TEST_F(StartPopUpTest, AShowingInterstitialHoldsTheCountdownAtTheFullCount) {
+    Config::shallWaitForinterstitial = true;
+    ASSERT_TRUE(engine::PointerScript::TapObject("StartBattleBtn"));
+    const std::string full =
+        "加载中\n<size=60><color=#FFF100>" + std::to_string(parts_.gamification->participantCount()) + "/" +
+        std::to_string(parts_.gamification->participantCount()) + "</color></size>\n玩家";
+    ASSERT_TRUE(RunUntil([&] { return Connecting() == full; }, 10.f));
+    for (int i = 0; i < 5 * 60; ++i) app_->RunFrame();
+    EXPECT_EQ(Connecting(), full) << "still waiting for the interstitial";
+    Config::shallWaitForinterstitial = false;
+    const double closedAt = engine::Time::timeAsDouble;
+    ASSERT_TRUE(RunUntil([&] { return startedAt_ >= 0.0; }, 5.f));
+    EXPECT_NEAR(startedAt_ - closedAt, 1.125 + 0.8, 3.5 / 60.0);
+}
+
 TEST_F(StartPopUpTest, TheEndPanelShowsTheRankAndNextBtnStartsTheNextMatch) {
     ASSERT_TRUE(engine::PointerScript::TapObject("StartBattleBtn"));
     ASSERT_TRUE(RunUntil([] { return Config::isMatchActive(); }));
