@@ -183,6 +183,27 @@ TEST_F(ArenaWindowRing, TheUsersModelIsThatOfItsLevel) {
     }
 }
 
+// A newly selected environment brings its palette and a ground as wide as the arena.
+TEST_F(ArenaWindowRing, ASelectedEnvironmentShowsItsLookAtFullSize) {
+    Build();
+    const engine::Transform* before = parts_.arena.battleRoyale->ground;
+    ASSERT_NE(before, nullptr);
+    const glm::vec3 width = before->localScale;
+    Gamification& game = *Gamification::Instance;
+    game.environments = {1, 2};  // the first bought, the second selected
+    EventManager::Instance->SendEvent(GameEventType::UpdateEnvironment);
+    Run(0.1f);
+
+    const ModelLibrary& lib = ModelLibrary::Instance();
+    EXPECT_EQ(lib.currentEnvironment(), 1);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main()->backgroundColor, lib.Environment(1)->background);
+    const engine::Transform* ground = parts_.arena.battleRoyale->ground;
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NE(ground, before);
+    EXPECT_EQ(ground->localScale, width);
+}
+
 // A small ring late in the match: the ground inside, the overlay's colour outside, the outline on the ring.
 TEST_F(ArenaWindowRing, TheOverlayHidesTheGroundOutsideTheRingAndTheOutlineShows) {
     if (!OpenWindow()) GTEST_SKIP() << "no display";

@@ -33,12 +33,18 @@ void BattleRoyale::Start() {
 void BattleRoyale::ResetRing() {
     const float R = startRadius();
     const float width = 2.f * R + extraMargin;
+    groundWidth_ = width;
     if (ground) ground->localScale = glm::vec3(width, 1.f, width);
     if (shape) shape->localScale = glm::vec3(0.1f * width, 1.f, 0.1f * width);
     outline.clear();
     SetRadius(R);
     Gamification::Instance->SetArenaRadius(R);
     gameObject().SetActive(true);
+}
+
+void BattleRoyale::SetGround(engine::Transform* value) {
+    ground = value;
+    if (ground && groundWidth_ > 0.f) ground->localScale = glm::vec3(groundWidth_, 1.f, groundWidth_);
 }
 
 void BattleRoyale::SetRadius(float value) {

@@ -42,11 +42,14 @@ class BattleRoyale : public engine::Component {
     void LateUpdate() override;
     void GameEventHandler(GameEventType eventType);
     void ResetRing();
+    /// A newly loaded environment's ground, sized like the one it replaces.
+    void SetGround(engine::Transform* value);
 
   private:
     void SetVisible(bool value);
     void RebuildOutline();
     float radius_ = 0.f;
+    float groundWidth_ = 0.f;
 };
 
 }  // namespace Tavrin

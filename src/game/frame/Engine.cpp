@@ -157,7 +157,7 @@ engine::Routine Engine::LoadEnvironment(int index) {
     }
     // A template that yields nothing keeps the loading wait open.
     while (!environment) co_await engine::NextFrame();
-    if (battleRoyale) battleRoyale->ground = environment->transform().Find("GroundMainCollider");
+    if (battleRoyale) battleRoyale->SetGround(environment->transform().Find("GroundMainCollider"));
     if (refreshEnvironmentShop) refreshEnvironmentShop();
     if (hideAlertBox) hideAlertBox();
 }

@@ -16,6 +16,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ui/EnvironmentBackdrop.h"
 #include "game/ui/EnvironmentBuilder.h"
 #include "game/ui/LevelModelBuilder.h"
 #include "game/ui/ModelJson.h"
@@ -188,6 +189,7 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         if (!look) return;
         currentEnvironment_ = index;
         object.AddComponent<engine::MeshRenderer>(look->groundMesh, modelMaterial_);
+        object.AddComponent<EnvironmentBackdrop>().environmentIndex = index;
         // The ring scales the ground; the props stay at world size beside it.
         engine::GameObject& props = object.scene().CreateObject("Props", object.transform().parent());
         props.AddComponent<engine::MeshRenderer>(look->propsMesh, modelMaterial_);

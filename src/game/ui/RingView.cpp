@@ -1,7 +1,6 @@
 #include "game/ui/RingView.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "game/arena/BattleRoyale.h"
@@ -25,10 +24,6 @@ void RingView::LateUpdate() {
         if (overlay) lib.ApplyEnvironment(*overlay, nullptr, environment_);
         if (outline) {
             if (const EnvironmentLook* look = lib.Environment(environment_)) outline->color = look->ring;
-        }
-        if (engine::Camera* camera = engine::Camera::main()) {
-            if (const EnvironmentLook* look = lib.Environment(environment_))
-                camera->backgroundColor = look->background;
         }
     }
 }

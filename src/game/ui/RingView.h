@@ -15,7 +15,7 @@ class BattleRoyale;
 
 /// Draws the safe ring's state: copies the ring's outline points into the line renderer, or its cutoff into
 /// the ground overlay's "_BackgroundCutoff", after the ring has moved; and follows the loaded environment's
-/// colours (outline, overlay, the main camera's background).
+/// colours (outline and overlay).
 class RingView : public engine::Component {
   public:
     engine::LineRenderer* outline = nullptr;

@@ -7,11 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Enemy.h"
+#include "game/arena/Player.h"
 #include "game/frame/Engine.h"
 #include "game/scene/GameScene.h"
 #include "game/state/Gamification.h"
@@ -20,6 +22,7 @@
 #include "game/ui/AnnounceManager.h"
 #include "game/ui/CollectibleLabel.h"
 #include "game/ui/CollectibleLabelManager.h"
+#include "game/ui/EndPanel.h"
 #include "game/ui/MapPicture.h"
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MiniMap.h"
@@ -328,6 +331,64 @@ TEST_F(HudTest, MapPictureIsPaintedFromTheArenaLayout) {
     const glm::vec3 p = rock->position();
     EXPECT_NE(picture.ColorAt(p.x, p.z, radius), glm::vec4(mini.groundColors[0]));
     EXPECT_EQ(mini.mapImage->sprite(), &picture.sprite());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Tavrin;
+
+TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPanelThenCleansUpAndNextBtnStartsAgain) {
+    StartMatch();
+    ASSERT_TRUE(ui->playerPowerBar->gameObject().activeSelf());
+    events.clear();
+    EventManager::Instance->SendEvent(GameEventType::PlayerDidWin);
+    EXPECT_FALSE(ui->playerPowerBar->gameObject().activeSelf());
+    EXPECT_FALSE(ui->floatingJoystick->activeSelf());
+    Run(1.9f);
+    EXPECT_FALSE(parts.levelEnd->isShown());
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 0);
+    Run(0.2f);
+    ASSERT_TRUE(parts.levelEnd->isShown());
+    Frames(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 1)
+        << "the arena is cleaned up once the End panel has read the match";
+
+    ui->deathMatchClock->SetActive(true);
+    events.clear();
+    parts.levelEnd->nextBtn->Click();
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::PrepareForMatch), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 0) << "cleaned up already";
+    EXPECT_TRUE(ui->playerPowerBar->gameObject().activeSelf());
+    EXPECT_FALSE(ui->deathMatchClock->activeSelf());
+}
+
+TEST_F(HudTest, GemEffectAndBonusIconsFollowTheBus) {
+    std::vector<SoundEventType> sounds;
+    EventManager::soundEvent->AddListener(this, [&](SoundEventType s) { sounds.push_back(s); });
+    StartMatch();
+    EventManager::Instance->SendEvent(GameEventType::ShowEliminationGemEarning);
+    EXPECT_TRUE(ui->playerGemFx->activeSelf());
+    EXPECT_EQ(ui->playerGemFxTxt->text(), "+" + std::to_string(parts.gamification->eliminateGemEarning()));
+    Run(0.3f);
+    EXPECT_TRUE(sounds.empty());
+    Run(0.1f);
+    EXPECT_EQ(sounds, std::vector<SoundEventType>{SoundEventType::GemCollect});
+    Run(1.f);
+    EXPECT_FALSE(ui->playerGemFx->activeSelf());
+
+    // The user's bonus goes to the user's bar, an enemy's to its own; anyone else's is dropped.
+    Enemy& enemy = parts.arena.characterManager->CreateEnemy(2, 0, {6.f, 0.f, 6.f}, {0.f, 0.f, 0.f},
+                                                             EnemyBehaviour::PassBy);
+    EventManager::Instance->SendBonusEvent(parts.arena.player, BonusType::SpeedBooster);
+    EXPECT_EQ(ui->playerPowerBar->bonusType(), BonusType::SpeedBooster);
+    EXPECT_TRUE(ui->playerPowerBar->bonusIcon->activeSelf());
+    EventManager::Instance->SendBonusEvent(&enemy, BonusType::Shield);
+    EXPECT_EQ(ui->powerBars.at(&enemy)->bonusType(), BonusType::Shield);
+    EXPECT_EQ(ui->playerPowerBar->bonusType(), BonusType::SpeedBooster);
+    EventManager::Instance->SendBonusEvent(nullptr, BonusType::Shield);
+    EXPECT_EQ(ui->playerPowerBar->bonusType(), BonusType::SpeedBooster);
 }
 
 }  // namespace
