@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
     cli.add_option("--script", options.script, "play an automation script, one command a line");
-    cli.add_flag("--stats", options.stats, "show draw calls, triangles and frame times; print a summary");
+    cli.add_flag("--stats", options.stats, "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         if (!(options.timeScale > 0.0f && options.timeScale <= 100.0f))
             throw CLI::ValidationError("--time-scale", "must be above 0 and at most 100");
         if (options.matches < 1) throw CLI::ValidationError("--matches", "must be 1 or more");
-        if (options.stats && options.headless) throw CLI::ValidationError("--stats", "needs the window");
+        if (options.stats && options.headless && !options.autoplay)
+            throw CLI::ValidationError("--stats", "needs the window, or --autoplay");
         if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");
         if (!options.script.empty() && options.autoplay)
             throw CLI::ValidationError("--script", "cannot run with --autoplay");

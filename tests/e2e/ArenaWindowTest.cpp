@@ -152,10 +152,14 @@ TEST_F(ArenaWindow, TheBotsMatchIsDrawnAroundTheUsersCharacter) {
     EXPECT_GE(dark, 40);
 }
 
-TEST_F(ArenaWindow, StatsNeedTheWindow) {
+// Headless, the stats are the bot's match figures; without the bot there is nothing to show.
+TEST_F(ArenaWindow, StatsNeedTheWindowOrTheBot) {
     const Result r = Run("--headless --stats --frames 1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--stats"), std::string::npos) << r.err;
+    const Result bot = Run("--headless --stats --autoplay --matches 1 --seed 2");
+    EXPECT_EQ(bot.status, 0) << bot.err;
+    EXPECT_NE(bot.out.find("\nbalance: median length "), std::string::npos) << bot.out;
 }
 
 }  // namespace

@@ -95,5 +95,31 @@ TEST_F(AutoplaySim, TheSameSeedPrintsTheSameMatches) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of
+// its median and the early count, each rank and end is counted.
+TEST(AutoplayBalance, TheLineSumsUpTheMatches) {
+    auto record = [](int rank, float length, float evolution, GameEventType end) {
+        MatchRecord r;
+        r.ranking = rank;
+        r.gameTime = length;
+        r.firstEvolution = evolution;
+        r.end = end;
+        return r;
+    };
+    const std::vector<MatchRecord> records{
+        record(1, 150.f, 8.f, GameEventType::PlayerDidWin),
+        record(4, 90.f, 30.f, GameEventType::PlayerDidGetEliminated),
+        record(4, 100.f, -1.f, GameEventType::PlayerDidGetEliminated),
+        record(2, 200.f, 12.f, GameEventType::PlayerDidGetEliminated),
+    };
+    const std::string line = ArenaAutoplay::BalanceLine(records);
+    EXPECT_NE(line.find("median length 125.0 s"), std::string::npos) << line;
+    EXPECT_NE(line.find("median first evolution 12.0 s"), std::string::npos) << line;
+    EXPECT_NE(line.find("within 20 s 2/4"), std::string::npos) << line;
+    EXPECT_NE(line.find("ranks 1:1 2:1 4:2"), std::string::npos) << line;
+    EXPECT_NE(line.find("ELIMINATED:3"), std::string::npos) << line;
+    EXPECT_NE(line.find("WON:1"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace Tavrin

@@ -37,6 +37,8 @@ class SqliteKeyValueStore : public KeyValueStore {
 
     /// Background checkpoints run so far.
     int checkpoints() const { return checkpointer_->completed(); }
+    /// Whether the last background checkpoint copied the whole log back.
+    bool logFolded() const { return checkpointer_->folded(); }
 
   private:
     static int OnCommit(void* self, sqlite3* db, const char* name, int frames);

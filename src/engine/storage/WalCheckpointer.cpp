@@ -22,6 +22,7 @@ WalCheckpointer::~WalCheckpointer() {
 void WalCheckpointer::Request() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        folded_ = false;  // the log has grown since
         if (requested_) return;
         requested_ = true;
     }
@@ -36,6 +37,11 @@ std::string WalCheckpointer::TakeFailure() {
 int WalCheckpointer::completed() {
     std::lock_guard<std::mutex> lock(mutex_);
     return completed_;
+}
+
+bool WalCheckpointer::folded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return folded_;
 }
 
 void WalCheckpointer::Run() {
@@ -59,9 +65,9 @@ void WalCheckpointer::Run() {
         }
         // Passive: copies what it can without waiting for, or blocking, the main thread's writes. Busy means
         // another checkpoint or a log restart is under way: the next commit asks again.
-        int logFrames = 0;
+        int logFrames = 0, copiedFrames = 0;
         const int result =
-            db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr)
+            db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames)
                : SQLITE_OK;
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             failure = std::string("checkpoint: ") + sqlite3_errmsg(db);
@@ -69,6 +75,8 @@ void WalCheckpointer::Run() {
             failure = "checkpoint: the store is not in WAL mode";
         lock.lock();
         ++completed_;
+        // A request made during the run means frames came after it.
+        folded_ = !requested_ && db && result == SQLITE_OK && logFrames >= 0 && copiedFrames == logFrames;
         if (!failure.empty()) failure_ = failure;
     }
     lock.unlock();

@@ -24,6 +24,8 @@ class WalCheckpointer {
     std::string TakeFailure();
     /// Checkpoints run so far.
     int completed();
+    /// Whether the last checkpoint copied the whole log, so that the next write starts it over.
+    bool folded();
 
   private:
     void Run();
@@ -34,6 +36,7 @@ class WalCheckpointer {
     bool requested_ = false;
     bool stopping_ = false;
     int completed_ = 0;
+    bool folded_ = false;
     std::string failure_;
     std::thread thread_;
 };

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
+#include <map>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -71,11 +74,40 @@ std::string ArenaAutoplay::MatchLine(int index, const MatchRecord& r) {
     return line;
 }
 
+std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records) {
+    const auto median = [](std::vector<float> values) {
+        if (values.empty()) return 0.f;
+        std::sort(values.begin(), values.end());
+        const size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : 0.5f * (values[mid - 1] + values[mid]);
+    };
+    std::vector<float> lengths, evolutions;
+    std::map<int, int> ranks;
+    std::map<std::string, int> ends;
+    int early = 0;
+    for (const MatchRecord& r : records) {
+        lengths.push_back(r.gameTime);
+        if (r.firstEvolution >= 0.f) evolutions.push_back(r.firstEvolution);
+        if (r.firstEvolution >= 0.f && r.firstEvolution <= 20.f) ++early;
+        ++ranks[r.ranking];
+        ++ends[MatchDirector::EndName(r.end)];
+    }
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(1) << "balance: median length " << median(lengths)
+         << " s, median first evolution " << median(evolutions) << " s, within 20 s " << early << '/'
+         << records.size() << ", ranks";
+    for (const auto& [rank, count] : ranks) line << ' ' << rank << ':' << count;
+    line << ", ends";
+    for (const auto& [end, count] : ends) line << ' ' << end << ':' << count;
+    return line.str();
+}
+
 int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::Time::Reset();
     engine::Random::Seed(options.seed);
     ArenaHeadless h;
     int reported = 0;
+    std::vector<MatchRecord> records;
     float matchStarted = 0.f;
     bool failed = false;
     engine::App app([&](engine::Scene& scene) {
@@ -97,6 +129,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             ++reported;
             gameSeconds += director.last.gameTime;
             out << MatchLine(reported, director.last) << '\n';
+            if (options.balance) records.push_back(director.last);
             if (reported >= options.matches) a.Quit(0);
         }
         if (!director.inMatch()) {
@@ -113,6 +146,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     std::snprintf(total, sizeof total, "total: %d matches, %.1f game s, %.1f wall s, ratio %.1f", reported,
                   gameSeconds, wall, wall > 0.0 ? gameSeconds / wall : 0.0);
     out << total << std::endl;
+    if (options.balance) out << BalanceLine(records) << std::endl;
     return failed ? 1 : code;
 }
 

@@ -29,6 +29,8 @@ struct AutoplayOptions {
     std::string dataDir;
     /// League to play in; 0 keeps the stored one.
     int league = 0;
+    /// After the total, a line of the figures that tune the balance (lengths, ranks, first evolutions).
+    bool balance = false;
     /// Give up on a match after this many game seconds.
     float matchTimeLimit = 900.f;
     /// Runs the app's frames and returns its exit code (a window plugs itself in there); empty runs the
@@ -56,6 +58,9 @@ class ArenaAutoplay {
     /// Plays whole matches with the bot and prints one line a match and a total; returns the exit code.
     static int Run(const AutoplayOptions& options, std::ostream& out);
     static std::string MatchLine(int index, const MatchRecord& record);
+    /// "balance: ..." over the records: median match length, median first evolution and how many came
+    /// within 20 s, how often each rank and each end came up.
+    static std::string BalanceLine(const std::vector<MatchRecord>& records);
     /// Makes `league` the one played, unlocking it when the league records do not have it yet.
     static void SelectLeague(Gamification& game, int league);
 };

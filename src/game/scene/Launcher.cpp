@@ -57,6 +57,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     autoplay.league = options.league;
     if (options.hasSeed) autoplay.seed = options.seed;
     autoplay.dataDir = options.dataDir;
+    autoplay.balance = options.stats && options.headless;
     if (options.autoplay && options.headless) return RunAutoplay(autoplay);
     if (!options.autoplay) {
         engine::KeyValueStore::SetCurrent(

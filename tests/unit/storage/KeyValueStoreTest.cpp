@@ -111,12 +111,9 @@ TEST_F(KeyValueStoreTest, SetsSurviveAKilledProcess) {
 }
 
 // Waits until no checkpoint has run for 50 ms.
+// Until the background thread has copied the whole log back (on a loaded machine that can take a while).
 void WaitForCheckpoints(const engine::SqliteKeyValueStore& store) {
-    int last = -1;
-    for (int i = 0; i < 60 && store.checkpoints() != last; ++i) {
-        last = store.checkpoints();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    for (int i = 0; i < 400 && !store.logFolded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
 }
 
 TEST_F(KeyValueStoreTest, TheLogIsFoldedBackInTheBackground) {
