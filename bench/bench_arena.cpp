@@ -172,7 +172,7 @@ BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(ben
 void BM_ArenaSteadyAllocations(benchmark::State& state) {
     BigArena arena(100);
     arena.KeepUp();
-    arena.Run(3.f);
+    arena.Run(30.f);  // the pools of bodies and effects have grown to what the field needs by now
     long total = 0;
     int frames = 0;
     int framesAllocating = 0;
@@ -186,7 +186,7 @@ void BM_ArenaSteadyAllocations(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(total) / frames;
-    // Allocations come with events (a creature eaten, an enemy spawned or culled), not with every frame.
+    // What is left comes with a pool growing once more (an effect or a body more than ever before at once).
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating) / frames;
 }
 BENCHMARK(BM_ArenaSteadyAllocations)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -33,10 +33,17 @@ void GameObject::PropagateActivation(bool becameActive) {
         else
             scene_.Deactivate(c);
     }
-    // Children may be re-parented by handlers: walk a copy.
-    const std::vector<Transform*> children = transform_.children();
-    for (Transform* child : children)
+    // Children may be re-parented by handlers: walk a copy, kept on one shared stack that nested calls grow
+    // and shrink, so that activation allocates nothing once the stack has reached its depth.
+    static std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    stack.insert(stack.end(), transform_.children().begin(), transform_.children().end());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        Transform* child = stack[i];
         if (child->gameObject().activeSelf_) child->gameObject().PropagateActivation(becameActive);
+    }
+    stack.resize(base);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -23,6 +23,8 @@ public:
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    /// Room for this many children, so that a pooled object parented here later allocates nothing.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     /// The first direct child with this object name, or nullptr.
     Transform* Find(const std::string& name) const;

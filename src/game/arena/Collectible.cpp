@@ -21,6 +21,7 @@ namespace Tavrin {
 
 void Collectible::Awake() {
     rigidBody = gameObject().GetComponent<engine::RigidBody>();
+    transform().ReserveChildren(2);  // the pooled body hangs here whenever the creature is in view
 }
 
 void Collectible::OnEnable() {
