@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
     cli.add_option("--script", options.script, "play an automation script, one command a line");
-    cli.add_flag("--stats", options.stats, "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
+    cli.add_flag("--stats", options.stats,
+                 "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     try {

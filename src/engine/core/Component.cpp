@@ -5,10 +5,16 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -20,8 +26,12 @@ void Component::SetEnabled(bool value) {
         scene().Deactivate(*this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return scene().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return scene().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopAllRoutines() { scene().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    scene().StopRoutines(*this);
+}
 
 }  // namespace engine

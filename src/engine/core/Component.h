@@ -10,10 +10,11 @@ class Scene;
 class Collider;  // defined by the physics layer
 
 /// Behaviour attached to a GameObject. The scene calls, in this order: Awake when created (or when its object
-/// first becomes active), OnEnable, Start before its first frame, FixedUpdate every physics step, contact calls,
-/// Update every frame, then routines, then LateUpdate. An inactive object or a disabled component gets none of them.
+/// first becomes active), OnEnable, Start before its first frame, FixedUpdate every physics step, contact
+/// calls, Update every frame, then routines, then LateUpdate. An inactive object or a disabled component gets
+/// none of them.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -45,10 +46,10 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;

@@ -11,9 +11,10 @@ namespace engine {
 
 class Scene;
 
-/// A scene object: name, tag, layer, active flag, a Transform and components. Created and destroyed by its Scene.
+/// A scene object: name, tag, layer, active flag, a Transform and components. Created and destroyed by its
+/// Scene.
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -69,13 +70,14 @@ public:
     /// This object first, then its parents.
     template <typename T>
     T* GetComponentInParent() {
-        for (GameObject* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+        for (GameObject* o = this; o;
+             o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool becameActive);

@@ -21,9 +21,15 @@ void Log::Write(Level level, const std::string& line) {
     std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
 
-bool Log::Wants(Level level) { return level != Level::Info || verboseLog || CurrentSink(); }
+bool Log::Wants(Level level) {
+    return level != Level::Info || verboseLog || CurrentSink();
+}
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void Log::SetVerbose(bool verbose) { verboseLog = verbose; }
+void Log::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
+void Log::SetVerbose(bool verbose) {
+    verboseLog = verbose;
+}
 
 }  // namespace engine

@@ -7,9 +7,10 @@
 
 namespace engine {
 
-/// The one seedable generator of the game (xoshiro128**): the same seed gives the same sequence on every platform.
+/// The one seedable generator of the game (xoshiro128**): the same seed gives the same sequence on every
+/// platform.
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed);
     static uint32_t NextUInt();
     /// Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -21,7 +22,7 @@ public:
     static glm::vec2 InsideUnitCircle();
     static glm::vec3 OnUnitSphere();
 
-private:
+  private:
     static inline uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x01234567u};
 };
 

@@ -11,13 +11,16 @@ class Component;
 struct RoutineState;
 
 /// A timed sequence written as a C++20 coroutine. Start it with Component::StartRoutine; inside, co_await
-/// Wait(seconds), NextFrame(), WaitWhile(cond), WaitUntil(cond) or another Routine (which runs to its end first).
+/// Wait(seconds), NextFrame(), WaitWhile(cond), WaitUntil(cond) or another Routine (which runs to its end
+/// first).
 class Routine {
-public:
+  public:
     struct promise_type {
-        RoutineState* state = nullptr;             // the scheduler entry this coroutine belongs to
-        std::coroutine_handle<> continuation;      // the routine that awaits this one, if any
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        RoutineState* state = nullptr;         // the scheduler entry this coroutine belongs to
+        std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -44,14 +47,14 @@ public:
 
     std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
 /// What a running routine waits for before the scheduler resumes it.
 struct RoutineState {
-    std::coroutine_handle<Routine::promise_type> top;   // owned: destroying it destroys nested frames too
-    std::coroutine_handle<> leaf;                        // the innermost frame to resume
+    std::coroutine_handle<Routine::promise_type> top;  // owned: destroying it destroys nested frames too
+    std::coroutine_handle<> leaf;                      // the innermost frame to resume
     Component* owner = nullptr;
     double resumeAt = 0.0;
     int resumeFrame = 0;
@@ -62,13 +65,13 @@ struct RoutineState {
 
 /// Handle of a started routine; stopping a finished or stopped routine does nothing.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
     bool IsRunning() const;
     void Stop();
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 
@@ -91,9 +94,15 @@ struct WaitCondition {
 };
 
 /// Resumes in the first frame whose engine time is at least `seconds` later (a frame later at the least).
-inline WaitSeconds Wait(float seconds) { return {seconds}; }
-inline WaitNextFrame NextFrame() { return {}; }
-inline WaitCondition WaitWhile(std::function<bool()> cond) { return {std::move(cond)}; }
+inline WaitSeconds Wait(float seconds) {
+    return {seconds};
+}
+inline WaitNextFrame NextFrame() {
+    return {};
+}
+inline WaitCondition WaitWhile(std::function<bool()> cond) {
+    return {std::move(cond)};
+}
 inline WaitCondition WaitUntil(std::function<bool()> cond) {
     return {[c = std::move(cond)] { return !c(); }};
 }

@@ -11,10 +11,11 @@
 namespace engine {
 
 /// Owns every object of the running game and walks the frame in a fixed order: physics steps due (each: every
-/// FixedUpdate, then the step hooks, which simulate and hand out contacts), every Update, routines whose wait is
-/// over, every LateUpdate. Components run in creation order; objects created during a walk join the next one.
+/// FixedUpdate, then the step hooks, which simulate and hand out contacts), every Update, routines whose wait
+/// is over, every LateUpdate. Components run in creation order; objects created during a walk join the next
+/// one.
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -29,13 +30,13 @@ public:
     /// While a batch is open, new components get Awake and OnEnable only when it closes, so that a template's
     /// components can find each other in Awake. Batches nest.
     class Batch {
-    public:
+      public:
         explicit Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         Scene& scene_;
     };
 
@@ -67,7 +68,7 @@ public:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
-private:
+  private:
     void RunStarts();
     void ResumeRoutines();
     void Collect();

@@ -11,10 +11,10 @@ namespace engine {
 
 class GameObject;
 
-/// Placement of an object: local position, rotation and scale under its parent; world values are derived on read.
-/// Axes: +x right, +y up, +z forward.
+/// Placement of an object: local position, rotation and scale under its parent; world values are derived on
+/// read. Axes: +x right, +y up, +z forward.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -56,7 +56,7 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
-private:
+  private:
     glm::mat4 LocalMatrix() const;
 
     GameObject& owner_;

@@ -14,9 +14,13 @@ double NowSeconds() {
 }
 }  // namespace
 
-App::App(SceneBuilder builder) : builder_(std::move(builder)) { Build(); }
+App::App(SceneBuilder builder) : builder_(std::move(builder)) {
+    Build();
+}
 
-App::~App() { scene_.reset(); }
+App::~App() {
+    scene_.reset();
+}
 
 void App::Build() {
     scene_ = std::make_unique<Scene>();
@@ -70,6 +74,8 @@ void App::Quit(int exitCode) {
     exitCode_ = exitCode;
 }
 
-void App::SetFocus(bool hasFocus) { scene_->SendApplicationFocus(hasFocus); }
+void App::SetFocus(bool hasFocus) {
+    scene_->SendApplicationFocus(hasFocus);
+}
 
 }  // namespace engine

@@ -9,10 +9,10 @@
 
 namespace engine {
 
-/// The main loop. Headless (no back end): every frame is exactly 1/60 s of engine time, run as fast as the CPU
-/// goes. With a window back end: real frame times at the target frame rate, paced by the loop itself.
+/// The main loop. Headless (no back end): every frame is exactly 1/60 s of engine time, run as fast as the
+/// CPU goes. With a window back end: real frame times at the target frame rate, paced by the loop itself.
 class App {
-public:
+  public:
     using SceneBuilder = std::function<void(Scene&)>;
     using FrameHook = std::function<void(App&)>;
 
@@ -39,7 +39,7 @@ public:
     void Reload();
     long framesRun() const { return framesRun_; }
 
-private:
+  private:
     void Build();
 
     SceneBuilder builder_;

@@ -7,7 +7,7 @@ class Scene;
 /// What a window adds to the loop: events before the frame, drawing and presenting after it.
 /// Headless runs have none.
 class FrameBackend {
-public:
+  public:
     virtual ~FrameBackend() = default;
     /// Reads window and input events; returns false when the user closed the window.
     virtual bool PollEvents(Scene& scene) = 0;

@@ -16,8 +16,8 @@ class StoreError : public std::runtime_error {
 };
 
 /// The persistent key-value store of the device. Every set is committed when it returns: a crash or a kill
-/// right after it loses nothing (see Durability for power loss). Values are kept as text; reading a key as the
-/// wrong kind gives the default. Main thread only.
+/// right after it loses nothing (see Durability for power loss). Values are kept as text; reading a key as
+/// the wrong kind gives the default. Main thread only.
 class KeyValueStore {
   public:
     /// How far a set has gone when it returns.

@@ -37,7 +37,7 @@ struct Waiter : Component {
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         calls.clear();
         Time::Reset();
@@ -54,8 +54,8 @@ TEST_F(SceneTest, LifecycleRunsInOrderWithStepsBeforeFrames) {
         EXPECT_TRUE(calls.empty()) << "Awake waits for the batch";
     }
     scene.Tick(0.02);  // one physics step due
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
-                                               "a.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate",
+                                               "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(SceneTest, HeadlessFramesStepPhysicsAtFiftyHertz) {

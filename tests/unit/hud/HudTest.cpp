@@ -359,7 +359,8 @@ TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPanelThenCleansUpAndNextBtnStartsA
     events.clear();
     parts.levelEnd->nextBtn->Click();
     EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::PrepareForMatch), 1);
-    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 0) << "cleaned up already";
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 0)
+        << "cleaned up already";
     EXPECT_TRUE(ui->playerPowerBar->gameObject().activeSelf());
     EXPECT_FALSE(ui->deathMatchClock->activeSelf());
 }

@@ -113,7 +113,8 @@ TEST_F(KeyValueStoreTest, SetsSurviveAKilledProcess) {
 // Waits until no checkpoint has run for 50 ms.
 // Until the background thread has copied the whole log back (on a loaded machine that can take a while).
 void WaitForCheckpoints(const engine::SqliteKeyValueStore& store) {
-    for (int i = 0; i < 400 && !store.logFolded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int i = 0; i < 400 && !store.logFolded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
 }
 
 TEST_F(KeyValueStoreTest, TheLogIsFoldedBackInTheBackground) {

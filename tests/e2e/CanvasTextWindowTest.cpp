@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Gles3Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+
+using engine::Widgets;
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    glm::ivec3 At(int x, int y) const {
+        const unsigned char* p =
+            &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The leftmost and rightmost pixel columns of a canvas rectangle that hold a colour.
+glm::ivec2 ColumnsOf(const Shot& shot, glm::ivec4 viewport, glm::vec2 min, glm::vec2 size,
+                     glm::ivec3 colour) {
+    const float scale = static_cast<float>(viewport.z) / engine::Canvas::kSize.x;
+    const int x0 = viewport.x + static_cast<int>(min.x * scale),
+              y0 = viewport.y + static_cast<int>(min.y * scale);
+    const int x1 = x0 + static_cast<int>(size.x * scale), y1 = y0 + static_cast<int>(size.y * scale);
+    glm::ivec2 columns{x1, x0};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::ivec3 d = glm::abs(shot.At(x, y) - colour);
+            if (d.x + d.y + d.z < 90) columns = {std::min(columns.x, x), std::max(columns.y, x)};
+        }
+    return columns;
+}
+
+// Pixels of a canvas rectangle (1080 x 1920 units, from the top left) that are near a colour.
+int CountNear(const Shot& shot, glm::ivec4 viewport, glm::vec2 min, glm::vec2 size, glm::ivec3 colour) {
+    const float scale = static_cast<float>(viewport.z) / engine::Canvas::kSize.x;
+    const int x0 = viewport.x + static_cast<int>(min.x * scale),
+              y0 = viewport.y + static_cast<int>(min.y * scale);
+    const int x1 = x0 + static_cast<int>(size.x * scale), y1 = y0 + static_cast<int>(size.y * scale);
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::ivec3 d = glm::abs(shot.At(x, y) - colour);
+            if (d.x + d.y + d.z < 90) ++count;
+        }
+    return count;
+}
+
+// Chinese and Latin glyphs from the one font, the colour markup and plain text, each drawn inside its own
+// rectangle on a dark panel, and nothing of them outside.
+TEST(CanvasTextWindow, ChineseAndLatinTextDrawInsideTheirRects) {
+    engine::SdlWindow window;
+    if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
+    engine::Gles3Renderer renderer;
+    ASSERT_TRUE(renderer.ok());
+    window.SetSurface(&renderer);
+    engine::UiRenderer::Install(renderer);
+
+    engine::Time::Reset();
+    engine::Scene scene;
+    {
+        engine::Scene::Batch batch(scene);
+        engine::RectTransform& root = engine::Canvas::CreateObject(scene, "Canvas", nullptr);
+        root.gameObject().AddComponent<engine::Canvas>();
+        Widgets::CreateImage(scene, "Panel", &root.transform(),
+                             {.rect = engine::RectDef::Stretch(), .color = {0.05f, 0.05f, 0.1f, 1.f}});
+        // Rectangles centred at (540, 500) and (540, 1100), 900 x 300 each.
+        Widgets::CreateText(scene, "Chinese", &root.transform(),
+                            {.rect = {.size = {900, 300}, .position = {0, 460}},
+                             .text = "排名第一",
+                             .fontSize = 150,
+                             .color = {1.f, 0.9f, 0.1f, 1.f}});
+        Widgets::CreateText(scene, "Latin", &root.transform(),
+                            {.rect = {.size = {900, 300}, .position = {0, -140}},
+                             .text = "<color=#FF3030>RANK</color> 12",
+                             .fontSize = 150});
+    }
+    for (int i = 0; i < 3; ++i) {
+        scene.Tick(1.0 / 60.0);
+        window.Present(scene);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "grumbo-canvas-text.png").string();
+    ASSERT_TRUE(window.SaveScreenshot(path));
+    Shot shot;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &shot.w, &shot.h, &channels, 3);
+    ASSERT_NE(data, nullptr);
+    shot.rgb.assign(data, data + static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h) * 3);
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+    const glm::ivec4 viewport = engine::Letterbox({shot.w, shot.h});
+
+    const glm::ivec3 yellow{255, 230, 26}, red{255, 48, 48}, white{255, 255, 255};
+    const float area = static_cast<float>(viewport.z) * static_cast<float>(viewport.z) / (1080.f * 1080.f);
+    // Glyph strokes cover a good share of a line of large text.
+    const int minimum = static_cast<int>(900.f * 150.f * area * 0.03f);
+    EXPECT_GT(CountNear(shot, viewport, {90, 350}, {900, 300}, yellow), minimum) << "the Chinese line";
+    // RANK is red, 12 white and to its right.
+    EXPECT_GT(CountNear(shot, viewport, {90, 950}, {900, 300}, red), minimum / 2) << "the coloured word";
+    EXPECT_GT(CountNear(shot, viewport, {90, 950}, {900, 300}, white), minimum / 4) << "the plain digits";
+    const glm::ivec2 word = ColumnsOf(shot, viewport, {90, 950}, {900, 300}, red);
+    const glm::ivec2 digits = ColumnsOf(shot, viewport, {90, 950}, {900, 300}, white);
+    EXPECT_LT(word.y, digits.x);
+    // Between and around the lines the panel shows bare.
+    for (glm::ivec3 c : {yellow, red, white}) {
+        EXPECT_EQ(CountNear(shot, viewport, {0, 700}, {1080, 200}, c), 0);
+        EXPECT_EQ(CountNear(shot, viewport, {0, 1350}, {1080, 500}, c), 0);
+    }
+}
+
+}  // namespace
