@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -113,32 +114,54 @@ TEST(GalleryWindow, ScreenshotShowsGroundAndDistinctLevels) {
 
 namespace {
 
-// Card pictures: each level's model fills the middle of its own texture, with a clear margin around it.
+// Card pictures: one atlas, each level's model filling the middle of its own cell with a clear margin, and
+// each registered as the interface sprite its card names.
 TEST(GalleryWindow, CardPicturesShowEachLevel) {
     engine::SdlWindow window;
     if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
     engine::Gles3Renderer renderer;
     ASSERT_TRUE(renderer.ok());
     const auto& lib = Tavrin::ModelLibrary::Instance();
-    const std::vector<uint32_t> cards = Tavrin::CardPictures::Render(renderer, lib, 128);
-    ASSERT_EQ(static_cast<int>(cards.size()), lib.levelCount());
+    engine::SpriteAtlas sprites;
+    const Tavrin::CardPictures::Atlas atlas = Tavrin::CardPictures::Install(renderer, lib, sprites);
+    ASSERT_EQ(static_cast<int>(atlas.sprites.size()), lib.levelCount());
+    ASSERT_GE(atlas.columns * atlas.rows, lib.levelCount());
+    const int cell = atlas.cellSize, width = atlas.columns * cell;
+    ASSERT_EQ(renderer.TextureSize(atlas.texture), glm::ivec2(width, atlas.rows * cell));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(renderer.ReadTexture(atlas.texture, rgba));
+
     std::vector<glm::ivec3> middles;
-    for (uint32_t card : cards) {
-        std::vector<uint8_t> rgba;
-        ASSERT_TRUE(renderer.ReadTexture(card, rgba));
+    for (int level = 1; level <= lib.levelCount(); ++level) {
+        SCOPED_TRACE(level);
+        // The card's sprite: the atlas cell of its level, bottom left to top right.
+        char name[16];
+        std::snprintf(name, sizeof name, "Card_%02d", level);
+        const engine::Sprite* sprite = sprites.Find(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->texture, atlas.texture);
+        const glm::ivec2 corner((level - 1) % atlas.columns * cell, (level - 1) / atlas.columns * cell);
+        EXPECT_EQ(glm::ivec2(glm::round(sprite->uv0 * glm::vec2(width, atlas.rows * cell))),
+                  corner + glm::ivec2(0, cell));
+        EXPECT_EQ(glm::ivec2(glm::round(sprite->uv1 * glm::vec2(width, atlas.rows * cell))),
+                  corner + glm::ivec2(cell, 0));
+
         auto at = [&](int x, int y) {
-            return &rgba[(static_cast<size_t>(y) * 128 + static_cast<size_t>(x)) * 4];
+            return &rgba[(static_cast<size_t>(corner.y + y) * static_cast<size_t>(width) +
+                          static_cast<size_t>(corner.x + x)) *
+                         4];
         };
-        EXPECT_EQ(at(2, 2)[3], 0) << "corner of card " << card;
+        EXPECT_EQ(at(3, 3)[3], 0) << "corner of the cell";
+        EXPECT_EQ(at(cell - 3, cell - 3)[3], 0) << "corner of the cell";
         int opaque = 0;
         glm::ivec3 sum(0);
-        for (int y = 32; y < 96; y += 4)
-            for (int x = 32; x < 96; x += 4) {
+        for (int y = cell / 4; y < cell * 3 / 4; y += cell / 32)
+            for (int x = cell / 4; x < cell * 3 / 4; x += cell / 32) {
                 if (at(x, y)[3] != 255) continue;
                 ++opaque;
                 sum += glm::ivec3(at(x, y)[0], at(x, y)[1], at(x, y)[2]);
             }
-        EXPECT_GT(opaque, 150) << "card " << card;  // of 256 samples
+        EXPECT_GT(opaque, 150);  // of 256 samples
         middles.push_back(sum / std::max(1, opaque));
     }
     int distinct = 0;

@@ -79,4 +79,9 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
+void SpriteAtlas::Add(Sprite sprite) {
+    std::string name = sprite.name;
+    sprites_.insert_or_assign(std::move(name), std::move(sprite));
+}
+
 }  // namespace engine

@@ -44,6 +44,8 @@ class SpriteAtlas {
     bool Build(int width, int height, const unsigned char* rgba, std::string_view index);
 
     const Sprite* Find(std::string_view name) const;
+    /// Adds a picture drawn elsewhere (a renderer texture), or replaces the one of that name.
+    void Add(Sprite sprite);
     /// Texture 0, which draws plain white: the picture of an image without a sprite.
     static const Sprite& white();
     const UiTexture* texture() const { return texture_.get(); }

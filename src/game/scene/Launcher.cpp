@@ -9,6 +9,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/frame/Utilities.h"
 #include "game/scene/ArenaAutoplay.h"
@@ -18,7 +19,9 @@
 #include "game/services/LocalAnalyticsService.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
+#include "game/ui/CardPictures.h"
 #include "game/ui/Gallery.h"
+#include "game/ui/ModelLibrary.h"
 #include "game/ui/ModelViews.h"
 #include "game/ui/StatsOverlay.h"
 
@@ -87,6 +90,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     // A machine without a sound device plays on in silence.
     engine::Audio::UseMixer();
     ModelViews::Install();
+    CardPictures::Install(renderer, ModelLibrary::Instance(), engine::SpriteAtlas::Default());
     // The interface, the stats and the screenshot need the app alive: the window runs its frames.
     auto runInWindow = [&](engine::App& app) {
         window.SetApp(&app);

@@ -1,21 +1,30 @@
 #include "game/ui/CardPictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/state/SettingsLibrary.h"
 #include "game/ui/ModelLibrary.h"
 
 namespace Tavrin {
 
-std::vector<uint32_t> CardPictures::Render(engine::Renderer& renderer, const ModelLibrary& library,
-                                           int size) {
-    std::vector<uint32_t> textures;
+CardPictures::Atlas CardPictures::Render(engine::Renderer& renderer, const ModelLibrary& library,
+                                         int cellSize) {
+    Atlas atlas;
+    const int count = library.levelCount();
+    atlas.cellSize = cellSize;
+    atlas.columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
+    atlas.rows = std::max(1, (count + atlas.columns - 1) / atlas.columns);
+    atlas.texture = renderer.CreateRenderTarget(atlas.columns * cellSize, atlas.rows * cellSize);
+    const glm::vec2 cell(1.0f / static_cast<float>(atlas.columns), 1.0f / static_cast<float>(atlas.rows));
+
     // A scene of its own: nothing of the game shows in the pictures and nothing of them in the game.
     engine::Scene scene;
     engine::GameObject& cameraObject = scene.CreateObject("CardCamera");
@@ -25,7 +34,8 @@ std::vector<uint32_t> CardPictures::Render(engine::Renderer& renderer, const Mod
     camera.backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 100.0f;
-    for (int level = 1; level <= library.levelCount(); ++level) {
+    camera.targetTexture = atlas.texture;
+    for (int level = 1; level <= count; ++level) {
         const LevelModel* model = library.Level(level);
         engine::GameObject& shown = scene.CreateObject(model->name);
         shown.layer = kLayer;
@@ -39,12 +49,36 @@ std::vector<uint32_t> CardPictures::Render(engine::Renderer& renderer, const Mod
         camera.orthographicSize = extent * 0.62f;
         cameraObject.transform().localPosition = center + glm::vec3(0.0f, 0.35f, -1.0f) * (extent * 3.0f);
         cameraObject.transform().LookAt(center);
-        camera.targetTexture = renderer.CreateRenderTarget(size, size);
+        // The target is stored top row first, so a cell's rectangle counts rows from the top.
+        const int column = (level - 1) % atlas.columns, row = (level - 1) / atlas.columns;
+        const glm::vec2 topLeft(static_cast<float>(column) * cell.x, static_cast<float>(row) * cell.y);
+        camera.rect = {topLeft.x, topLeft.y, cell.x, cell.y};
         renderer.RenderCamera(scene, camera);
-        textures.push_back(camera.targetTexture);
+        engine::Sprite sprite = engine::Sprite::FromRendererTexture(model->name, atlas.texture,
+                                                                    glm::vec2(static_cast<float>(cellSize)));
+        sprite.uv0 = {topLeft.x, topLeft.y + cell.y};
+        sprite.uv1 = {topLeft.x + cell.x, topLeft.y};
+        atlas.sprites.push_back(std::move(sprite));
         scene.Destroy(shown);
     }
-    return textures;
+    return atlas;
+}
+
+CardPictures::Atlas CardPictures::Install(engine::Renderer& renderer, const ModelLibrary& library,
+                                          engine::SpriteAtlas& sprites) {
+    Atlas atlas = Render(renderer, library);
+    for (size_t i = 0; i < atlas.sprites.size(); ++i) {
+        std::set<std::string> names;
+        for (const GameSettings& record : SettingsLibrary::Current().gameSettingsLib)
+            if (i < record.progression.data.size() && !record.progression.data[i].sprite.empty())
+                names.insert(record.progression.data[i].sprite);
+        for (const std::string& name : names) {
+            engine::Sprite sprite = atlas.sprites[i];
+            sprite.name = name;
+            sprites.Add(std::move(sprite));
+        }
+    }
+    return atlas;
 }
 
 }  // namespace Tavrin

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine {
 class Renderer;
@@ -11,14 +14,26 @@ namespace Tavrin {
 
 class ModelLibrary;
 
-/// The card pictures: every level model drawn once at start-up by an orthographic camera into a texture of
-/// its own (transparent around the model, top row first), for the interface to show as sprites.
+/// The card pictures: every level model drawn once at start-up by an orthographic camera into one atlas
+/// texture (transparent around each model, cells in rows from the top left), for the interface to show as
+/// sprites.
 class CardPictures {
   public:
-    /// Entry level - 1 is that level's texture. Needs a renderer that can draw (the null one returns ids of
-    /// empty textures).
-    static std::vector<uint32_t> Render(engine::Renderer& renderer, const ModelLibrary& library,
-                                        int size = 256);
+    struct Atlas {
+        uint32_t texture = 0;
+        int cellSize = 0;
+        int columns = 0;
+        int rows = 0;
+        /// Entry level - 1 is that level's picture, named after its model.
+        std::vector<engine::Sprite> sprites;
+    };
+
+    /// Draws the atlas. Needs a renderer that can draw (the null one gives an empty texture).
+    static Atlas Render(engine::Renderer& renderer, const ModelLibrary& library, int cellSize = 256);
+    /// Draws the atlas and adds each level's picture to the interface's sprites under every name that the
+    /// settings records give that level's card (the progression's `sprite`).
+    static Atlas Install(engine::Renderer& renderer, const ModelLibrary& library,
+                         engine::SpriteAtlas& sprites);
     /// The layer that only the picture camera draws.
     static constexpr int kLayer = 30;
 };

@@ -1,6 +1,7 @@
 #include "game/ui/Gallery.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/CardPictures.h"
 #include "game/ui/ModelLibrary.h"
 
 namespace Tavrin {
@@ -93,6 +97,24 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
         label(shown + "\nLv " + std::to_string(level), LevelPosition(level) + glm::vec3(0.0f, 0.0f, 1.6f));
     }
 
+    // The card pictures along the top, as the interface draws them.
+    const float cardSize =
+        engine::Canvas::kSize.x / static_cast<float>(std::max(13, (lib.levelCount() + 1) / 2));
+    for (int level = 1; level <= lib.levelCount(); ++level) {
+        char sprite[16];
+        std::snprintf(sprite, sizeof sprite, "Card_%02d", level);
+        if (!engine::SpriteAtlas::Default().Find(sprite)) continue;
+        const int column = (level - 1) % 13, line = (level - 1) / 13;
+        engine::Widgets::CreateImage(scene, sprite, &canvas.transform(),
+                                     {.rect = {.size = glm::vec2(cardSize),
+                                               .position = {(static_cast<float>(column) + 0.5f) * cardSize,
+                                                            -(static_cast<float>(line) + 0.5f) * cardSize},
+                                               .anchorMin = {0.0f, 1.0f},
+                                               .anchorMax = {0.0f, 1.0f}},
+                                      .sprite = sprite,
+                                      .raycastTarget = false});
+    }
+
     // The small things along the near side: creatures, pieces, bonuses, bubble, obstacles.
     const float row = LevelPosition(lib.levelCount()).z + 6.0f;
     auto place = [&](const std::string& name, const std::string& kind, int level, glm::vec3 at) {
@@ -142,6 +164,7 @@ int Gallery::Run(long frames, const std::string& screenshot, std::ostream& err) 
     }
     window.SetSurface(&renderer);
     engine::UiRenderer::Install(renderer);
+    CardPictures::Install(renderer, ModelLibrary::Instance(), engine::SpriteAtlas::Default());
     int environment = 0;
     engine::App app([&environment](engine::Scene& scene) { Build(scene, environment); });
     window.SetApp(&app);
