@@ -19,7 +19,7 @@ play: deps build
 	./$(BUILD)/src/grumbo $(ARGS)
 
 test: deps build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -29,8 +29,8 @@ bench: deps build
 WINDOW_TESTS := Window|StartUp
 asan: deps
 	cmake --preset asan && cmake --build --preset asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(WINDOW_TESTS)'
-	cd build-asan && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(WINDOW_TESTS)'
+	cd build-asan && ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(WINDOW_TESTS)'
+	cd build-asan && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(WINDOW_TESTS)'
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

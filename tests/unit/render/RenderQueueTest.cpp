@@ -106,6 +106,22 @@ TEST(Letterbox, FitsTheCanvasShapeInAnySurface) {
     EXPECT_FLOAT_EQ(canvas.y, 960.0f);
 }
 
+// The portrait window keeps its shape and shrinks only to fit a smaller screen.
+TEST(Letterbox, TheWindowShrinksToFitTheScreen) {
+    struct Case {
+        glm::ivec2 usable;
+        glm::ivec2 window;
+    };
+    const Case cases[] = {
+        {{1920, 1400}, {720, 1280}},  // fits
+        {{1920, 1040}, {538, 957}},   // a 1080p screen with a panel: 0.92 of its height
+        {{1366, 728}, {377, 670}},   {{500, 2000}, {460, 818}},  // narrow
+        {{0, 0}, {720, 1280}},                                   // unknown
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::FitWindow({720, 1280}, c.usable), c.window) << c.usable.x << "x" << c.usable.y;
+}
+
 // Every face of a closed primitive is lit from outside: its normal points away from the shape's centre.
 TEST(MeshBuilder, FacesPointOutward) {
     using engine::PrimitiveShape;
