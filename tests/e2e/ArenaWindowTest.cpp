@@ -15,6 +15,8 @@
 
 #include "game/ui/ModelLibrary.h"
 
+#include "ReadFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,12 +61,7 @@ bool ShadeOf(glm::vec3 pixel, glm::vec4 color) {
     return k > 0.45f && k < 1.35f && glm::length(pixel - k * c) < 0.07f;
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::ReadFile;
 
 long Figure(const std::string& text, const std::string& label) {
     const size_t at = text.find(label);

@@ -12,16 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ReadFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::ReadFile;
 
 /// Distinct colours in a PNG (sampled on a grid); 0 when it cannot be read.
 int ColourCount(const fs::path& png) {

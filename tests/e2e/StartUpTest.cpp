@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ReadFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,12 +23,7 @@ struct Result {
     std::string err;
 };
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::ReadFile;
 
 /// The real binary in a temporary folder of its own; the network time server is a closed local port, so no
 /// run waits on the network.
