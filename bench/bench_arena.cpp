@@ -3,15 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "CountingNew.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -30,35 +28,6 @@
 #include "game/meta/LeagueManager.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/state/Gamification.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every allocation is counted; the pairs below match malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace Tavrin {
 namespace {
@@ -178,9 +147,9 @@ void BM_ArenaSteadyAllocations(benchmark::State& state) {
     int framesAllocating = 0;
     for (auto _ : state) {
         arena.KeepUp();
-        const long before = allocations.load();
+        const long before = counting_new::allocations.load();
         arena.scene->Tick(1.0 / 60.0);
-        const long made = allocations.load() - before;
+        const long made = counting_new::allocations.load() - before;
         total += made;
         framesAllocating += made > 0 ? 1 : 0;
         ++frames;

@@ -1,16 +1,14 @@
 // One 50 Hz physics step of a full arena: 30 characters moving, 1600 small creatures resting, the grid cells,
 // the user's detector box, and 30 ray casts and 30 sphere casts a step. Reports the cost per step and the
-// heap allocations a steady step makes (counted by the replaced global operator new below).
+// heap allocations a steady step makes (counted by the replaced global operator new).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountingNew.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -21,34 +19,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// GCC sees through the replaced operators below and takes malloc/free for a mismatch with new/delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -201,14 +171,15 @@ struct Arena {
 
 void StepArena(benchmark::State& state, bool creatureBodies, float senseRadius) {
     Arena arena(creatureBodies, senseRadius);
-    const long before = allocations.load();
+    const long before = counting_new::allocations.load();
     const long callsBefore = arena.calls;
     long steps = 0;
     for (auto _ : state) {
         arena.scene.Tick(Time::fixedDeltaTime);
         ++steps;
     }
-    const double perStep = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+    const double perStep =
+        static_cast<double>(counting_new::allocations.load() - before) / static_cast<double>(steps);
     state.counters["allocs_per_step"] = perStep;
     state.counters["contact_calls_per_step"] =
         static_cast<double>(arena.calls - callsBefore) / static_cast<double>(steps);

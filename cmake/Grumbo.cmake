@@ -49,6 +49,7 @@ function(grumbo_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE GRUMBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              GRUMBO_BINARY="$<TARGET_FILE:grumbo>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

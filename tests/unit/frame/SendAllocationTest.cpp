@@ -1,37 +1,9 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "CountingNew.h"
 #include "FrameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-
-// Counts every allocation of the test binary, so that a test can show a stretch of code allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -60,7 +32,7 @@ TEST_F(FrameTest, SendingAllocatesNothing) {
     const std::string action = "PlayerCollectBonus", label = "SpeedBooster", alert = "DEATH MATCH STARTED!";
     Config::SetSoundOn(true);
 
-    const long before = allocations.load();
+    const long before = counting_new::allocations.load();
     for (int i = 0; i < 1000; ++i) {
         bus.SendEvent(GameEventType::PlayerShallUpgrade);
         bus.SendEvent(UIRefreshType::All);
@@ -71,7 +43,7 @@ TEST_F(FrameTest, SendingAllocatesNothing) {
         bus.SendMatchAlertEvent(alert, MatchAlertColor::Red, 2.f);
         bus.SendBonusEvent(nullptr, BonusType::SpeedBooster);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(counting_new::allocations.load() - before, 0);
     EXPECT_EQ(heard, 9000);
 }
 
