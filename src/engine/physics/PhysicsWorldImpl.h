@@ -176,7 +176,10 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    struct RayCollector : btCollisionWorld::RayResultCallback {
+    // What ray and sphere casts share: the filter, the cast's frame, and keeping the nearest hit or every
+    // hit.
+    template <class Callback>
+    struct CastCollector : Callback {
         uint32_t mask;
         QueryTriggers triggers;
         glm::vec3 origin, unit;
@@ -188,6 +191,20 @@ struct PhysicsWorld::Impl {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
         }
+        // An all-hits cast keeps going at its full length; a nearest-hit cast shortens to this one.
+        btScalar Keep(const RaycastHit& hit, btScalar fraction) {
+            if (all) {
+                all->push_back(hit);
+                return this->m_closestHitFraction;
+            }
+            best = hit;
+            found = true;
+            this->m_closestHitFraction = fraction;
+            return fraction;
+        }
+    };
+
+    struct RayCollector : CastCollector<btCollisionWorld::RayResultCallback> {
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = ColliderAt(r.m_collisionObject, child);
@@ -196,32 +213,13 @@ struct PhysicsWorld::Impl {
                 normalInWorldSpace ? r.m_hitNormalLocal
                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             const float distance = r.m_hitFraction * length;
-            const RaycastHit hit{c, origin + unit * distance, glm::normalize(physics_detail::ToGlm(n)),
-                                 distance};
-            if (all) {
-                all->push_back(hit);
-                return m_closestHitFraction;
-            }
-            best = hit;
-            found = true;
-            m_collisionObject = r.m_collisionObject;
-            m_closestHitFraction = r.m_hitFraction;
-            return r.m_hitFraction;
+            if (!all) m_collisionObject = r.m_collisionObject;
+            return Keep({c, origin + unit * distance, glm::normalize(physics_detail::ToGlm(n)), distance},
+                        r.m_hitFraction);
         }
     };
 
-    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-        uint32_t mask;
-        QueryTriggers triggers;
-        glm::vec3 origin, unit;
-        float length;
-        std::vector<RaycastHit>* all = nullptr;
-        RaycastHit best;
-        bool found = false;
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-        }
+    struct SweepCollector : CastCollector<btCollisionWorld::ConvexResultCallback> {
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             // Bullet sometimes reports a collider the sphere starts in, at distance 0: casts never do.
             if (r.m_hitFraction <= 0.f) return m_closestHitFraction;
@@ -231,16 +229,9 @@ struct PhysicsWorld::Impl {
             const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                          r.m_hitNormalLocal;
-            const RaycastHit hit{c, physics_detail::ToGlm(r.m_hitPointLocal),
-                                 glm::normalize(physics_detail::ToGlm(n)), r.m_hitFraction * length};
-            if (all) {
-                all->push_back(hit);
-                return m_closestHitFraction;
-            }
-            best = hit;
-            found = true;
-            m_closestHitFraction = r.m_hitFraction;
-            return r.m_hitFraction;
+            return Keep({c, physics_detail::ToGlm(r.m_hitPointLocal),
+                         glm::normalize(physics_detail::ToGlm(n)), r.m_hitFraction * length},
+                        r.m_hitFraction);
         }
     };
 
