@@ -1,6 +1,8 @@
 #include "game/scene/Launcher.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -26,6 +28,51 @@
 #include "game/ui/StatsOverlay.h"
 
 namespace Tavrin {
+namespace {
+
+// What every windowed run starts with: the window, its renderer (made once the GL context exists), the
+// interface drawer and the card pictures; and how it ends: the frames, then the screenshot if one is named.
+struct WindowRun {
+    engine::SdlWindow window;
+    std::optional<engine::Gles3Renderer> renderer;
+
+    bool Open(std::ostream& err) {
+        if (!window.ok()) {
+            err << "grumbo: cannot open the window: " << window.error() << '\n';
+            return false;
+        }
+        renderer.emplace();
+        if (!renderer->ok()) {
+            err << "grumbo: the renderer did not start (see the log)\n";
+            return false;
+        }
+        window.SetSurface(&*renderer);
+        engine::UiRenderer::Install(*renderer);
+        CardPictures::Install(*renderer, ModelLibrary::Instance(), engine::SpriteAtlas::Default());
+        return true;
+    }
+    int Run(engine::App& app, long frames, const std::string& screenshot, std::ostream& err) {
+        window.SetApp(&app);
+        app.SetBackend(&window);
+        const int code = app.Run(frames);
+        if (!screenshot.empty() && !window.SaveScreenshot(screenshot)) {
+            err << "grumbo: cannot save the screenshot " << screenshot << '\n';
+            return 1;
+        }
+        return code;
+    }
+};
+
+int RunGallery(const LaunchOptions& options, std::ostream& err) {
+    WindowRun view;
+    if (!view.Open(err)) return 1;
+    int environment = 0;
+    engine::App app([&environment](engine::Scene& scene) { Gallery::Build(scene, environment); });
+    Gallery::ShowNextEnvironmentOnTap(app, environment);
+    return view.Run(app, options.frames, options.screenshot, err);
+}
+
+}  // namespace
 
 int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     try {
@@ -49,7 +96,7 @@ int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
 }
 
 int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.gallery) return Gallery::Run(options.frames, options.screenshot, err);
+    if (options.gallery) return RunGallery(options, err);
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
@@ -75,40 +122,23 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, {}, out, err)) return 1;
         return app.Run(options.frames);
     }
-    // The GL context must exist before the renderer and the scene are made.
-    engine::SdlWindow window;
-    if (!window.ok()) {
-        err << "grumbo: cannot open the window: " << window.error() << '\n';
-        return 1;
-    }
-    engine::Gles3Renderer renderer;
-    if (!renderer.ok()) {
-        err << "grumbo: the renderer did not start (see the log)\n";
-        return 1;
-    }
-    window.SetSurface(&renderer);
+    // The window and the renderer exist before the scene is made.
+    WindowRun view;
+    if (!view.Open(err)) return 1;
     // A machine without a sound device plays on in silence.
     engine::Audio::UseMixer();
     ModelViews::Install();
-    CardPictures::Install(renderer, ModelLibrary::Instance(), engine::SpriteAtlas::Default());
     // The interface, the stats and the screenshot need the app alive: the window runs its frames.
     auto runInWindow = [&](engine::App& app) {
-        window.SetApp(&app);
-        app.SetBackend(&window);
         engine::Time::timeScale = options.timeScale;  // the bot's run starts from a reset clock
-        const auto screenshot = [&window](const std::string& file) { return window.SaveScreenshot(file); };
+        const auto screenshot = [&view](const std::string& file) { return view.window.SaveScreenshot(file); };
         if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, screenshot, out, err))
             return 1;
-        if (options.stats) StatsOverlay::Install(app, renderer);
-        const int code = app.Run(options.frames);
+        if (options.stats) StatsOverlay::Install(app, *view.renderer);
+        const int code = view.Run(app, options.frames, options.screenshot, err);
         if (options.stats) StatsOverlay::Report(out);
-        if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
-            err << "grumbo: cannot save the screenshot " << options.screenshot << '\n';
-            return 1;
-        }
         return code;
     };
-    engine::UiRenderer::Install(renderer);
     if (options.autoplay) {
         // The bot plays in the window: the arena without screens, seen through the main camera.
         autoplay.addViews = [](const ArenaHeadless& h) {

@@ -8,9 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PointerInput.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gles3Renderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,9 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiRenderer.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/CardPictures.h"
 #include "game/ui/ModelLibrary.h"
 
 namespace Tavrin {
@@ -151,25 +147,7 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
         animators[i]->Play(kStates[i % std::size(kStates)], static_cast<float>(i % 7) / 7.0f);
 }
 
-int Gallery::Run(long frames, const std::string& screenshot, std::ostream& err) {
-    engine::SdlWindow window;
-    if (!window.ok()) {
-        err << "grumbo: cannot open the window: " << window.error() << '\n';
-        return 1;
-    }
-    engine::Gles3Renderer renderer;
-    if (!renderer.ok()) {
-        err << "grumbo: the renderer did not start (see the log)\n";
-        return 1;
-    }
-    window.SetSurface(&renderer);
-    engine::UiRenderer::Install(renderer);
-    CardPictures::Install(renderer, ModelLibrary::Instance(), engine::SpriteAtlas::Default());
-    int environment = 0;
-    engine::App app([&environment](engine::Scene& scene) { Build(scene, environment); });
-    window.SetApp(&app);
-    app.SetBackend(&window);
-    // A tap shows the next environment.
+void Gallery::ShowNextEnvironmentOnTap(engine::App& app, int& environment) {
     app.AddFrameHook([&environment](engine::App& a) {
         engine::PointerEvent event;
         bool tapped = false;
@@ -178,12 +156,6 @@ int Gallery::Run(long frames, const std::string& screenshot, std::ostream& err) 
         environment = (environment + 1) % std::max(1, ModelLibrary::Instance().environmentCount());
         a.scene().RequestReload();
     });
-    const int code = app.Run(frames);
-    if (!screenshot.empty() && !window.SaveScreenshot(screenshot)) {
-        err << "grumbo: cannot save the screenshot " << screenshot << '\n';
-        return 1;
-    }
-    return code;
 }
 
 }  // namespace Tavrin

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <ostream>
-#include <string>
-
 #include <glm/glm.hpp>
 
 namespace engine {
+class App;
 class Scene;
-}
+}  // namespace engine
 
 namespace Tavrin {
 
@@ -21,9 +19,8 @@ class Gallery {
     static glm::vec3 LevelPosition(int level);
 
     static void Build(engine::Scene& scene, int environmentIndex = 0);
-    /// Opens the window on the gallery: frames < 0 runs until closed; a tap shows the next environment; the
-    /// last frame is saved to screenshot when one is named. Returns the exit code.
-    static int Run(long frames, const std::string& screenshot, std::ostream& err);
+    /// A tap makes the app rebuild the gallery on the next environment (environment is what Build reads).
+    static void ShowNextEnvironmentOnTap(engine::App& app, int& environment);
 };
 
 }  // namespace Tavrin
