@@ -1,15 +1,9 @@
 #include "engine/platform/Clock.h"
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/SystemClock.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<Clock>& CurrentClock() {
-    static std::unique_ptr<Clock> clock;
-    return clock;
-}
-}  // namespace
-
 int Clock::SecondsOfDay() const {
     const int64_t local = LocalSeconds();
     // Floor modulo, so that instants before 1970 still land in 0..86399.
@@ -17,12 +11,11 @@ int Clock::SecondsOfDay() const {
 }
 
 Clock& Clock::Current() {
-    if (!CurrentClock()) CurrentClock() = std::make_unique<SystemClock>();
-    return *CurrentClock();
+    return ServiceSlot<Clock, SystemClock>::Get();
 }
 
 void Clock::SetCurrent(std::unique_ptr<Clock> clock) {
-    CurrentClock() = std::move(clock);
+    ServiceSlot<Clock, SystemClock>::Set(std::move(clock));
 }
 
 }  // namespace engine

@@ -1,22 +1,15 @@
 #include "engine/platform/Haptics.h"
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/LogHaptics.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<Haptics>& CurrentHaptics() {
-    static std::unique_ptr<Haptics> haptics;
-    return haptics;
-}
-}  // namespace
-
 Haptics& Haptics::Current() {
-    if (!CurrentHaptics()) CurrentHaptics() = std::make_unique<LogHaptics>();
-    return *CurrentHaptics();
+    return ServiceSlot<Haptics, LogHaptics>::Get();
 }
 
 void Haptics::SetCurrent(std::unique_ptr<Haptics> haptics) {
-    CurrentHaptics() = std::move(haptics);
+    ServiceSlot<Haptics, LogHaptics>::Set(std::move(haptics));
 }
 
 const char* ToString(HapticImpact kind) {

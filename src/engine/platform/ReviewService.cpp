@@ -1,22 +1,16 @@
 #include "engine/platform/ReviewService.h"
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/LogReviewService.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<ReviewService>& CurrentService() {
-    static std::unique_ptr<ReviewService> service;
-    return service;
-}
-}  // namespace
 
 ReviewService& ReviewService::Current() {
-    if (!CurrentService()) CurrentService() = std::make_unique<LogReviewService>();
-    return *CurrentService();
+    return ServiceSlot<ReviewService, LogReviewService>::Get();
 }
 
 void ReviewService::SetCurrent(std::unique_ptr<ReviewService> service) {
-    CurrentService() = std::move(service);
+    ServiceSlot<ReviewService, LogReviewService>::Set(std::move(service));
 }
 
 }  // namespace engine

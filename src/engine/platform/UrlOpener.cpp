@@ -1,14 +1,10 @@
 #include "engine/platform/UrlOpener.h"
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/SdlUrlOpener.h"
 
 namespace engine {
 namespace {
-std::unique_ptr<UrlOpener>& CurrentOpener() {
-    static std::unique_ptr<UrlOpener> opener;
-    return opener;
-}
-
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -25,12 +21,11 @@ bool UrlOpener::IsWebAddress(const std::string& url) {
 }
 
 UrlOpener& UrlOpener::Current() {
-    if (!CurrentOpener()) CurrentOpener() = std::make_unique<SdlUrlOpener>();
-    return *CurrentOpener();
+    return ServiceSlot<UrlOpener, SdlUrlOpener>::Get();
 }
 
 void UrlOpener::SetCurrent(std::unique_ptr<UrlOpener> opener) {
-    CurrentOpener() = std::move(opener);
+    ServiceSlot<UrlOpener, SdlUrlOpener>::Set(std::move(opener));
 }
 
 }  // namespace engine

@@ -1,22 +1,15 @@
 #include "game/services/AdNetwork.h"
 
+#include "engine/core/ServiceSlot.h"
 #include "game/services/LocalAdNetwork.h"
 
 namespace Tavrin {
-namespace {
-std::unique_ptr<AdNetwork>& CurrentNetwork() {
-    static std::unique_ptr<AdNetwork> network;
-    return network;
-}
-}  // namespace
-
 AdNetwork& AdNetwork::Current() {
-    if (!CurrentNetwork()) CurrentNetwork() = std::make_unique<LocalAdNetwork>();
-    return *CurrentNetwork();
+    return engine::ServiceSlot<AdNetwork, LocalAdNetwork>::Get();
 }
 
 void AdNetwork::SetCurrent(std::unique_ptr<AdNetwork> network) {
-    CurrentNetwork() = std::move(network);
+    engine::ServiceSlot<AdNetwork, LocalAdNetwork>::Set(std::move(network));
 }
 
 }  // namespace Tavrin

@@ -1,22 +1,15 @@
 #include "game/services/NotificationService.h"
 
+#include "engine/core/ServiceSlot.h"
 #include "game/services/LocalNotificationService.h"
 
 namespace Tavrin {
-namespace {
-std::unique_ptr<NotificationService>& CurrentService() {
-    static std::unique_ptr<NotificationService> service;
-    return service;
-}
-}  // namespace
-
 NotificationService& NotificationService::Current() {
-    if (!CurrentService()) CurrentService() = std::make_unique<LocalNotificationService>();
-    return *CurrentService();
+    return engine::ServiceSlot<NotificationService, LocalNotificationService>::Get();
 }
 
 void NotificationService::SetCurrent(std::unique_ptr<NotificationService> service) {
-    CurrentService() = std::move(service);
+    engine::ServiceSlot<NotificationService, LocalNotificationService>::Set(std::move(service));
 }
 
 }  // namespace Tavrin
