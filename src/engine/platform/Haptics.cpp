@@ -4,6 +4,7 @@
 #include "engine/platform/LogHaptics.h"
 
 namespace engine {
+
 Haptics& Haptics::Current() {
     return ServiceSlot<Haptics, LogHaptics>::Get();
 }

@@ -4,6 +4,7 @@
 #include "engine/platform/NtpClient.h"
 
 namespace engine {
+
 NetworkTime& NetworkTime::Current() {
     return ServiceSlot<NetworkTime, NtpClient>::Get();
 }

@@ -4,6 +4,7 @@
 #include "game/services/LocalAdNetwork.h"
 
 namespace Tavrin {
+
 AdNetwork& AdNetwork::Current() {
     return engine::ServiceSlot<AdNetwork, LocalAdNetwork>::Get();
 }

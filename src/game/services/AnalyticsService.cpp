@@ -4,6 +4,7 @@
 #include "game/services/LocalAnalyticsService.h"
 
 namespace Tavrin {
+
 AnalyticsService& AnalyticsService::Current() {
     return engine::ServiceSlot<AnalyticsService, LocalAnalyticsService>::Get();
 }

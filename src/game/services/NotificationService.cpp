@@ -4,6 +4,7 @@
 #include "game/services/LocalNotificationService.h"
 
 namespace Tavrin {
+
 NotificationService& NotificationService::Current() {
     return engine::ServiceSlot<NotificationService, LocalNotificationService>::Get();
 }
