@@ -19,17 +19,6 @@
 
 namespace Tavrin {
 
-namespace {
-
-constexpr float kTiny = 0.00001f;
-
-glm::vec3 SafeNormalize(const glm::vec3& v) {
-    const float length = glm::length(v);
-    return length > kTiny ? v / length : glm::vec3(0.f);
-}
-
-}  // namespace
-
 Character::Character() = default;
 
 void Character::SetTarget(Character* value) {
@@ -146,7 +135,7 @@ void Character::PoolCharacter() {
 void Character::Divert(const glm::vec3& from) {
     const float angle = engine::Random::Range(0, 2) == 0 ? 90.f : -90.f;
     const glm::vec3 rotated = Utilities::RotateAroundPoint(from, transform().position(), angle);
-    SetTarget(SafeNormalize(rotated) * Gamification::Instance->gameSettings().spawnRange);
+    SetTarget(Utilities::SafeNormalize(rotated) * Gamification::Instance->gameSettings().spawnRange);
 }
 
 void Character::Stop() {

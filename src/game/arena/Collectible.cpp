@@ -15,6 +15,7 @@
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/GridCell.h"
 #include "game/frame/Config.h"
+#include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -86,8 +87,7 @@ void Collectible::FixedUpdate() {
     if (!Config::isMatchActive() || state_ != CharacterState::Run || !chaser || !rigidBody) return;
     const GameSettings& settings = Gamification::Instance->gameSettings();
     const glm::vec3 away = rigidBody->position() - chaser->position();
-    const float length = glm::length(away);
-    const glm::vec3 d = length > 0.00001f ? away / length : glm::vec3(0.f);
+    const glm::vec3 d = Utilities::SafeNormalize(away);
     rigidBody->SetVelocity(d * settings.characterVelocity * settings.collectibleVelocityMultiplier * 60.f *
                            engine::Time::fixedDeltaTime);
     if (d != glm::vec3(0.f) && body)

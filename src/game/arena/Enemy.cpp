@@ -12,6 +12,7 @@
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
+#include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -79,13 +80,12 @@ void Enemy::RunToTarget() {
     const GameSettings& settings = Gamification::Instance->gameSettings();
     glm::vec3 to = targetPos - rigidBody->position();
     to.y = 0.f;
-    const float length = glm::length(to);
-    SetTargetDir(length > kTiny ? to / length : glm::vec3(0.f));
+    SetTargetDir(Utilities::SafeNormalize(to));
     velocity = targetDir() * settings.characterVelocity * engine::Time::fixedDeltaTime * 60.f *
                chaseVelocityMultiplier * speedMultiplier;
     rigidBody->SetVelocity(velocity);
     rigidBody->SetAngularVelocity(glm::vec3(0.f));
-    if (length * length < 1.f && !target() && !targetCollectible) SetTarget();
+    if (glm::dot(to, to) < 1.f && !target() && !targetCollectible) SetTarget();
 }
 
 void Enemy::FixedUpdate() {

@@ -24,15 +24,8 @@ namespace Tavrin {
 
 namespace {
 
-constexpr float kTiny = 0.00001f;
-
-glm::vec3 SafeNormalize(const glm::vec3& v) {
-    const float length = glm::length(v);
-    return length > kTiny ? v / length : glm::vec3(0.f);
-}
-
 glm::vec3 Flat(const glm::vec3& v) {
-    return SafeNormalize(glm::vec3(v.x, 0.f, v.z));
+    return Utilities::SafeNormalize(glm::vec3(v.x, 0.f, v.z));
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ void Player::FixedUpdate() {
         const float h = floatingJoystick ? floatingJoystick->Horizontal() : 0.f;
         const float v = floatingJoystick ? floatingJoystick->Vertical() : 0.f;
         desiredMoveDirection = forward * v + right * h;
-        SetTargetDir(SafeNormalize(desiredMoveDirection));
+        SetTargetDir(Utilities::SafeNormalize(desiredMoveDirection));
         velocity =
             targetDir() * settings.characterVelocity * engine::Time::fixedDeltaTime * 60.f * speedMultiplier;
         if (glm::dot(desiredMoveDirection, desiredMoveDirection) >= 1e-10f) {
@@ -159,8 +152,9 @@ void Player::Fight(Enemy& enemy) {
 }
 
 bool Player::IsFacingEnemy(const Enemy& enemy) const {
-    const glm::vec3 a = SafeNormalize(desiredMoveDirection) * 100.f;
-    const glm::vec3 b = SafeNormalize(transform().position() - enemy.transform().position()) * 100.f;
+    const glm::vec3 a = Utilities::SafeNormalize(desiredMoveDirection) * 100.f;
+    const glm::vec3 b =
+        Utilities::SafeNormalize(transform().position() - enemy.transform().position()) * 100.f;
     const float lengths = glm::length(a) * glm::length(b);
     if (lengths < 1e-15f) return false;
     const float cosine = glm::clamp(glm::dot(a, b) / lengths, -1.f, 1.f);

@@ -119,6 +119,11 @@ glm::vec3 Utilities::RotateAroundPoint(const glm::vec3& point, const glm::vec3& 
     return center + yaw * (point - center);
 }
 
+glm::vec3 Utilities::SafeNormalize(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.00001f ? v / length : glm::vec3(0.f);
+}
+
 // Every kind feels the same: one short pulse.
 void Utilities::Haptic(HapticImpact) {
     Vibrate(60, 5);

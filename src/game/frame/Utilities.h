@@ -57,6 +57,8 @@ class Utilities {
     /// point turned about the vertical axis through center by angle degrees, in the sense of the engine's
     /// yaw.
     static glm::vec3 RotateAroundPoint(const glm::vec3& point, const glm::vec3& center, float angle);
+    /// v at unit length, or zero when it is too short (at most 0.00001) to have a direction.
+    static glm::vec3 SafeNormalize(const glm::vec3& v);
 
     /// A 60 ms pulse at amplitude 5 whatever the kind, when haptics are on.
     static void Haptic(HapticImpact kind);
