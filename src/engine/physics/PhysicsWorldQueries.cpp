@@ -30,65 +30,78 @@ void SortHits(std::vector<RaycastHit>& hits) {
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, uint32_t layerMask,
-                                                QueryTriggers triggers) {
-    Impl::RayCollector cb;
-    if (!impl_ || !CastLine(direction, maxDistance, cb.unit, cb.length)) return std::nullopt;
+// Sets a ray or sphere collector up for a cast; false when there is nothing to cast. With all (emptied by
+// the caller), every hit is kept there.
+template <class Collector>
+static bool Aim(Collector& cb, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                uint32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>* all) {
+    if (!CastLine(direction, maxDistance, cb.unit, cb.length)) return false;
     cb.mask = layerMask;
     cb.triggers = triggers;
     cb.origin = origin;
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + cb.unit * cb.length), cb);
+    cb.all = all;
+    return true;
+}
+
+// The nearest hit, or nothing; every hit, nearest first, in all when it was given.
+template <class Collector>
+static std::optional<RaycastHit> Finish(const Collector& cb) {
+    if (cb.all) SortHits(*cb.all);
     if (!cb.found) return std::nullopt;
     return cb.best;
+}
+
+// The world's internals come in as a template argument.
+template <class Impl>
+static std::optional<RaycastHit> CastRay(Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
+                                         float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                                         std::vector<RaycastHit>* all) {
+    typename Impl::RayCollector cb;
+    if (!Aim(cb, origin, direction, maxDistance, layerMask, triggers, all)) return std::nullopt;
+    impl.world.rayTest(ToBt(origin), ToBt(origin + cb.unit * cb.length), cb);
+    return Finish(cb);
+}
+
+template <class Impl>
+static std::optional<RaycastHit> CastSphere(Impl& impl, const glm::vec3& origin, float radius,
+                                            const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggers triggers, std::vector<RaycastHit>* all) {
+    typename Impl::SweepCollector cb;
+    if (!Aim(cb, origin, direction, maxDistance, layerMask, triggers, all)) return std::nullopt;
+    impl.querySphere.setUnscaledRadius(radius);
+    const glm::quat identity(1.f, 0.f, 0.f, 0.f);
+    impl.world.convexSweepTest(&impl.querySphere, MakeTransform(origin, identity),
+                               MakeTransform(origin + cb.unit * cb.length, identity), cb);
+    return Finish(cb);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    if (!impl_) return std::nullopt;
+    return CastRay(*impl_, origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              uint32_t layerMask, std::vector<RaycastHit>& out, QueryTriggers triggers) {
     out.clear();
-    Impl::RayCollector cb;
-    if (!impl_ || !CastLine(direction, maxDistance, cb.unit, cb.length)) return 0;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
-    cb.origin = origin;
-    cb.all = &out;
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + cb.unit * cb.length), cb);
-    SortHits(out);
+    if (impl_) CastRay(*impl_, origin, direction, maxDistance, layerMask, triggers, &out);
     return static_cast<int>(out.size());
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
                                                    const glm::vec3& direction, float maxDistance,
                                                    uint32_t layerMask, QueryTriggers triggers) {
-    Impl::SweepCollector cb;
-    if (!impl_ || !(radius > 0.f) || !CastLine(direction, maxDistance, cb.unit, cb.length))
-        return std::nullopt;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
-    cb.origin = origin;
-    impl_->querySphere.setUnscaledRadius(radius);
-    const glm::quat identity(1.f, 0.f, 0.f, 0.f);
-    impl_->world.convexSweepTest(&impl_->querySphere, MakeTransform(origin, identity),
-                                 MakeTransform(origin + cb.unit * cb.length, identity), cb);
-    if (!cb.found) return std::nullopt;
-    return cb.best;
+    if (!impl_ || !(radius > 0.f)) return std::nullopt;
+    return CastSphere(*impl_, origin, radius, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 int PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                 float maxDistance, uint32_t layerMask, std::vector<RaycastHit>& out,
                                 QueryTriggers triggers) {
     out.clear();
-    Impl::SweepCollector cb;
-    if (!impl_ || !(radius > 0.f) || !CastLine(direction, maxDistance, cb.unit, cb.length)) return 0;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
-    cb.origin = origin;
-    cb.all = &out;
-    impl_->querySphere.setUnscaledRadius(radius);
-    const glm::quat identity(1.f, 0.f, 0.f, 0.f);
-    impl_->world.convexSweepTest(&impl_->querySphere, MakeTransform(origin, identity),
-                                 MakeTransform(origin + cb.unit * cb.length, identity), cb);
-    SortHits(out);
+    if (impl_ && radius > 0.f)
+        CastSphere(*impl_, origin, radius, direction, maxDistance, layerMask, triggers, &out);
     return static_cast<int>(out.size());
 }
 
