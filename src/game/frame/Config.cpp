@@ -62,6 +62,7 @@ void Config::Reset() {
     shallWaitForinterstitial = false;
     shallShowRatingView = false;
     initialVersion_.clear();
+    initialVersionNum_ = 0;
     isHapticFeedbackEnabled_ = true;
     isSoundOn_ = true;
     mergeTutorial_ = 0;
@@ -71,6 +72,7 @@ void Config::Reset() {
 
 void Config::SetInitialVersion(const std::string& value) {
     initialVersion_ = value;
+    initialVersionNum_ = VersionNumber(value);
     Store().SetString(kInitialVersionKey, value);
 }
 

@@ -65,7 +65,7 @@ class Config {
 
     /// A version text as a number: first piece x 1000, second x 100, the rest x 1 ("1.0.8" is 1008).
     static int VersionNumber(const std::string& version);
-    static int initialVersionNum() { return VersionNumber(initialVersion_); }
+    static int initialVersionNum() { return initialVersionNum_; }
     static bool achievementsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
     static bool dailyRewardsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
 
@@ -81,6 +81,8 @@ class Config {
 
   private:
     static inline std::string initialVersion_;
+    /// initialVersion_ as a number, worked out when it is set: the rules read it many times a frame.
+    static inline int initialVersionNum_ = 0;
     static inline bool isHapticFeedbackEnabled_ = true;
     static inline bool isSoundOn_ = true;
     static inline int mergeTutorial_ = 0;

@@ -49,11 +49,11 @@ void LeagueManager::Unlock(int id, int difficultyLevel) {
 
 void LeagueManager::UnlockNext() {
     const int next = activeLeagueID + 1;
-    if (GetData(next) != nullptr) {
-        activeLeagueID = next;
-    } else {
-        Unlock(next, CurrentStartLevel() + 1);
+    if (GetData(next) == nullptr) {
+        Unlock(next, CurrentStartLevel() + 1);  // stores the record itself
+        return;
     }
+    activeLeagueID = next;
     Save();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include "game/frame/Extensions.h"
 
 #include "engine/core/Log.h"
 #include "game/meta/RuleMath.h"
@@ -124,9 +124,7 @@ std::vector<int> Economy::cardRewardFormation() {
         engine::Log::Info("<color=red>NOT ENOUGH SLOTS!!1 REMOVING ", levels.back(), "</color>");
         levels.pop_back();
     }
-    std::ostringstream joined;
-    for (size_t i = 0; i < levels.size(); ++i) joined << (i > 0 ? "-" : "") << levels[i];
-    engine::Log::Info("awardFormation : ", joined.str());
+    engine::Log::Info("awardFormation : ", Extensions::Print(levels));
     return levels;
 }
 

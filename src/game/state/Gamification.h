@@ -247,7 +247,7 @@ class Gamification : public engine::Component {
     bool UnlockSlot(int index);
     /// Two cards of this level may merge only while the result has progression data.
     bool CanMergeCards(int level) const;
-    void UpdateFormation(int formationIndex, int value, bool shallSave);
+    void UpdateFormation(int formationIndex, int value);
     void ExpandFormation(int value);
     /// Raises the start level to the highest card, then stores the formation.
     void SaveFormation();

@@ -109,7 +109,7 @@ void Gamification::PurchaseCard(Currency currency) {
         SetCard(card() - 1);
     }
     SetPurchaseCount(purchaseCount() + 1);
-    UpdateFormation(slot, purchaseCardLevel(), true);
+    UpdateFormation(slot, purchaseCardLevel());
 }
 
 void Gamification::ClaimCardFromDeck() {
@@ -121,7 +121,7 @@ void Gamification::ClaimCardFromDeck() {
     SaveCardDeck();
     const int64_t counted = RuleMath::PowerOfTwo(level - 1) / RuleMath::PowerOfTwo(purchaseCardLevel() - 1);
     SetPurchaseCount(ClampToInt(RuleMath::SaturatingAdd(purchaseCount(), counted)));
-    UpdateFormation(slot, level, true);
+    UpdateFormation(slot, level);
     SendRefresh(UIRefreshType::RefreshCardDeck);
 }
 
@@ -133,7 +133,7 @@ void Gamification::UpgradeCard(int index) {
     const int64_t cost = CardUpgradeCost(level);
     if (gold() < cost) return;
     SetGold(gold() - cost);
-    UpdateFormation(index, level + 1, true);
+    UpdateFormation(index, level + 1);
     SendGameEvent(GameEventType::UpdateSlotsWithFormation);
 }
 
@@ -143,7 +143,7 @@ bool Gamification::UnlockSlot(int index) {
     const int cost = slotUnlockCost();
     if (gem() < cost) return false;
     SetGem(gem() - cost);
-    UpdateFormation(index, kEmptySlot, true);
+    UpdateFormation(index, kEmptySlot);
     return true;
 }
 
@@ -151,7 +151,7 @@ bool Gamification::CanMergeCards(int level) const {
     return level >= 1 && level < maxCharacterLevel();
 }
 
-void Gamification::UpdateFormation(int formationIndex, int value, bool /*shallSave*/) {
+void Gamification::UpdateFormation(int formationIndex, int value) {
     if (formationIndex < 0 || formationIndex >= static_cast<int>(formation.size())) return;
     formation[formationIndex] = value;
     SaveFormation();
