@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StableSort.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Registry.h"
 
@@ -12,7 +13,7 @@ const std::vector<Camera*>& CameraOrder::For(const Scene& scene) {
     order.clear();
     for (Camera* c : Registry<Camera>::All())
         if (&c->scene() == &scene) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+    StableSortInPlace(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != 0) != (b->targetTexture != 0)) return a->targetTexture != 0;
         return a->depth < b->depth;
     });

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -136,7 +137,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
             line->positionCount() > 1)
             lines_.push_back(line);
 
-    std::stable_sort(active_.begin(), active_.end(), [](const DrawBatch* a, const DrawBatch* b) {
+    StableSortInPlace(active_.begin(), active_.end(), [](const DrawBatch* a, const DrawBatch* b) {
         return a->material->renderQueue < b->material->renderQueue;
     });
 }
