@@ -459,9 +459,12 @@ void Gles3Renderer::RenderCamera(Scene& scene, Camera& camera) {
             glEnable(GL_CULL_FACE);
         glUniform1i(uMode_, ModeOf(m.shading));
         glm::vec4 color = m.color;
-        if (m.shading == Shading::GroundOverlay) color = m.GetColor("_BackgroundColor", m.color);
+        // Only the ground overlay reads its named properties; other batches skip the lookups.
+        if (m.shading == Shading::GroundOverlay) {
+            color = m.GetColor("_BackgroundColor", m.color);
+            glUniform1f(uCutoff_, m.GetFloat("_BackgroundCutoff", 1.0f));
+        }
         glUniform4fv(uColor_, 1, glm::value_ptr(color));
-        glUniform1f(uCutoff_, m.GetFloat("_BackgroundCutoff", 1.0f));
         BindMesh(*b->mesh);
         BindInstanceAttributes(instanceBuffer_, first * sizeof(InstanceData));
         glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(b->mesh->vertices.size()),

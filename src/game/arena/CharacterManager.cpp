@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/arena/Enemy.h"
@@ -99,7 +100,7 @@ void CharacterManager::CullFarEnemies() {
     Gamification& g = *Gamification::Instance;
     const GameSettings& settings = g.gameSettings();
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
-    const uint32_t detectorMask = engine::LayerMask::GetMask("Detector");
+    const uint32_t detectorMask = engine::LayerMask::ForLayer(engine::Layers::Detector);
     const float now = engine::Time::time;
     cullScratch_.clear();
     for (Enemy* enemy : enemies) {
@@ -163,7 +164,7 @@ void CharacterManager::SpawnEnemy() {
 
     const glm::vec3 P = g.playerPos;
     const glm::vec3 D = player ? player->targetDir() : glm::vec3(0.f, 0.f, 1.f);
-    const uint32_t detectorMask = engine::LayerMask::GetMask("Detector");
+    const uint32_t detectorMask = engine::LayerMask::ForLayer(engine::Layers::Detector);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
     auto castToUser = [&](const glm::vec3& from) -> std::optional<engine::RaycastHit> {
         const glm::vec3 dir = P - from;
@@ -229,7 +230,7 @@ void CharacterManager::SpawnEnemy() {
 glm::vec3 CharacterManager::CheckSpawnPos(glm::vec3 p) {
     Gamification& g = *Gamification::Instance;
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
-    const uint32_t mask = engine::LayerMask::GetMask("Environment");
+    const uint32_t mask = engine::LayerMask::ForLayer(engine::Layers::Environment);
     for (int i = 0; i < 10; ++i) {
         if (!(glm::dot(p, p) < g.arenaSqrRadius)) continue;
         auto hit = physics.SphereCast(glm::vec3(p.x, 10.f, p.z), 0.5f, glm::vec3(0.f, -1.f, 0.f), 10.f, mask);

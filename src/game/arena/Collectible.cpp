@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/arena/ArenaView.h"
@@ -98,7 +99,8 @@ void Collectible::CheckGridCell() {
     static thread_local std::vector<engine::RaycastHit> hits;
     const glm::vec3 pos = transform().position();
     engine::PhysicsWorld::Of(scene()).RaycastAll(pos + glm::vec3(0.f, 10.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
-                                                 20.f, engine::LayerMask::GetMask("GridCell"), hits);
+                                                 20.f, engine::LayerMask::ForLayer(engine::Layers::GridCell),
+                                                 hits);
     if (parentCell) parentCell->UnregisterCollectible(*this);
     for (const engine::RaycastHit& hit : hits) {
         engine::GameObject& o = hit.collider->gameObject();

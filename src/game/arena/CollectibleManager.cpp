@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/arena/Bonus.h"
 #include "game/arena/CharacterManager.h"
@@ -92,7 +93,8 @@ std::vector<glm::vec3> CollectibleManager::CellCentres(float radius, float cellR
 }
 
 void CollectibleManager::Start() {
-    positionAvailabilityMask = engine::LayerMask::GetMask("Character", "Environment");
+    positionAvailabilityMask = engine::LayerMask::ForLayer(engine::Layers::Character) |
+                               engine::LayerMask::ForLayer(engine::Layers::Environment);
     for (GridCell* cell : cells) cell->manager = this;
     const float usable = usableRadius();
     const float fill = Gamification::Instance->gameSettings().collectibleFillRate;
@@ -394,7 +396,8 @@ void CollectibleManager::PoolBonus(Bonus& bonus) {
 }
 
 void CollectibleManager::TryCellEntryBonus(GridCell& cell) {
-    const uint32_t mask = engine::LayerMask::GetMask("Character", "Environment");
+    const uint32_t mask = engine::LayerMask::ForLayer(engine::Layers::Character) |
+                          engine::LayerMask::ForLayer(engine::Layers::Environment);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
     for (const glm::vec3& p : cell.locations) {
         if (!physics.SphereCast(p + glm::vec3(0.f, 10.f, 0.f), 0.5f, glm::vec3(0.f, -1.f, 0.f), 10.f, mask)) {

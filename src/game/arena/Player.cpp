@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/arena/CharacterManager.h"
@@ -163,7 +164,7 @@ bool Player::IsFacingEnemy(const Enemy& enemy) const {
 
 glm::vec3 Player::CalculateInitialPosition() const {
     Gamification& g = *Gamification::Instance;
-    const uint32_t mask = engine::LayerMask::GetMask("Environment");
+    const uint32_t mask = engine::LayerMask::ForLayer(engine::Layers::Environment);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
     for (;;) {
         const float radius = g.radius() * engine::Random::Range(0.25f, 0.5f);
