@@ -29,11 +29,6 @@ int RoundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-glm::vec3 SafeNormalize(const glm::vec3& v) {
-    const float length = glm::length(v);
-    return length > 0.00001f ? v / length : glm::vec3(0.f);
-}
-
 }  // namespace
 
 void CharacterManager::Awake() {
@@ -197,7 +192,7 @@ void CharacterManager::SpawnEnemy() {
             const glm::vec3 q = P + D * settings.spawnRange;
             if (auto hit = castToUser(q)) {
                 spawn = Utilities::RotateAroundPoint(q, hit->point, 45.f);
-                runTarget = spawn + 40.f * SafeNormalize(hit->point - spawn);
+                runTarget = spawn + 40.f * Utilities::SafeNormalize(hit->point - spawn);
                 if (b <= L) b = L + 1;
             }
         }
@@ -209,7 +204,7 @@ void CharacterManager::SpawnEnemy() {
         const glm::vec3 o = Utilities::RotateAroundPoint(P + D * 20.f, P, angle);
         if (auto hit = castToUser(o)) {
             const glm::vec3 h = hit->point - P;
-            spawn = P + SafeNormalize(h) * (glm::length(h) + 2.f);
+            spawn = P + Utilities::SafeNormalize(h) * (glm::length(h) + 2.f);
         }
     }
 

@@ -21,14 +21,13 @@ namespace {
 
 constexpr float kTiny = 0.00001f;
 
-// The model collider hangs two levels below the character's root.
-Enemy* EnemyOfModelCollider(engine::Collider& collider) {
+}  // namespace
+
+Enemy* Enemy::OfModelCollider(engine::Collider& collider) {
     engine::Transform* parent = collider.gameObject().transform().parent();
     engine::Transform* root = parent ? parent->parent() : nullptr;
     return root ? root->gameObject().GetComponent<Enemy>() : nullptr;
 }
-
-}  // namespace
 
 Enemy::Enemy() {
     side = CharacterSide::Enemy;
@@ -126,7 +125,7 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
         if (!wasDetected) wasDetected = true;
     } else if (o.CompareTag("Enemy")) {
         if (!target()) {
-            Enemy* other_enemy = EnemyOfModelCollider(other);
+            Enemy* other_enemy = OfModelCollider(other);
             if (other_enemy && other_enemy != this && !other_enemy->chaser && !other_enemy->target() &&
                 IsStrongerThan(*other_enemy))
                 SetTarget(other_enemy);
@@ -156,7 +155,7 @@ void Enemy::OnCollisionEnter(engine::Collider& other) {
         Character::OnCollisionEnter(other);
         return;
     }
-    Enemy* rival = EnemyOfModelCollider(other);
+    Enemy* rival = OfModelCollider(other);
     if (!rival || rival == this || !isAttackable() || !rival->isAttackable()) return;
     if (IsStrongerThan(*rival) && rival->activeBonus() != BonusType::Shield) {
         if (target() == rival) SetTarget(static_cast<Character*>(nullptr));

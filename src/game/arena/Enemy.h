@@ -12,6 +12,9 @@ class Enemy : public Character {
   public:
     Enemy();
 
+    /// The enemy a model collider belongs to: the model hangs two levels below the enemy's root.
+    static Enemy* OfModelCollider(engine::Collider& collider);
+
     engine::Transform* powerBarLocation = nullptr;
     engine::GameObject* targetCollectible = nullptr;
     bool wasDetected = false;

@@ -4,18 +4,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/ui/RichText.h"
+
 namespace Tavrin {
 
 glm::vec4 ModelJson::Color(const std::string& hex) {
-    if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#')
-        throw std::invalid_argument("colour \"" + hex + "\" is not #RRGGBB");
     glm::vec4 c(1.0f);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const std::string pair = hex.substr(i + 1, 2);
-        if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            throw std::invalid_argument("colour \"" + hex + "\" is not #RRGGBB");
-        c[static_cast<int>(i / 2)] = static_cast<float>(std::stoi(pair, nullptr, 16)) / 255.0f;
-    }
+    if (!engine::RichText::ParseHexColor(hex, c))
+        throw std::invalid_argument("colour \"" + hex + "\" is not #RRGGBB");
     return c;
 }
 
