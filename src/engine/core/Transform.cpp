@@ -17,9 +17,10 @@ Transform* Transform::Find(const std::string& name) const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    const glm::vec3 worldPos = position();
-    const glm::quat worldRot = rotation();
-    const glm::vec3 worldScale = lossyScale();
+    // The world pose is read before the move, and only when it is kept (pooled objects move by the hundred).
+    const glm::vec3 worldPos = worldPositionStays ? position() : glm::vec3(0.f);
+    const glm::quat worldRot = worldPositionStays ? rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::vec3 worldScale = worldPositionStays ? lossyScale() : glm::vec3(1.f);
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -34,6 +34,10 @@ class Layers {
         if (a < 0 || a >= kCount || b < 0 || b >= kCount) return false;
         return (matrix_[static_cast<size_t>(a)] >> b) & 1u;
     }
+    /// The layers that layer touches, as a mask (none for a layer out of range).
+    static uint32_t CollisionMask(int layer) {
+        return layer >= 0 && layer < kCount ? matrix_[static_cast<size_t>(layer)] : 0u;
+    }
     /// Every layer touches every layer again.
     static void ResetCollisionMatrix();
     /// Changes with every change of the matrix.

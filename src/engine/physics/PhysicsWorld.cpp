@@ -485,9 +485,8 @@ void PhysicsWorld::WriteBack(RigidBody& b) {
         pose.setOrigin(ToBt(p));
         rb.setWorldTransform(pose);
     }
-    const btQuaternion r = pose.getRotation();
     b.transform().SetPosition(p);
-    b.transform().SetRotation(glm::quat(r.w(), r.x(), r.y(), r.z()));
+    b.transform().SetRotation(ToGlm(pose.getRotation()));
     b.syncedPos_ = b.transform().position();
     b.syncedRot_ = b.transform().rotation();
     PlaceCarriedTriggers(b);

@@ -4,10 +4,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,19 +24,6 @@ namespace physics_detail {
 // What a Bullet object's user pointer stands for.
 inline constexpr int kColliderObject = 1;
 inline constexpr int kBodyObject = 2;
-
-inline btVector3 ToBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-inline glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-inline btQuaternion ToBt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-inline btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) {
-    return btTransform(ToBt(q), ToBt(p));
-}
 
 }  // namespace physics_detail
 
@@ -78,11 +68,10 @@ struct PhysicsWorld::Impl {
         return static_cast<uint32_t>(o->getUserIndex2());
     }
 
+    // Each layer's row of the matrix is a mask of the layers it touches: one test per layer set in a.
     static bool LayersTouch(uint32_t a, uint32_t b) {
-        for (int i = 0; i < Layers::kCount; ++i)
-            if ((a >> i) & 1u)
-                for (int j = 0; j < Layers::kCount; ++j)
-                    if (((b >> j) & 1u) && Layers::Collide(i, j)) return true;
+        for (uint32_t rest = a; rest != 0; rest &= rest - 1)
+            if (Layers::CollisionMask(std::countr_zero(rest)) & b) return true;
         return false;
     }
 

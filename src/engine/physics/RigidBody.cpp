@@ -5,19 +5,17 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
 int nextBodyKey = 1;
-btVector3 ToBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 }  // namespace
+
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
 
 RigidBody::RigidBody(const RigidBodyDef& def)
     : key_(nextBodyKey++),
@@ -94,8 +92,7 @@ glm::vec3 RigidBody::position() const {
 
 glm::quat RigidBody::rotation() const {
     if (!world_) return transform().rotation();
-    const btQuaternion q = body_->getWorldTransform().getRotation();
-    return {q.w(), q.x(), q.y(), q.z()};
+    return ToGlm(body_->getWorldTransform().getRotation());
 }
 
 void RigidBody::SetPosition(const glm::vec3& p) {
