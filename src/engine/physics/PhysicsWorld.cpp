@@ -214,9 +214,14 @@ void PhysicsWorld::RebuildColliderObject(Collider& c) {
         c.syncedRot_ = c.transform().rotation();
         o.setWorldTransform(MakeTransform(c.syncedPos_, c.syncedRot_));
     }
-    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    Insert(c);
+}
+
+void PhysicsWorld::Insert(Collider& c) {
+    impl_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
+                                    btBroadphaseProxy::AllFilter);
     // A new object is tested against resting bodies once; afterwards it rests too.
-    o.forceActivationState(ACTIVE_TAG);
+    c.object_->forceActivationState(ACTIVE_TAG);
     if (!c.body_) impl_->movedStatics.push_back(&c);
 }
 
@@ -388,10 +393,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         } else if (c.object_ && c.object_->getBroadphaseHandle()) {
             impl_->world.removeCollisionObject(c.object_.get());
             Impl::Tag(c);
-            impl_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
-                                            btBroadphaseProxy::AllFilter);
-            c.object_->forceActivationState(ACTIVE_TAG);
-            if (!c.body_) impl_->movedStatics.push_back(&c);
+            Insert(c);
         }
     }
     const Collider::Dimensions dims = c.dimensions();
@@ -448,10 +450,7 @@ void PhysicsWorld::RefreshAllPairs() {
     for (Collider* c : colliders_)
         if (c->object_ && c->object_->getBroadphaseHandle()) {
             impl_->world.removeCollisionObject(c->object_.get());
-            impl_->world.addCollisionObject(c->object_.get(), btBroadphaseProxy::DefaultFilter,
-                                            btBroadphaseProxy::AllFilter);
-            c->object_->forceActivationState(ACTIVE_TAG);
-            if (!c->body_) impl_->movedStatics.push_back(c);
+            Insert(*c);
         }
     for (RigidBody* b : bodies_) {
         impl_->world.removeRigidBody(b->body_.get());

@@ -111,6 +111,8 @@ class PhysicsWorld : public Component {
     void SyncCollider(Collider& c);
     void RebuildShape(RigidBody& b);
     void RebuildColliderObject(Collider& c);
+    /// Puts a collider's own object into the broadphase, awake for one test against resting bodies.
+    void Insert(Collider& c);
     void PlaceCarriedTriggers(RigidBody& b);
     void InsertBody(RigidBody& b);
     RigidBody* FindBody(Collider& c) const;
