@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/PointerInput.h"
@@ -46,7 +47,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         return;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(0) != 0) Log::Info("vsync could not be switched off: ", SDL_GetError());
+    ApplySwapInterval();
 }
 
 SdlWindow::~SdlWindow() {
@@ -137,9 +138,17 @@ bool SdlWindow::PollEvents(Scene& scene) {
     return open;
 }
 
+// The game asks for vsync through Time::vSyncCount (0: off, the loop paces itself).
+void SdlWindow::ApplySwapInterval() {
+    swapInterval_ = Time::vSyncCount;
+    if (SDL_GL_SetSwapInterval(swapInterval_) != 0)
+        Log::Info("swap interval ", swapInterval_, " not available: ", SDL_GetError());
+}
+
 void SdlWindow::Present(Scene& scene) {
     if (!context_) return;
     lastScene_ = &scene;
+    if (Time::vSyncCount != swapInterval_) ApplySwapInterval();
     if (surface_) surface_->DrawFrame(scene, drawableSize());
     SDL_GL_SwapWindow(window_);
 }

@@ -51,6 +51,7 @@ class SdlWindow : public FrameBackend {
 
   private:
     void HandlePointer(const SDL_Event& event);
+    void ApplySwapInterval();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -59,6 +60,7 @@ class SdlWindow : public FrameBackend {
     Scene* lastScene_ = nullptr;
     std::string error_;
     bool mouseDown_ = false;
+    int swapInterval_ = 0;
 };
 
 }  // namespace engine
