@@ -27,21 +27,10 @@ class Renderer {
   public:
     using OverlayDrawer = std::function<void(Renderer&)>;
 
-    /// The interface's reference canvas; DrawQuads2D scales it to the letterboxed viewport.
-    static constexpr glm::vec2 kReferenceCanvas{1080.0f, 1920.0f};
-
-    Renderer() {
-        if (!current_) current_ = this;
-    }
-    virtual ~Renderer() {
-        if (current_ == this) current_ = nullptr;
-    }
+    Renderer() = default;
+    virtual ~Renderer() = default;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
-
-    /// The renderer of the running app (the first one made, unless set); null before one exists.
-    static Renderer* current() { return current_; }
-    static void SetCurrent(Renderer* renderer) { current_ = renderer; }
 
     /// A new RGBA8 texture (rgba may be null for an empty one, w*h*4 bytes otherwise); never returns 0.
     virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;
@@ -68,7 +57,6 @@ class Renderer {
     virtual glm::ivec4 Viewport() const = 0;
 
     void AddOverlay(OverlayDrawer drawer) { overlays_.push_back(std::move(drawer)); }
-    void ClearOverlays() { overlays_.clear(); }
 
     /// Counts of the last finished frame.
     const FrameStats& lastFrameStats() const { return lastStats_; }
@@ -80,9 +68,6 @@ class Renderer {
     std::vector<OverlayDrawer> overlays_;
     FrameStats stats_;
     FrameStats lastStats_;
-
-  private:
-    static inline Renderer* current_ = nullptr;
 };
 
 }  // namespace engine
