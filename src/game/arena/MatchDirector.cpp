@@ -55,7 +55,7 @@ void MatchDirector::GameEventHandler(GameEventType eventType) {
             last.end = eventType;
             last.gameTime = engine::Time::time - startTime_;
             last.participants = g.startParticipantsCount;
-            StartRoutine(LevelEnd(eventType == GameEventType::DeathMatchOver ? 3.f : 2.f));
+            StartRoutine(LevelEnd(Gamification::LevelEndDelay(eventType)));
             break;
         default:
             break;
@@ -87,12 +87,10 @@ engine::Routine MatchDirector::LevelEnd(float delay) {
     last.eliminations = g.matchStats.eliminateCount;
     last.upgrades = g.matchStats.upgradeCount;
     last.collected = g.matchStats.collectibleCount;
-    last.gold = g.totalMatchGoldEarning();
-    last.gems = g.matchGemEarning();
-    g.MatchResultHandler();
     // The pay-out without videos: "no thanks" for the gold, the plain gems.
-    g.AddGold(last.gold);
-    g.SetGem(g.gem() + last.gems);
+    const Gamification::MatchPayOut payOut = g.PayOutMatch();
+    last.gold = payOut.gold;
+    last.gems = payOut.gems;
     EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
     inMatch_ = false;
     busy_ = false;

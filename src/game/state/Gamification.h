@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "game/arena/BonusType.h"
 #include "game/arena/CollectibleType.h"
+#include "game/frame/EventTypes.h"
 #include "game/meta/AchievementType.h"
 #include "game/meta/Award.h"
 #include "game/meta/DailyReward.h"
@@ -209,6 +210,14 @@ class Gamification : public engine::Component {
     engine::Routine PrepareEndingMatch();
     /// Scores the finished match once: best rank, achievements, league completion, daily reward use.
     void MatchResultHandler();
+    struct MatchPayOut {
+        int64_t gold = 0;
+        int64_t gems = 0;
+    };
+    /// The plain pay-out (no video): reads the match's gold and gems, scores the match, then credits both.
+    MatchPayOut PayOutMatch();
+    /// Seconds from a match's end to its end screen: a death match gets one more.
+    static float LevelEndDelay(GameEventType end) { return end == GameEventType::DeathMatchOver ? 3.f : 2.f; }
     /// The most gold this match can pay (plain units, before the medal multiplier).
     int64_t maxMatchEarning() const;
     int64_t matchEarning() const;

@@ -31,6 +31,15 @@ engine::Routine Gamification::PrepareEndingMatch() {
     deathMatchStartTime = 0.0f;
 }
 
+Gamification::MatchPayOut Gamification::PayOutMatch() {
+    // The earnings are read before the result handler moves the match into the profile.
+    const MatchPayOut payOut{totalMatchGoldEarning(), matchGemEarning()};
+    MatchResultHandler();
+    AddGold(payOut.gold);
+    SetGem(gem() + payOut.gems);
+    return payOut;
+}
+
 void Gamification::MatchResultHandler() {
     const int ranking = matchStats.ranking;
     engine::Log::Info("<color=cyan>MAX MATCH EARNING : ", maxMatchEarning(),

@@ -66,7 +66,7 @@ void EndPanel::GameEventHandler(GameEventType eventType) {
             // Only the first end of a running match opens the panel.
             if (ended_ || cleanedUp_) break;
             ended_ = true;
-            StartRoutine(OpenAfter(eventType == GameEventType::DeathMatchOver ? 3.f : 2.f));
+            StartRoutine(OpenAfter(Gamification::LevelEndDelay(eventType)));
             break;
         default:
             break;
@@ -80,13 +80,10 @@ engine::Routine EndPanel::OpenAfter(float delay) {
 
 void EndPanel::Open() {
     Gamification& g = *Gamification::Instance;
-    // The earnings are read before the result handler moves the match into the profile.
-    gold = g.totalMatchGoldEarning();
-    gems = g.matchGemEarning();
     ranking = g.matchStats.ranking;
-    g.MatchResultHandler();
-    g.AddGold(gold);
-    g.SetGem(g.gem() + gems);
+    const Gamification::MatchPayOut payOut = g.PayOutMatch();
+    gold = payOut.gold;
+    gems = payOut.gems;
     EventManager::Instance->SendEvent(UIRefreshType::Earnings);
     rankTxt->SetText("<size=60>排名</size>\n<color=#FFF100>#" + std::to_string(ranking) + "</color>");
     earningsTxt->SetText("+" + Utilities::ShortenNumberToThousands(gold, g.coefficient()) + " 金币   +" +

@@ -61,10 +61,8 @@ void UIController::GameEventHandler(GameEventType eventType) {
             break;
         case GameEventType::PlayerDidGetEliminated:
         case GameEventType::PlayerDidWin:
-            StartRoutine(ShowLevelEnd(2.f));
-            break;
         case GameEventType::DeathMatchOver:
-            StartRoutine(ShowLevelEnd(3.f));
+            StartRoutine(ShowLevelEnd(Gamification::LevelEndDelay(eventType)));
             break;
         case GameEventType::ShowEliminationGemEarning:
             StartRoutine(ShowGemFX());
