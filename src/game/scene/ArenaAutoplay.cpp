@@ -32,14 +32,7 @@ ArenaHeadless ArenaAutoplay::Build(engine::Scene& scene, bool withBot) {
     h.events = &scene.CreateObject("EventManager").AddComponent<EventManager>();
     h.gamification = &scene.CreateObject("Gamification").AddComponent<Gamification>();
     h.arena = ArenaScene::Build(scene);
-    h.engine = &scene.CreateObject("Engine").AddComponent<Engine>();
-    h.engine->collectibleManager = h.arena.collectibleManager;
-    h.engine->battleRoyale = h.arena.battleRoyale;
-    h.engine->player = h.arena.player;
-    h.engine->environment = h.arena.environment;
-    for (int i = 0; i < 2; ++i)
-        h.engine->environmentTemplates.push_back(
-            [i](engine::Scene& s) -> engine::GameObject* { return &ArenaScene::MakeEnvironment(s, i); });
+    h.engine = &ArenaScene::AddDriver(scene, h.arena, 2);
     h.director = &scene.CreateObject("MatchDirector").AddComponent<MatchDirector>();
     if (withBot) {
         Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();

@@ -23,6 +23,7 @@
 #include "game/arena/GridCellDetector.h"
 #include "game/arena/Player.h"
 #include "game/arena/RenderDetector.h"
+#include "game/frame/Engine.h"
 #include "game/ui/CameraFollow.h"
 #include "game/ui/FloatingJoystick.h"
 
@@ -207,6 +208,18 @@ GameObject& ArenaScene::MakeEffect(engine::Scene& scene, const std::string& name
     GameObject& fx = scene.CreateObject(name);
     Decorate(fx, name);
     return fx;
+}
+
+Engine& ArenaScene::AddDriver(engine::Scene& scene, const ArenaParts& arena, int environmentCount) {
+    Engine& driver = scene.CreateObject("Engine").AddComponent<Engine>();
+    driver.collectibleManager = arena.collectibleManager;
+    driver.battleRoyale = arena.battleRoyale;
+    driver.player = arena.player;
+    driver.environment = arena.environment;
+    for (int i = 0; i < environmentCount; ++i)
+        driver.environmentTemplates.push_back(
+            [i](engine::Scene& s) -> engine::GameObject* { return &MakeEnvironment(s, i); });
+    return driver;
 }
 
 ArenaParts ArenaScene::Build(engine::Scene& scene) {

@@ -8,6 +8,8 @@
 
 namespace Tavrin {
 
+class Engine;
+
 class BattleRoyale;
 class Bonus;
 class CameraFollow;
@@ -39,6 +41,8 @@ class ArenaScene {
     /// Names the arena's layers and sets which of them touch.
     static void SetUpLayers();
     static ArenaParts Build(engine::Scene& scene);
+    /// The game driver over the arena, with the templates of the first environmentCount environments.
+    static Engine& AddDriver(engine::Scene& scene, const ArenaParts& arena, int environmentCount);
 
     /// Environment `index`: the ground with its "GroundMainCollider" child and the obstacles of its layout.
     static engine::GameObject& MakeEnvironment(engine::Scene& scene, int index);

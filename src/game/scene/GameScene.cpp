@@ -37,7 +37,6 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.gamification->notificationController =
         &scene.CreateObject("NotificationController").AddComponent<NotificationController>();
 
-    ArenaScene::SetUpLayers();
     parts.arena = ArenaScene::Build(scene);
     const ArenaParts& arena = parts.arena;
 
@@ -48,15 +47,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.animationController =
         &scene.CreateObject("AnimationController").AddComponent<AnimationController>();
 
-    engine::GameObject& root = scene.CreateObject("Engine");
-    Engine& driver = root.AddComponent<Engine>();
-    driver.collectibleManager = arena.collectibleManager;
-    driver.battleRoyale = arena.battleRoyale;
-    driver.player = arena.player;
-    driver.environment = arena.environment;
-    for (int i = 0; i < kEnvironmentCount; ++i)
-        driver.environmentTemplates.push_back(
-            [i](engine::Scene& s) -> engine::GameObject* { return &ArenaScene::MakeEnvironment(s, i); });
+    Engine& driver = ArenaScene::AddDriver(scene, arena, kEnvironmentCount);
     parts.driver = &driver;
 
     // The interface: the thumb zone at the bottom, the screens above it.
