@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/LcgRandom.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -11,13 +12,9 @@
 namespace engine {
 namespace {
 // Effects draw from their own generator: the game's seeded sequence must not depend on what is drawn.
-float Unit() {
-    static uint32_t state = 0x9e3779b9u;
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-}
 float Between(float lo, float hi) {
-    return lo + (hi - lo) * Unit();
+    static LcgRandom effects(0x9e3779b9u);
+    return effects.Range(lo, hi);
 }
 }  // namespace
 

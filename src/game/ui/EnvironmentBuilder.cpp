@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/LcgRandom.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/ui/ModelJson.h"
 
@@ -14,25 +15,12 @@ using engine::MeshBuilder;
 using engine::PrimitiveDef;
 using engine::PrimitiveShape;
 
-class Dice {
-  public:
-    explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-    float Unit() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-
-  private:
-    uint32_t state_;
-};
-
 glm::vec4 Shade(glm::vec4 c, float f) {
     return {glm::min(glm::vec3(c) * f, glm::vec3(1.0f)), c.a};
 }
 
 void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, glm::vec4 color,
-             glm::vec4 trunk, Dice& dice) {
+             glm::vec4 trunk, engine::LcgRandom& dice) {
     const glm::quat turn = glm::angleAxis(dice.Range(0.0f, 6.283f), glm::vec3(0, 1, 0));
     if (kind == "tree") {
         mb.Add({.shape = PrimitiveShape::Cylinder,
@@ -163,7 +151,7 @@ EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
     look.groundMesh =
         MeshBuilder().Add({.shape = PrimitiveShape::Disc, .color = look.ground, .sides = 72}).Build();
 
-    Dice dice(d.value("seed", 1u));
+    engine::LcgRandom dice(d.value("seed", 1u) * 2654435761u + 1u);
     MeshBuilder props;
     const float outerRadius = d.value("outerRadius", 120.0f);
     props.Add({.shape = PrimitiveShape::Disc,
