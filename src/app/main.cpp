@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
                  "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
+    CLI::App* analytics = cli.add_subcommand(
+        "analytics", "print how often each analytics event was sent, then the last events");
+    analytics->add_option("--data-dir", options.dataDir, "folder of the analytics log");
+    analytics
+        ->add_option("--last", options.analyticsLast, "how many of the newest events to print (0 or more)")
+        ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
         if (cli.count("--frames") > 0 && options.frames < 0)
@@ -50,5 +56,6 @@ int main(int argc, char** argv) {
     }
     options.hasSeed = seed->count() > 0;
     if (prefs->parsed()) options.command = Tavrin::LaunchOptions::Command::Prefs;
+    if (analytics->parsed()) options.command = Tavrin::LaunchOptions::Command::Analytics;
     return Tavrin::Launcher::Run(options, std::cout, std::cerr);
 }

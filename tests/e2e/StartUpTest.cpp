@@ -89,14 +89,28 @@ TEST_F(StartUp, AFirstRunStoresTheFreshProfile) {
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(prefs[key], value) << key;
     EXPECT_TRUE(prefs.count("InstallTime") && prefs.count("InstallDay"));
-    EXPECT_NE(ReadFile(fs::path(dataDir_) / "analytics.log").find("design GameLaunch:1.1.0 0\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(fs::path(dataDir_) / "analytics.jsonl").find(R"("kind":"design","name":"GameLaunch:1.1.0")"),
+        std::string::npos);
 
     // A second run keeps what the first stored.
     ASSERT_EQ(Play().status, 0);
     auto again = Prefs();
     EXPECT_EQ(again["InstallTime"], prefs["InstallTime"]);
     EXPECT_EQ(again["InitialVersion"], "1.1.0");
+}
+
+TEST_F(StartUp, TheAnalyticsCommandCountsTheEventsOfTwoRunsAndListsTheNewest) {
+    ASSERT_EQ(Play().status, 0);
+    ASSERT_EQ(Play().status, 0);
+    // A line cut short by a kill is skipped, not fatal.
+    std::ofstream(fs::path(dataDir_) / "analytics.jsonl", std::ios::app) << "{\"kind\":\"des";
+    const Result r = Run("analytics --last 1 --data-dir '" + dataDir_ + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  2 GameLaunch:1.1.0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("last 1 events:\n  {"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("not an analytics event, skipped"), std::string::npos) << r.err;
+    EXPECT_EQ(Run("analytics --last -1 --data-dir '" + dataDir_ + "'").status, 2);
 }
 
 TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {

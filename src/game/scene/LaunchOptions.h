@@ -7,7 +7,7 @@ namespace Tavrin {
 
 /// What the command line asked for.
 struct LaunchOptions {
-    enum class Command { Play, Prefs };
+    enum class Command { Play, Prefs, Analytics };
 
     Command command = Command::Play;
     bool headless = false;
@@ -34,6 +34,8 @@ struct LaunchOptions {
     bool gallery = false;
     /// Automation script played in frame time; empty for none.
     std::string script;
+    /// Events `grumbo analytics` lists after the counts.
+    int analyticsLast = 10;
     /// Shows draw calls, triangles and frame times on screen and prints a summary at the end (window only).
     bool stats = false;
 };

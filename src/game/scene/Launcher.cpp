@@ -17,6 +17,7 @@
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScriptRunner.h"
+#include "game/services/AnalyticsLog.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAnalyticsService.h"
 #include "game/state/SettingsError.h"
@@ -77,6 +78,7 @@ int RunGallery(const LaunchOptions& options, std::ostream& err) {
 int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     try {
         if (options.command == LaunchOptions::Command::Prefs) return PrintPrefs(options, out);
+        if (options.command == LaunchOptions::Command::Analytics) return PrintAnalytics(options, out, err);
         return Play(options, out, err);
     } catch (const SettingsError& e) {
         err << "grumbo: " << e.what() << '\n';
@@ -93,6 +95,11 @@ int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
     const auto store = engine::KeyValueStore::Open(file);
     for (const auto& [key, value] : store->All()) out << key << '=' << value << '\n';
     return 0;
+}
+
+int Launcher::PrintAnalytics(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    return AnalyticsLog::Print(engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName,
+                               options.analyticsLast, out, err);
 }
 
 int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream& err) {

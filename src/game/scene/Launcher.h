@@ -13,11 +13,12 @@ class Launcher {
     static int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 
     /// Name of the analytics log in the data folder.
-    static constexpr const char* kAnalyticsFileName = "analytics.log";
+    static constexpr const char* kAnalyticsFileName = "analytics.jsonl";
 
   private:
     static int Play(const LaunchOptions& options, std::ostream& out, std::ostream& err);
     static int PrintPrefs(const LaunchOptions& options, std::ostream& out);
+    static int PrintAnalytics(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace Tavrin

@@ -1,8 +1,9 @@
 #include "game/services/LocalAnalyticsService.h"
 
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
 
 namespace Tavrin {
 
@@ -13,24 +14,29 @@ LocalAnalyticsService::LocalAnalyticsService(const std::filesystem::path& file) 
 }
 
 void LocalAnalyticsService::DesignEvent(const std::string& name, float value) {
-    std::ostringstream line;
-    line << "design " << name << ' ' << value;
-    Record(line.str());
+    nlohmann::json event{{"kind", "design"}, {"name", name}, {"value", value}};
+    Record(event);
 }
 
 void LocalAnalyticsService::GameplayStarted() {
-    Record("gameplayStarted");
+    nlohmann::json event{{"kind", "gameplayStarted"}};
+    Record(event);
 }
 
 void LocalAnalyticsService::LevelStarted(const std::string& level) {
-    Record("levelStarted " + level);
+    nlohmann::json event{{"kind", "levelStarted"}, {"level", level}};
+    Record(event);
 }
 
 void LocalAnalyticsService::LevelCompleted() {
-    Record("levelCompleted");
+    nlohmann::json event{{"kind", "levelCompleted"}};
+    Record(event);
 }
 
-void LocalAnalyticsService::Record(const std::string& line) {
+void LocalAnalyticsService::Record(nlohmann::json& event) {
+    event["time"] = engine::Clock::Current().UtcSeconds();
+    // Names come from the game's own texts, but a nickname or a label may hold any bytes: never fail on them.
+    const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     engine::Log::Info("analytics: ", line);
     if (!out_.is_open()) return;
     // Flushed per line so that a killed game still leaves its events behind.

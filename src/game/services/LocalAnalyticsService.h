@@ -4,12 +4,15 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/services/AnalyticsService.h"
 
 namespace Tavrin {
 
-/// The desktop analytics: every event becomes a debug log line and, when a file is given, a line appended to
-/// it ("design GameLaunch:1.1.0 0").
+/// The desktop analytics: every event becomes a debug log line and, when a file is given, one JSON object a
+/// line appended to it: {"time":<UTC seconds>,"kind":"design","name":"GameLaunch:1.1.0","value":0}; the kinds
+/// are design, gameplayStarted, levelStarted (with "level") and levelCompleted.
 class LocalAnalyticsService : public AnalyticsService {
   public:
     /// An empty path logs only. The file's folder must exist.
@@ -21,7 +24,7 @@ class LocalAnalyticsService : public AnalyticsService {
     void LevelCompleted() override;
 
   private:
-    void Record(const std::string& line);
+    void Record(nlohmann::json& event);
 
     std::ofstream out_;
 };
