@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "play an automation script, one command a line");
     cli.add_flag("--stats", options.stats,
                  "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
+    cli.add_option("--ads", options.ads, "ads on the desktop: ready (default), none, or slow to load")
+        ->check(CLI::IsMember({"ready", "none", "slow"}));
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
     prefs->add_option("--data-dir", options.dataDir, "folder of the stored profile");
     CLI::App* analytics = cli.add_subcommand(

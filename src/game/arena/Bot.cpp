@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
 #include "game/arena/Bonus.h"
 #include "game/arena/CharacterManager.h"
@@ -22,6 +23,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/state/Gamification.h"
+#include "game/ui/AdOverlay.h"
 #include "game/ui/FloatingJoystick.h"
 
 namespace Tavrin {
@@ -140,6 +142,17 @@ bool Bot::TapShown(const std::string& name) {
     return button && button->activeInHierarchy() && engine::PointerScript::TapObject(name);
 }
 
+bool Bot::WatchAd() {
+    const engine::GameObject* screen = scene().Find("AdScreen");
+    if (!screen || !screen->activeInHierarchy()) return false;
+    Lift(false);
+    // A person watches the video to its end (the bar full), then closes it.
+    const engine::GameObject* bar = scene().Find("AdProgress");
+    const engine::Image* progress = bar ? bar->GetComponent<engine::Image>() : nullptr;
+    if (progress && progress->fillAmount >= 1.f) TapShown(AdOverlay::kCloseButton);
+    return true;
+}
+
 bool Bot::PressBattle() {
     // The screens' buttons when they are up, else the board's battle request.
     if (engine::Canvas::main()) return TapShown("StartBattleBtn") || TapShown("NextBtn");
@@ -164,6 +177,7 @@ void Bot::Update() {
             }
         }
     }
+    if (WatchAd()) return;
     const bool playing =
         Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
     if (!playing) {

@@ -49,6 +49,8 @@ class Bot : public engine::Component {
     void Steer(const glm::vec3& direction);
     /// Takes the thumb off the stick; `always` also when the stick shows nothing.
     void Lift(bool always);
+    /// Waits out an ad on screen and closes it; false when none is shown.
+    bool WatchAd();
     /// Taps the way into the next match; false when there is none yet.
     bool PressBattle();
     /// Taps the button of that name when it is on screen.

@@ -12,6 +12,7 @@
 #include "game/services/AdController.h"
 #include "game/services/NotificationController.h"
 #include "game/state/Gamification.h"
+#include "game/ui/AdOverlay.h"
 #include "game/ui/AnimationController.h"
 #include "game/ui/EndPanel.h"
 #include "game/ui/FloatingJoystick.h"
@@ -88,6 +89,8 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     EndPanel& endPanel = *parts.levelEnd;
     ui.isLevelEndShown = [&endPanel] { return endPanel.isShown(); };
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
+    // Last on the canvas: an ad covers every screen.
+    AdOverlay::Build(scene, &canvas.transform());
     driver.showLevelStart = [&levelStart] {
         if (!levelStart.isShown()) levelStart.Show();
     };

@@ -34,6 +34,8 @@ struct LaunchOptions {
     bool gallery = false;
     /// Automation script played in frame time; empty for none.
     std::string script;
+    /// How the desktop ad network answers: "ready", "none" or "slow".
+    std::string ads = "ready";
     /// Events `grumbo analytics` lists after the counts.
     int analyticsLast = 10;
     /// Shows draw calls, triangles and frame times on screen and prints a summary at the end (window only).

@@ -17,8 +17,10 @@
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScriptRunner.h"
+#include "game/services/AdNetwork.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/services/LocalAnalyticsService.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
@@ -73,6 +75,16 @@ int RunGallery(const LaunchOptions& options, std::ostream& err) {
     return view.Run(app, options.frames, options.screenshot, err);
 }
 
+// The ads a person sees on the desktop, with the remote switches of the data folder's remote-config file.
+void UseDesktopAds(const LaunchOptions& options) {
+    const AdAvailability availability = options.ads == "none"   ? AdAvailability::None
+                                        : options.ads == "slow" ? AdAvailability::Slow
+                                                                : AdAvailability::Ready;
+    AdNetwork::SetCurrent(std::make_unique<LocalAdNetwork>(
+        availability, LocalAdNetwork::LoadRemoteConfig(engine::KeyValueStore::DefaultFolder(options.dataDir) /
+                                                       LocalAdNetwork::kRemoteConfigFile)));
+}
+
 }  // namespace
 
 int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
@@ -108,6 +120,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
     if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
+    UseDesktopAds(options);
     engine::Time::timeScale = options.timeScale;
     AutoplayOptions autoplay;
     autoplay.matches = options.matches;

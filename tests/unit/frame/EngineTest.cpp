@@ -288,7 +288,7 @@ TEST_F(Driver, PaidOutVideosGoToTheChestOrTheEndPopUp) {
     EXPECT_TRUE(ads_->calls.empty());
 }
 
-TEST_F(FrameTest, TheDesktopNetworkGrantsAVideoInTheNextFrame) {
+TEST_F(FrameTest, TheDesktopNetworkGrantsAVideoWhenItsCountdownEnds) {
     AdNetwork::SetCurrent(std::make_unique<LocalAdNetwork>());
     ads_ = nullptr;
     engine::Scene scene;
@@ -303,7 +303,9 @@ TEST_F(FrameTest, TheDesktopNetworkGrantsAVideoInTheNextFrame) {
     });
     EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GemMultiplier);
     EXPECT_EQ(log, (Log{"ShowRewardVideo GemMultiplier"}));
-    scene.Tick(1.0 / 60.0);
+    for (int frame = 0; frame < 4 * 60; ++frame) scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(log, (Log{"ShowRewardVideo GemMultiplier"})) << "nothing is granted before the video ends";
+    for (int frame = 0; frame < 62; ++frame) scene.Tick(1.0 / 60.0);
     EXPECT_EQ(log, (Log{"ShowRewardVideo GemMultiplier", "AwardRewardVideo GemMultiplier"}));
     EXPECT_EQ(analytics_->designEvents,
               (std::vector<std::string>{"GameLaunch:", "AdAction:RequestRVGemMultiplier",

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class LocalAdNetwork;
+
+/// What the desktop ad network shows: a full-screen ad over everything (a short animated clip with its
+/// countdown and a close button; a rewarded video closed before its countdown ends pays nothing) and the
+/// banner strip along the bottom of the canvas while the banner is on.
+class AdOverlay : public engine::Component {
+  public:
+    static constexpr const char* kCloseButton = "AdCloseBtn";
+    /// Height of the banner strip in canvas units; screens keep their controls above it.
+    static constexpr float kBannerHeight = 160.f;
+
+    /// Builds the overlay as the last child of the canvas, so it covers every screen.
+    static AdOverlay& Build(engine::Scene& scene, engine::Transform* canvas);
+
+    engine::GameObject* screen = nullptr;
+    engine::GameObject* banner = nullptr;
+    engine::Button* closeBtn = nullptr;
+    engine::Text* titleTxt = nullptr;
+    engine::Text* countdownTxt = nullptr;
+    engine::Image* progress = nullptr;
+    engine::RectTransform* clipIcon = nullptr;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    LocalAdNetwork* Network() const;
+
+    int shownCountdown_ = -1;
+    bool shownGranted_ = false;
+};
+
+}  // namespace Tavrin
