@@ -20,6 +20,7 @@
 #include "game/ui/HudBuilder.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/ModelLibrary.h"
+#include "game/ui/NotificationToast.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StartPopUp.h"
@@ -89,6 +90,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     EndPanel& endPanel = *parts.levelEnd;
     ui.isLevelEndShown = [&endPanel] { return endPanel.isShown(); };
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
+    NotificationToast::Build(scene, &canvas.transform());
     // Last on the canvas: an ad covers every screen.
     AdOverlay::Build(scene, &canvas.transform());
     driver.showLevelStart = [&levelStart] {

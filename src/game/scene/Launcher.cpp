@@ -22,6 +22,8 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/LocalAnalyticsService.h"
+#include "game/services/LocalNotificationService.h"
+#include "game/services/NotificationService.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/CardPictures.h"
@@ -132,8 +134,10 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     if (!options.autoplay) {
         engine::KeyValueStore::SetCurrent(
             engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
-        AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(
-            engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName));
+        const std::filesystem::path folder = engine::KeyValueStore::DefaultFolder(options.dataDir);
+        AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(folder / kAnalyticsFileName));
+        NotificationService::SetCurrent(
+            std::make_unique<LocalNotificationService>(folder / LocalNotificationService::kFileName));
         if (options.hasSeed) engine::Random::Seed(options.seed);
     }
 

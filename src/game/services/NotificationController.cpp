@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/frame/Config.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
@@ -69,6 +70,12 @@ void NotificationController::ScheduleNotifications() {
                 break;
         }
     }
+}
+
+void NotificationController::Update() {
+    if (engine::Time::time < nextCheck_) return;
+    nextCheck_ = engine::Time::time + 1.f;
+    NotificationService::Current().Update();
 }
 
 void NotificationController::RemoveDailyRewardNotification(int index) {

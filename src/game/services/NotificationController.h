@@ -28,8 +28,13 @@ class NotificationController : public engine::Component {
     /// Cancels the notification of day index `index`.
     void RemoveDailyRewardNotification(int index);
 
+    /// Lets the service post what has come due, once a second.
+    void Update() override;
+
   private:
     void ScheduleNotifications();
+
+    float nextCheck_ = 0.f;
 };
 
 }  // namespace Tavrin

@@ -47,6 +47,8 @@ class NotificationService {
     virtual void Send(const LocalNotification& notification, int id, const std::string& channel) = 0;
     virtual void Replace(int id, const LocalNotification& notification, const std::string& channel) = 0;
     virtual void Cancel(int id) = 0;
+    /// Posts what has come due; the game calls it now and then while it runs.
+    virtual void Update() {}
 
     /// The service the game uses; the desktop one unless another was set.
     static NotificationService& Current();
