@@ -196,7 +196,9 @@ void CollectibleManager::SpawnCollectible(const glm::vec3& pos) {
     EnterBand(*c);
 }
 
+// Idempotent: a creature back from the pool is entered by its return to Idle and again by its spawn.
 void CollectibleManager::EnterBand(Collectible& c) {
+    LeaveBand(c);
     const glm::vec3 p = c.transform().position();
     const int k = BandOf(p);
     sectors[k].push_back(&c);
@@ -219,7 +221,6 @@ void CollectibleManager::RegisterAction(Collectible& c) {
         Remove(movingCollectibles, &c);
         if (!Contains(staticCollectibles, &c)) {
             staticCollectibles.push_back(&c);
-            LeaveBand(c);
             EnterBand(c);
         }
     }

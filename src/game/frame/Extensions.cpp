@@ -1,7 +1,6 @@
 #include "game/frame/Extensions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "game/frame/Utilities.h"
@@ -22,7 +21,8 @@ std::string Extensions::Rank(int rank) {
 
 std::string Extensions::Hex(const glm::vec4& color) {
     auto channel = [](float value) {
-        return static_cast<unsigned>(std::nearbyint(std::clamp(value, 0.f, 1.f) * 255.f));  // ties to even
+        // Truncated like every other float-to-integer conversion in the game: 0.5 is 127, "7F".
+        return static_cast<unsigned>(std::clamp(value, 0.f, 1.f) * 255.f);
     };
     char text[8];
     std::snprintf(text, sizeof text, "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));

@@ -135,6 +135,29 @@ TEST_F(ArenaTest, ACreatureEatenInAnUnlitCellLeavesNoModelButItsEffect) {
     EXPECT_EQ(field.eliminateFxPool.size(), std::max<size_t>(effectsIdle, 1));
 }
 
+TEST_F(ArenaTest, ACreatureBackFromThePoolStandsInItsBandOnceAndCleanUpEmptiesTheBands) {
+    Build();
+    StartMatch();
+    CollectibleManager& field = *parts.arena.collectibleManager;
+    auto entries = [&field](const Collectible* c) {
+        size_t n = 0;
+        for (const auto& [band, list] : field.sectors) n += std::count(list.begin(), list.end(), c);
+        return n;
+    };
+    Collectible& eaten = *field.staticCollectibles.front();
+    eaten.SetState(CharacterState::Die);
+    Run(1.f / 60.f);
+    ASSERT_EQ(entries(&eaten), 0u);
+    ASSERT_FALSE(field.collectiblePool.empty());
+    Collectible* back = field.collectiblePool.front();
+    field.SpawnCollectible({1.f, 0.f, 1.f});
+    EXPECT_EQ(entries(back), 1u);
+    field.PrepareForRestart();
+    size_t stale = 0;
+    for (const auto& [band, list] : field.sectors) stale += list.size();
+    EXPECT_EQ(stale, 0u);
+}
+
 TEST_F(ArenaTest, TheRingHoldsBeforeTheMatchStartsAndTheTopUpCyclesNearTheCentre) {
     Build();
     EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);

@@ -24,8 +24,8 @@ TEST(Extensions, RanksTakeTheirEnglishSuffix) {
 
 TEST(Extensions, ColoursAndLimits) {
     EXPECT_EQ(Extensions::Hex({1.f, 241.f / 255.f, 0.f, 0.5f}), "FFF100");
-    EXPECT_EQ(Extensions::Hex({0.5f, 2.f, -1.f, 1.f}),
-              "80FF00");  // 127.5 goes to the even 128; out of range clamps
+    EXPECT_EQ(Extensions::Hex({0.5f, 2.f, -1.f, 1.f}), "7FFF00");  // 127.5 truncates; out of range clamps
+    EXPECT_EQ(Extensions::Hex({0.999f, 1.f / 255.f, 0.0039f, 1.f}), "FE0100");
     EXPECT_EQ(Extensions::MinLimit(3, 5), 5);
     EXPECT_EQ(Extensions::MaxLimit(7, 5), 5);
     EXPECT_TRUE(Extensions::IsEven(-4));
