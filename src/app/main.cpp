@@ -5,18 +5,36 @@
 #include "game/scene/LaunchOptions.h"
 #include "game/scene/Launcher.h"
 
+namespace {
+// Counts share one range: far enough for any real run, and a number that does not fit is refused rather than
+// read as "for ever".
+constexpr long kMaxCount = 1000000000;
+
+// An empty value is a mistake on the command line: --data-dir "" must not fall back to the real profile.
+void RefuseEmptyValues(CLI::App& app) {
+    const CLI::Validator notEmpty(
+        [](const std::string& value) { return value.empty() ? std::string("must not be empty") : ""; }, "",
+        "NOT_EMPTY");
+    for (CLI::Option* option : app.get_options())
+        if (option->get_type_size() != 0) option->check(notEmpty);
+    for (CLI::App* sub : app.get_subcommands({})) RefuseEmptyValues(*sub);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     Tavrin::LaunchOptions options;
     CLI::App cli{"Grumbo: a 3D arena game"};
     cli.add_flag("--headless", options.headless, "run without a window");
-    cli.add_option("--frames", options.frames, "stop after this many frames (0 or more)");
+    cli.add_option("--frames", options.frames, "stop after this many frames (0 or more)")
+        ->check(CLI::Range(0L, kMaxCount));
     cli.add_option("--data-dir", options.dataDir, "folder of the stored profile");
     cli.add_option("--settings-dir", options.settingsDir, "folder of the settings files");
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ntp-host", options.ntpHost, "network time server");
     cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
     cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches");
-    cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)");
+    cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)")
+        ->check(CLI::Range(1L, kMaxCount));
     cli.add_option("--league", options.league, "league the bot plays in (1 or more)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
@@ -34,14 +52,12 @@ int main(int argc, char** argv) {
     analytics
         ->add_option("--last", options.analyticsLast, "how many of the newest events to print (0 or more)")
         ->check(CLI::NonNegativeNumber);
+    RefuseEmptyValues(cli);
     try {
         cli.parse(argc, argv);
-        if (cli.count("--frames") > 0 && options.frames < 0)
-            throw CLI::ValidationError("--frames", "must be 0 or more");
         // Far beyond 100 a frame would run more physics steps than a frame can hold.
         if (!(options.timeScale > 0.0f && options.timeScale <= 100.0f))
             throw CLI::ValidationError("--time-scale", "must be above 0 and at most 100");
-        if (options.matches < 1) throw CLI::ValidationError("--matches", "must be 1 or more");
         if (options.stats && options.headless && !options.autoplay)
             throw CLI::ValidationError("--stats", "needs the window, or --autoplay");
         if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");

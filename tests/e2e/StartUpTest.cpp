@@ -114,12 +114,28 @@ TEST_F(StartUp, TheAnalyticsCommandCountsTheEventsOfTwoRunsAndListsTheNewest) {
 }
 
 TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
-    const char* cases[] = {
-        "--bogus",           "--frames", "--frames abc",     "--frames -3", "--time-scale 0",
-        "--time-scale 1000", "--seed x", "prefs --frames 2", "extra-word",  "--headless=maybe",
+    // Counts share one range whatever their type; an empty value is never taken for "the default".
+    const std::string cases[] = {
+        "--bogus",
+        "--frames",
+        "--frames abc",
+        "--frames -3",
+        "--time-scale 0",
+        "--time-scale 1000",
+        "--seed x",
+        "prefs --frames 2",
+        "extra-word",
+        "--headless=maybe",
+        "--frames ''",
+        "--frames 99999999999999999999",
+        "--matches 0",
+        "--matches 99999999999",
+        "--headless --frames 1 --data-dir ''",
+        "prefs --data-dir ''",
     };
-    for (const char* args : cases) {
-        const Result r = Run(std::string(args) + " --data-dir '" + dataDir_ + "'");
+    for (const std::string& args : cases) {
+        const bool namesData = args.find("--data-dir") != std::string::npos;
+        const Result r = Run(args + (namesData ? "" : " --data-dir '" + dataDir_ + "'"));
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
         EXPECT_TRUE(r.out.empty()) << args;

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,38 @@ TEST_F(AutoplaySim, TheSameSeedPrintsTheSameMatches) {
         text.erase(text.find("total:"));
     }
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(AutoplaySim, EachMatchLineIsFlushedAndARunCutShortCountsTheSecondsPlayed) {
+    // Remembers what had been written at every flush.
+    struct Flushes : std::stringbuf {
+        std::vector<std::string> seen;
+        int sync() override {
+            seen.push_back(str());
+            return 0;
+        }
+    };
+    Flushes finished;
+    std::ostream out(&finished);
+    AutoplayOptions options;
+    options.seed = 3;
+    ASSERT_EQ(ArenaAutoplay::Run(options, out), 0);
+    ASSERT_GE(finished.seen.size(), 2u);
+    EXPECT_EQ(Parse(finished.seen.front()).size(), 1u) << "the match line is out before the total";
+    EXPECT_EQ(finished.seen.front().find("total:"), std::string::npos);
+
+    // 10 s of frames: the countdown, then some 7 s of a match that never ends.
+    std::ostringstream cut;
+    options.matches = 3;
+    options.frames = 600;
+    ASSERT_EQ(ArenaAutoplay::Run(options, cut), 0);
+    int matches = -1;
+    float seconds = -1.f;
+    ASSERT_EQ(std::sscanf(cut.str().c_str(), "total: %d matches, %f game s", &matches, &seconds), 2)
+        << cut.str();
+    EXPECT_EQ(matches, 0);
+    EXPECT_GT(seconds, 5.f);
+    EXPECT_LT(seconds, 10.f);
 }
 
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of

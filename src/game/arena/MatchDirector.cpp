@@ -62,6 +62,11 @@ void MatchDirector::GameEventHandler(GameEventType eventType) {
     }
 }
 
+float MatchDirector::playedTime() const {
+    if (!inMatch_) return 0.f;
+    return ended_ ? last.gameTime : engine::Time::time - startTime_;
+}
+
 engine::Routine MatchDirector::Countdown() {
     co_await engine::Wait(countdown);
     EventManager::Instance->SendEvent(GameEventType::ShallStartMatch);

@@ -33,6 +33,8 @@ class MatchDirector : public engine::Component {
     MatchRecord last;
     int finished = 0;
     bool inMatch() const { return inMatch_; }
+    /// Game seconds of the match under way: so far, or to its end once it has ended; 0 between matches.
+    float playedTime() const;
     /// True from PrepareForMatch until the match is cleaned up.
     bool busy() const { return busy_; }
 

@@ -121,19 +121,23 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
         if (director.finished > reported) {
             ++reported;
             gameSeconds += director.last.gameTime;
-            out << MatchLine(reported, director.last) << '\n';
+            // A run that is killed keeps every line of the matches it finished.
+            out << MatchLine(reported, director.last) << std::endl;
             if (options.balance) records.push_back(director.last);
             if (reported >= options.matches) a.Quit(0);
         }
         if (!director.inMatch()) {
             matchStarted = engine::Time::time;
         } else if (engine::Time::time - matchStarted > options.matchTimeLimit) {
-            out << "match " << reported + 1 << ": did not end within " << options.matchTimeLimit << " s\n";
+            out << "match " << reported + 1 << ": did not end within " << options.matchTimeLimit << " s"
+                << std::endl;
             failed = true;
             a.Quit(1);
         }
     });
-    const int code = options.run ? options.run(app) : app.Run();
+    const int code = options.run ? options.run(app) : app.Run(options.frames);
+    // A run cut short by its frame count still counts the match it was playing.
+    gameSeconds += h.director->playedTime();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char total[160];
     std::snprintf(total, sizeof total, "total: %d matches, %.1f game s, %.1f wall s, ratio %.1f", reported,

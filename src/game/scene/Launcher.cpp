@@ -127,6 +127,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     AutoplayOptions autoplay;
     autoplay.matches = options.matches;
     autoplay.league = options.league;
+    autoplay.frames = options.frames;
     if (options.hasSeed) autoplay.seed = options.seed;
     autoplay.dataDir = options.dataDir;
     autoplay.balance = options.stats && options.headless;

@@ -156,6 +156,8 @@ bool ScriptParser::Parse(std::istream& in, std::vector<ScriptCommand>& out, std:
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         ScriptCommand command;
         bool isCommand = false;
         std::string reason;

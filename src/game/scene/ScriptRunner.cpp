@@ -1,6 +1,7 @@
 #include "game/scene/ScriptRunner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -65,6 +66,33 @@ engine::GameObject* FindShown(const std::string& name, Accept&& accept) {
     return nullptr;
 }
 
+bool Tappable(engine::GameObject& o) {
+    const auto* b = o.GetComponent<engine::Button>();
+    return b && b->enabled() && b->interactable();
+}
+
+/// Why no object of that name can be tapped: none under the main canvas, none shown, or none that is an
+/// interactable button.
+std::string WhyNotTappable(const std::string& name) {
+    bool exists = false;
+    bool shown = false;
+    if (engine::Canvas* canvas = engine::Canvas::main()) {
+        std::vector<engine::Transform*> stack{&canvas->transform()};
+        while (!stack.empty()) {
+            engine::Transform* t = stack.back();
+            stack.pop_back();
+            if (t->gameObject().name == name) {
+                exists = true;
+                shown = shown || Visible(t->gameObject());
+            }
+            for (engine::Transform* child : t->children()) stack.push_back(child);
+        }
+    }
+    if (!exists) return "no object \"" + name + "\" on the screen";
+    if (!shown) return "\"" + name + "\" is hidden";
+    return "\"" + name + "\" is not interactable";
+}
+
 std::string ShownText(engine::GameObject& o) {
     const engine::Text* text = o.GetComponentInChildren<engine::Text>();
     std::string plain;
@@ -99,6 +127,11 @@ void ScriptRunner::Attach(engine::App& app) {
 
 bool ScriptRunner::AttachFile(const std::string& file, engine::App& app, Screenshot screenshot,
                               std::ostream& out, std::ostream& err) {
+    std::error_code noSuchFile;
+    if (std::filesystem::is_directory(file, noSuchFile)) {
+        err << "grumbo: the script " << file << " is a folder, not a file\n";
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         err << "grumbo: cannot read the script " << file << '\n';
@@ -173,12 +206,9 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
     started_ = true;
     switch (c.kind) {
         case Kind::Tap: {
-            engine::GameObject* button = FindShown(c.name, [](engine::GameObject& o) {
-                const auto* b = o.GetComponent<engine::Button>();
-                return b && b->enabled() && b->interactable();
-            });
+            engine::GameObject* button = FindShown(c.name, Tappable);
             if (!button) {
-                Fail(app, c.line, "no visible, interactable button \"" + c.name + "\"");
+                Fail(app, c.line, WhyNotTappable(c.name));
                 return true;
             }
             const glm::vec2 at =

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -83,6 +84,7 @@ class ScriptTest : public ::testing::Test {
         engine::App app([this](engine::Scene& scene) {
             ++builds_;
             parts_ = Tavrin::GameScene::Build(scene);
+            if (afterBuild_) afterBuild_(scene);
         });
         Tavrin::ScriptRunner runner(std::move(commands), out_, err_);
         runner.Attach(app);
@@ -97,6 +99,8 @@ class ScriptTest : public ::testing::Test {
     engine::ManualClock* clock_ = nullptr;
     Tavrin::GameSceneParts parts_;
     int builds_ = 0;
+    /// Runs on every scene the script plays on, right after it is built.
+    std::function<void(engine::Scene&)> afterBuild_;
     std::ostringstream out_;
     std::ostringstream err_;
 };

@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ScriptFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/state/Gamification.h"
 
 namespace {
@@ -15,6 +19,14 @@ nlohmann::json ReadJson(const std::string& file) {
     nlohmann::json j = nlohmann::json::object();
     if (in) in >> j;
     return j;
+}
+
+/// The button of that object name under t, shown or not.
+engine::Button* FindUnder(engine::Transform& t, const std::string& name) {
+    if (t.gameObject().name == name) return t.gameObject().GetComponent<engine::Button>();
+    for (engine::Transform* child : t.children())
+        if (engine::Button* found = FindUnder(*child, name)) return found;
+    return nullptr;
 }
 
 TEST_F(ScriptTest, FirstMatchJoystickKickOutAndTheNextMatch) {
@@ -74,8 +86,12 @@ TEST_F(ScriptTest, AFailedStepNamesItsLineAndStopsTheScript) {
     const struct {
         std::string script;
         std::string error;
+        bool lockBattle = false;
     } cases[] = {
-        {"wait 1\ntap NoSuchBtn\n", "line 2: no visible, interactable button \"NoSuchBtn\""},
+        {"wait 1\ntap NoSuchBtn\n", "line 2: no object \"NoSuchBtn\" on the screen"},
+        {"wait 1\ntap NextBtn\n", "line 2: \"NextBtn\" is hidden"},
+        {"wait 1\ntap HintTxt\n", "line 2: \"HintTxt\" is not interactable"},
+        {"wait 1\ntap StartBattleBtn\n", "line 2: \"StartBattleBtn\" is not interactable", true},
         // Before the first match the connection text is hidden.
         {"wait 1\nexpect-visible ConnectingTxt\n", "line 2: \"ConnectingTxt\" is not visible"},
         {"wait 1\n# hint\nexpect-text StartBattleBtn 开始\n",
@@ -84,12 +100,26 @@ TEST_F(ScriptTest, AFailedStepNamesItsLineAndStopsTheScript) {
     };
     for (const auto& c : cases) {
         err_.str("");
+        afterBuild_ = [&c, this](engine::Scene&) {
+            if (c.lockBattle) FindUnder(parts_.canvas->transform(), "StartBattleBtn")->SetInteractable(false);
+        };
         EXPECT_EQ(Play(c.script + "dump-state " + File("after.json") + "\n"), 1) << c.script;
         EXPECT_EQ(err_.str(), c.error + "\n");
         EXPECT_FALSE(std::filesystem::exists(File("after.json"))) << "nothing runs after the failed line";
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ScriptTest, AScriptFileMayStartWithAByteOrderMarkButAFolderIsRefused) {
+    engine::App app([](engine::Scene&) {});
+    EXPECT_FALSE(Tavrin::ScriptRunner::AttachFile(folder_.string(), app, {}, out_, err_));
+    EXPECT_EQ(err_.str(), "grumbo: the script " + folder_.string() + " is a folder, not a file\n");
+    err_.str("");
+    std::ofstream(File("bom.txt")) << "\xEF\xBB\xBFprefs\nquit\n";
+    ASSERT_TRUE(Tavrin::ScriptRunner::AttachFile(File("bom.txt"), app, {}, out_, err_)) << err_.str();
+    EXPECT_EQ(app.Run(10), 0);
+    EXPECT_TRUE(app.quitting());
 }
 
 TEST_F(ScriptTest, PrefsPrintsTheStoredProfileSortedByKey) {
