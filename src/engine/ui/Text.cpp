@@ -181,6 +181,29 @@ void Text::Layout(const UiRect& r, bool wrap) {
 void Text::Populate(QuadBuilder& builder) {
     EnsureLayout();
     Font& f = font();
+    // The outline goes first, under every glyph: eight shifted copies in the outline colour.
+    if (outlineColor.a > 0.f && outlineWidth > 0.f) {
+        static constexpr glm::vec2 kAround[8] = {{1, 0},
+                                                 {-1, 0},
+                                                 {0, 1},
+                                                 {0, -1},
+                                                 {0.7071f, 0.7071f},
+                                                 {-0.7071f, 0.7071f},
+                                                 {0.7071f, -0.7071f},
+                                                 {-0.7071f, -0.7071f}};
+        for (const PlacedGlyph& pg : glyphs_) {
+            const Glyph* g = f.GetGlyph(pg.codepoint, pg.size);
+            if (!g) continue;
+            const float k = pg.size / g->rasterSize;
+            const glm::vec2 lo = pg.pen + g->offset * k;
+            const float alpha = (pg.colored ? pg.color.a : 1.f) * color.a;
+            const glm::vec4 c(glm::vec3(outlineColor), outlineColor.a * alpha);
+            for (const glm::vec2 d : kAround) {
+                const glm::vec2 shift = d * outlineWidth;
+                builder.Add(lo + shift, lo + shift + g->size * k, g->uv0, g->uv1, c, g->texture);
+            }
+        }
+    }
     for (const PlacedGlyph& pg : glyphs_) {
         const Glyph* g = f.GetGlyph(pg.codepoint, pg.size);
         if (!g) continue;

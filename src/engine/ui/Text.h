@@ -53,6 +53,11 @@ class Text : public Graphic {
     void SetFont(Font* font);
     Font& font() const { return font_ ? *font_ : Font::Default(); }
 
+    /// A ring of this colour around every glyph, `outlineWidth` units thick, so the text reads over any
+    /// picture; a transparent colour draws none. The outline fades with the text.
+    glm::vec4 outlineColor{0.f};
+    float outlineWidth = 3.f;
+
     /// The laid-out characters and the number of lines, for the current rectangle.
     const std::vector<PlacedGlyph>& glyphs();
     int lineCount();

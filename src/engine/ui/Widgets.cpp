@@ -39,6 +39,7 @@ Text& Widgets::CreateText(Scene& scene, const std::string& name, Transform* pare
     text.SetAlignment(def.alignment);
     text.SetWrap(def.wrap);
     text.raycastTarget = def.raycastTarget;
+    text.outlineColor = def.outline;
     return text;
 }
 

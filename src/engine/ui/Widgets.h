@@ -48,6 +48,7 @@ struct TextDef {
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
     bool raycastTarget = false;  ///< labels let touches through to what is under them
+    glm::vec4 outline{0.f};      ///< transparent: no outline
 };
 
 struct ButtonDef {

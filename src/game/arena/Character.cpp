@@ -169,7 +169,7 @@ void Character::DidGetEliminated(const std::string& eliminator, EliminationType 
     if (side == CharacterSide::Player) {
         g.matchStats.ranking = g.activeParticipantCount();
         events.SendEvent(GameEventType::PlayerDidGetEliminated);
-        events.SendAnnounceEvent(eliminator, "You", true, type);
+        events.SendAnnounceEvent(eliminator, nickname, true, type);
         events.SendEvent(defeat ? SoundEventType::EliminatedByEnemy
                                 : SoundEventType::EliminatedByBattleRoyale);
         events.SendAnalyticsEvent(AnalyticsType::MatchActions,

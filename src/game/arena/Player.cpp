@@ -33,6 +33,7 @@ glm::vec3 Flat(const glm::vec3& v) {
 
 Player::Player() {
     side = CharacterSide::Player;
+    nickname = kNickname;
 }
 
 int Player::collectedCount() const {

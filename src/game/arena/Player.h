@@ -21,6 +21,9 @@ class GridCellDetector;
 /// (on a tie whoever runs into the other wins), warns when the ring is near and is placed for each match.
 class Player : public Character {
   public:
+    /// The user's name in the feed, as the one who eliminates and the one eliminated alike.
+    static constexpr const char* kNickname = "You";
+
     Player();
 
     GridCellDetector* detector = nullptr;

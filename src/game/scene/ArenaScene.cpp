@@ -273,6 +273,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     user.layer = engine::Layers::Character;
     Player& player = user.AddComponent<Player>();
     FillCharacter(scene, user, player);
+    Decorate(Child(scene, user, "Marker"), "PlayerMarker");
     user.transform().localPosition = glm::vec3(0.f, 0.5f, 0.f);
     manager.player = &player;
     parts.player = &player;

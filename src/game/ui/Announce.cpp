@@ -5,20 +5,23 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/arena/Player.h"
 #include "game/frame/Extensions.h"
+#include "game/ui/HudStyle.h"
 
 namespace Tavrin {
 
 Announce& Announce::Build(engine::Scene& scene, engine::Transform* parent) {
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
-    engine::Image& back = Widgets::CreateImage(
-        scene, "Announce", parent,
-        {.rect = {.size = {760.f, 60.f}}, .color = {0.f, 0.f, 0.f, 0.45f}, .raycastTarget = false});
+    engine::Image& back =
+        Widgets::CreateImage(scene, "Announce", parent,
+                             {.rect = {.size = {760.f, 60.f}}, .color = kLineColor, .raycastTarget = false});
     Announce& line = back.gameObject().AddComponent<Announce>();
-    line.labelTxt =
-        &Widgets::CreateText(scene, "LabelTxt", &back.transform(),
-                             {.rect = engine::RectDef::Stretch(), .fontSize = 34.f, .wrap = false});
+    line.background = &back;
+    line.labelTxt = &Widgets::CreateText(
+        scene, "LabelTxt", &back.transform(),
+        {.rect = engine::RectDef::Stretch(), .fontSize = 36.f, .wrap = false, .outline = kArenaTextOutline});
     return line;
 }
 
@@ -34,6 +37,9 @@ std::string Announce::LineText(const std::string& eliminator, const std::string&
 void Announce::Show(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
                     EliminationType type) {
     if (labelTxt) labelTxt->SetText(LineText(eliminator, eliminated, isPlayer, type));
+    // A line about the user is backed in its own colour, so the player finds it at a glance.
+    const bool aboutUser = isPlayer || eliminator == Player::kNickname;
+    if (background) background->color = aboutUser ? kUserLineColor : kLineColor;
 }
 
 void Announce::Move(float position) {

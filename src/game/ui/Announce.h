@@ -10,6 +10,7 @@
 #include "game/arena/CharacterState.h"
 
 namespace engine {
+class Image;
 class Scene;
 class Text;
 class Transform;
@@ -24,7 +25,11 @@ class Announce : public engine::Component {
     static constexpr float kAnnounceTime = 2.f;
     static constexpr float kSlideSeconds = 0.25f;
 
+    static constexpr glm::vec4 kLineColor{0.f, 0.f, 0.f, 0.45f};
+    static constexpr glm::vec4 kUserLineColor{0.75f, 0.45f, 0.f, 0.7f};
+
     engine::Text* labelTxt = nullptr;
+    engine::Image* background = nullptr;
     /// [0] the eliminator when the user was eliminated, [1] the eliminator of a computer character, [2] the
     /// eliminated name.
     std::array<glm::vec4, 3> colors{glm::vec4{1.f, 0.3f, 0.3f, 1.f}, glm::vec4{1.f, 0.95f, 0.f, 1.f},

@@ -5,14 +5,18 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/HudStyle.h"
 
 namespace Tavrin {
 
 CollectibleLabel& CollectibleLabel::Build(engine::Scene& scene, engine::Transform* parent) {
     engine::Scene::Batch batch(scene);
-    engine::Text& text = engine::Widgets::CreateText(
-        scene, "CollectibleLabel", parent,
-        {.rect = {.size = {160.f, 60.f}}, .fontSize = 44.f, .color = {1.f, 0.95f, 0.f, 1.f}, .wrap = false});
+    engine::Text& text = engine::Widgets::CreateText(scene, "CollectibleLabel", parent,
+                                                     {.rect = {.size = {160.f, 60.f}},
+                                                      .fontSize = 48.f,
+                                                      .color = {1.f, 0.92f, 0.1f, 1.f},
+                                                      .wrap = false,
+                                                      .outline = kArenaTextOutline});
     CollectibleLabel& label = text.gameObject().AddComponent<CollectibleLabel>();
     label.labelTxt = &text;
     return label;

@@ -8,6 +8,7 @@
 #include "game/ui/AnnounceManager.h"
 #include "game/ui/CollectibleLabel.h"
 #include "game/ui/CollectibleLabelManager.h"
+#include "game/ui/HudStyle.h"
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/PowerBar.h"
@@ -83,9 +84,11 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
                          {.rect = {.size = {60.f, 60.f}, .position = {-45.f, 0.f}},
                           .sprite = "trophy",
                           .raycastTarget = false});
-    ui.participantCountTxt = &Widgets::CreateText(
-        scene, "ParticipantCountTxt", &count.transform(),
-        {.rect = {.size = {100.f, 80.f}, .position = {35.f, 0.f}}, .fontSize = 56.f, .wrap = false});
+    ui.participantCountTxt = &Widgets::CreateText(scene, "ParticipantCountTxt", &count.transform(),
+                                                  {.rect = {.size = {100.f, 80.f}, .position = {35.f, 0.f}},
+                                                   .fontSize = 56.f,
+                                                   .wrap = false,
+                                                   .outline = kArenaTextOutline});
 
     engine::Image& clock = Widgets::CreateImage(scene, "DeathMatchClock", root,
                                                 {.rect = Top({300.f, 100.f}, {0.f, -430.f}),
@@ -106,7 +109,8 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
                                              {.rect = {.size = {160.f, 80.f}, .position = {40.f, 0.f}},
                                               .fontSize = 60.f,
                                               .color = {0.55f, 0.9f, 1.f, 1.f},
-                                              .wrap = false});
+                                              .wrap = false,
+                                              .outline = kArenaTextOutline});
     ui.playerGemFx = &gem.gameObject();
     gem.gameObject().SetActive(false);
 
@@ -115,6 +119,10 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
 
     parts.matchAlert = &MatchAlert::Build(scene, root);
     ui.matchAlert = parts.matchAlert;
+
+    for (engine::GameObject* fixed :
+         {&player.gameObject(), &count.gameObject(), &clock.gameObject(), &parts.miniMap->gameObject()})
+        ui.fixedHud.push_back(fixed->GetComponent<engine::RectTransform>());
 }
 
 void HudBuilder::BuildOverlays(engine::Scene& scene, engine::Transform* canvas, UIController& ui) {

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/HudStyle.h"
 
 namespace Tavrin {
 
@@ -11,7 +12,7 @@ MatchAlert& MatchAlert::Build(engine::Scene& scene, engine::Transform* parent) {
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
     engine::RectTransform& root =
-        Widgets::CreateRect(scene, "MatchAlert", parent, {.size = {1080.f, 200.f}, .position = {0.f, 420.f}});
+        Widgets::CreateRect(scene, "MatchAlert", parent, {.size = {1080.f, 200.f}, .position = {0.f, 250.f}});
     MatchAlert& alert = root.gameObject().AddComponent<MatchAlert>();
     engine::RectTransform& content =
         Widgets::CreateRect(scene, "Content", &root.transform(), engine::RectDef::Stretch());
@@ -24,9 +25,9 @@ MatchAlert& MatchAlert::Build(engine::Scene& scene, engine::Transform* parent) {
     alert.backgrounds.push_back(image("Background", {.size = {1080.f, 150.f}}));
     alert.lines.push_back(image("LineTop", {.size = {1080.f, 8.f}, .position = {0.f, 75.f}}));
     alert.lines.push_back(image("LineBottom", {.size = {1080.f, 8.f}, .position = {0.f, -75.f}}));
-    alert.labelTxt =
-        &Widgets::CreateText(scene, "LabelTxt", &content.transform(),
-                             {.rect = {.size = {1000.f, 140.f}}, .fontSize = 80.f, .wrap = false});
+    alert.labelTxt = &Widgets::CreateText(
+        scene, "LabelTxt", &content.transform(),
+        {.rect = {.size = {1000.f, 140.f}}, .fontSize = 80.f, .wrap = false, .outline = kArenaTextOutline});
     alert.themes = {
         {MatchAlertColor::Red, {0.55f, 0.05f, 0.08f, 1.f}, {1.f, 0.35f, 0.3f, 1.f}},
         {MatchAlertColor::Green, {0.05f, 0.4f, 0.12f, 1.f}, {0.45f, 1.f, 0.45f, 1.f}},

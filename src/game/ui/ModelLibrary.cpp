@@ -20,6 +20,7 @@
 #include "game/ui/EnvironmentBuilder.h"
 #include "game/ui/LevelModelBuilder.h"
 #include "game/ui/ModelJson.h"
+#include "game/ui/PlayerMarker.h"
 #include "game/ui/RingView.h"
 #include "game/ui/ShieldBubbleFit.h"
 
@@ -180,6 +181,16 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
     } else if (kind == "Bonus" || kind == "BonusSpeedBooster" || kind == "BonusShield") {
         const bool shield = kind == "BonusShield" || (kind == "Bonus" && level == 2);
         withObject(Object(shield ? "Shield" : "SpeedBooster"));
+    } else if (kind == "PlayerMarker") {
+        static const std::shared_ptr<engine::Mesh> mesh = PlayerMarker::BuildMesh();
+        static const std::shared_ptr<engine::Material> material = [] {
+            auto m = std::make_shared<engine::Material>("PlayerMarker", engine::Shading::Unlit);
+            m->renderQueue = engine::RenderQueueOrder::Shadow + 10;
+            m->depthWrite = false;
+            return m;
+        }();
+        object.AddComponent<engine::MeshRenderer>(mesh, material);
+        object.AddComponent<PlayerMarker>();
     } else if (kind == "Shield") {
         withObject(Object("ShieldBubble"));
         object.AddComponent<ShieldBubbleFit>();

@@ -1,10 +1,15 @@
 #include "game/ui/PowerBar.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/HudStyle.h"
 
 namespace Tavrin {
 
@@ -13,9 +18,13 @@ PowerBar& PowerBar::Build(engine::Scene& scene, engine::Transform* parent, const
     engine::Scene::Batch batch(scene);
     engine::RectTransform& root = Widgets::CreateRect(scene, name, parent, {.size = {200.f, 90.f}});
     PowerBar& bar = root.gameObject().AddComponent<PowerBar>();
-    bar.nicknameTxt = &Widgets::CreateText(
-        scene, "NicknameTxt", &root.transform(),
-        {.rect = {.size = {320.f, 40.f}, .position = {0.f, 38.f}}, .fontSize = 30.f, .wrap = false});
+    bar.group_ = &root.gameObject().AddComponent<engine::CanvasGroup>();
+    bar.group_->blocksRaycasts = false;
+    bar.nicknameTxt = &Widgets::CreateText(scene, "NicknameTxt", &root.transform(),
+                                           {.rect = {.size = {320.f, 44.f}, .position = {0.f, 40.f}},
+                                            .fontSize = 34.f,
+                                            .wrap = false,
+                                            .outline = kArenaTextOutline});
     // The background grows to the right when the bonus icon shows, so it hangs from its left edge.
     engine::Image& background =
         Widgets::CreateImage(scene, "Background", &root.transform(),
@@ -38,11 +47,13 @@ PowerBar& PowerBar::Build(engine::Scene& scene, engine::Transform* parent, const
                                                         .anchorMin = {0.f, 0.5f},
                                                         .anchorMax = {0.f, 0.5f}},
                                                .fontSize = 24.f,
-                                               .wrap = false});
+                                               .wrap = false,
+                                               .outline = kArenaTextOutline});
     bar.leveltTxt = &Widgets::CreateText(scene, "LevelTxt", &root.transform(),
                                          {.rect = {.size = {48.f, 48.f}, .position = {-86.f, 0.f}},
-                                          .fontSize = 34.f,
-                                          .color = {1.f, 0.95f, 0.f, 1.f}});
+                                          .fontSize = 40.f,
+                                          .color = {1.f, 0.9f, 0.1f, 1.f},
+                                          .outline = kArenaTextOutline});
 
     engine::RectTransform& icon = Widgets::CreateRect(
         scene, "BonusIcon", &background.transform(),
@@ -131,6 +142,31 @@ void PowerBar::ShowBonusIcon(BonusType type) {
 void PowerBar::HideBonusIcon() {
     if (background) background->SetSize(backgroundDefaultSize);
     if (bonusIcon) bonusIcon->SetActive(false);
+}
+
+engine::UiRect PowerBar::CanvasBounds(const engine::Canvas& canvas) const {
+    engine::UiRect box = rt ? canvas.CanvasBounds(*rt) : engine::UiRect{};
+    glm::vec2 lo = box.min, hi = box.max();
+    for (const engine::Text* text : {nicknameTxt, leveltTxt}) {
+        if (!text || text->text().empty()) continue;
+        if (const auto* r = text->gameObject().GetComponent<engine::RectTransform>()) {
+            const engine::UiRect b = canvas.CanvasBounds(*r);
+            lo = glm::min(lo, b.min);
+            hi = glm::max(hi, b.max());
+        }
+    }
+    if (background) {
+        const engine::UiRect b = canvas.CanvasBounds(*background);
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max());
+    }
+    return engine::UiRect::FromMinMax(lo, hi);
+}
+
+void PowerBar::KeepClear(float gap) {
+    const bool shown = gap > 0.f;
+    if (gameObject().activeSelf() != shown) gameObject().SetActive(shown);
+    if (group_) group_->alpha = std::clamp(gap / kClearFadeGap, 0.f, 1.f);
 }
 
 }  // namespace Tavrin

@@ -6,9 +6,12 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
 #include "game/arena/BonusType.h"
 
 namespace engine {
+class Canvas;
+class CanvasGroup;
 class Image;
 class RectTransform;
 class Scene;
@@ -59,6 +62,12 @@ class PowerBar : public engine::Component {
     void SetBonusRate(float rate);
     void ShowBonusIcon(BonusType type);
     void HideBonusIcon();
+    /// What the bar covers on the canvas: its background, level and nickname.
+    engine::UiRect CanvasBounds(const engine::Canvas& canvas) const;
+    /// Fades the bar out as it nears a fixed part of the HUD and hides it once it would overlap: gap is the
+    /// distance between them in canvas units, below 0 when they overlap.
+    void KeepClear(float gap);
+    static constexpr float kClearFadeGap = 60.f;
 
     void Awake() override;
 
@@ -68,6 +77,7 @@ class PowerBar : public engine::Component {
 
     BonusType bonusType_ = BonusType::None;
     int shownLevel_ = -1;
+    engine::CanvasGroup* group_ = nullptr;
 };
 
 }  // namespace Tavrin

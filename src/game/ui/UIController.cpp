@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/Character.h"
@@ -202,6 +203,27 @@ void UIController::PoolPowerBar(Enemy& enemy) {
     RefreshHandler(UIRefreshType::ParticipantCount);
 }
 
+namespace {
+
+// How far apart two rectangles are: the widest gap along either axis, below 0 when they overlap.
+float Gap(const engine::UiRect& a, const engine::UiRect& b) {
+    const glm::vec2 apart = glm::max(a.min - b.max(), b.min - a.max());
+    return std::max(apart.x, apart.y);
+}
+
+}  // namespace
+
+float UIController::HudClearance(const PowerBar& bar) const {
+    const engine::Canvas* canvas = engine::Canvas::main();
+    float gap = PowerBar::kClearFadeGap;
+    if (!canvas) return gap;
+    const engine::UiRect box = bar.CanvasBounds(*canvas);
+    for (const engine::RectTransform* part : fixedHud)
+        if (part && part->gameObject().activeInHierarchy())
+            gap = std::min(gap, Gap(box, canvas->CanvasBounds(*part)));
+    return gap;
+}
+
 void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
     Gamification* g = Gamification::Instance;
     for (Enemy* enemy : enemies) {
@@ -211,6 +233,7 @@ void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
         const glm::vec3 at =
             enemy->powerBarLocation ? enemy->powerBarLocation->position() : enemy->transform().position();
         bar.SetPos(Convert3DPosition(at));
+        bar.KeepClear(HudClearance(bar));
         if (g) bar.SetCollectionLabel(g->GetCollectionLabel(enemy->level(), enemy->collectedCount()));
         bar.SetFillRate(enemy->fillRate());
         bar.SetLevel(enemy->level());

@@ -57,6 +57,9 @@ class UIController : public AnimationEventHandler {
     engine::GameObject* playerGemFx = nullptr;
     engine::Text* playerGemFxTxt = nullptr;
     MatchAlert* matchAlert = nullptr;
+    /// The fixed parts of the HUD that the rivals' bars keep clear of (the user's bar, the participant box,
+    /// the minimap, the death-match clock); hidden ones are skipped.
+    std::vector<engine::RectTransform*> fixedHud;
     /// The pop-ups of the end of a match; an unset one is not shown.
     PopUp* leagueComplete = nullptr;
     PopUp* achievementComplete = nullptr;
@@ -87,6 +90,8 @@ class UIController : public AnimationEventHandler {
     void CreatePowerBar(Enemy& enemy);
     void PoolPowerBar(Enemy& enemy);
     void UpdatePowerBarPositions(const std::vector<Enemy*>& enemies);
+    /// How far a rival's bar is from the nearest shown part of `fixedHud`, at most the fade distance.
+    float HudClearance(const PowerBar& bar) const;
     /// A point of the arena on the canvas, measured from the canvas centre, through the main camera.
     glm::vec2 Convert3DPosition(const glm::vec3& world) const;
 

@@ -8,8 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Enemy.h"
@@ -236,6 +238,63 @@ TEST_F(HudTest, FeedTextsAndTimingOutsideTheMatch) {
     ASSERT_EQ(feed.activeAnnounces.size(), 1u);
     EXPECT_EQ(feed.activeAnnounces[0]->labelTxt->text(),
               feed.activeAnnounces[0]->LineText("A", "B", false, EliminationType::Defeat));
+}
+
+// The user's own lines name the user and stand out from the rivals' lines.
+TEST_F(HudTest, FeedLinesAboutTheUserNameTheUser) {
+    StartMatch();
+    CharacterManager& manager = *parts.arena.characterManager;
+    Player& player = *parts.arena.player;
+    AnnounceManager& feed = *parts.hud.feed;
+    const auto last = [&] {
+        std::string plain;
+        engine::RichText::Strip(feed.activeAnnounces.back()->labelTxt->text(), plain);
+        return plain;
+    };
+    const auto backed = [&] { return feed.activeAnnounces.back()->background->color; };
+
+    Enemy& prey = manager.CreateEnemy(1, 0, {6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
+    Enemy& rival = manager.CreateEnemy(2, 0, {-6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
+    const std::string preyName = prey.nickname, rivalName = rival.nickname;
+    rival.DidGetEliminated(preyName, EliminationType::Defeat);
+    EXPECT_EQ(last(), preyName + " 淘汰 " + rivalName);
+    EXPECT_EQ(backed(), Announce::kLineColor);
+
+    prey.DidGetEliminated(player.nickname, EliminationType::Defeat);
+    EXPECT_EQ(last(), "You 淘汰 " + preyName);
+    EXPECT_EQ(backed(), Announce::kUserLineColor);
+
+    player.DidGetEliminated("", EliminationType::BattleRoyale);
+    EXPECT_EQ(last(), "You 被淘汰");
+    EXPECT_EQ(backed(), Announce::kUserLineColor);
+}
+
+// A rival's bar that would overlap the user's bar, the participant box or the minimap is hidden; one in the
+// open is shown in full.
+TEST_F(HudTest, RivalBarsKeepClearOfTheFixedHud) {
+    StartMatch();
+    CharacterManager& manager = *parts.arena.characterManager;
+    Enemy& enemy = manager.CreateEnemy(2, 0, {6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
+    PowerBar& bar = *ui->powerBars.at(&enemy);
+    const std::vector<Enemy*> enemies{&enemy};
+    const engine::Canvas& canvas = *engine::Canvas::main();
+    for (engine::RectTransform* fixed : ui->fixedHud) {
+        if (!fixed->gameObject().activeInHierarchy()) continue;
+        // Put the bar's anchor on the middle of the fixed part.
+        const engine::UiRect target = canvas.CanvasBounds(*fixed);
+        bar.SetPos({0.f, 0.f});
+        const glm::vec2 origin = bar.CanvasBounds(canvas).center();
+        bar.SetPos({1.f, 1.f});
+        const glm::vec2 step = bar.CanvasBounds(canvas).center() - origin;  // canvas y runs down
+        bar.SetPos((target.center() - origin) / step);
+        bar.KeepClear(ui->HudClearance(bar));
+        EXPECT_FALSE(bar.gameObject().activeSelf()) << fixed->gameObject().name;
+    }
+    bar.SetPos({0.f, -200.f});
+    bar.KeepClear(ui->HudClearance(bar));
+    EXPECT_TRUE(bar.gameObject().activeSelf());
+    ui->UpdatePowerBarPositions(enemies);
+    EXPECT_TRUE(bar.gameObject().activeSelf()) << "the enemy near the user is in the open";
 }
 
 TEST_F(HudTest, AlertsWaitForTheBox) {
