@@ -178,6 +178,8 @@ void Bot::Update() {
         }
     }
     if (WatchAd()) return;
+    // Asked for a rating, a happy player gives five stars.
+    if (TapShown("RatingStar5Btn")) return;
     const bool playing =
         Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
     if (!playing) {

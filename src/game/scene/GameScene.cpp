@@ -22,6 +22,7 @@
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/NotificationToast.h"
 #include "game/ui/PopUp.h"
+#include "game/ui/RatingDialog.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StartPopUp.h"
 #include "game/ui/UIController.h"
@@ -90,6 +91,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     EndPanel& endPanel = *parts.levelEnd;
     ui.isLevelEndShown = [&endPanel] { return endPanel.isShown(); };
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
+    RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());
     // Last on the canvas: an ad covers every screen.
     AdOverlay::Build(scene, &canvas.transform());

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ReviewService.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
 #include "engine/storage/KeyValueStore.h"
@@ -20,6 +21,7 @@
 #include "game/services/AdNetwork.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/InGameReviewService.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/LocalAnalyticsService.h"
 #include "game/services/LocalNotificationService.h"
@@ -123,6 +125,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
                                                              : std::filesystem::path(options.settingsDir));
     if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
     UseDesktopAds(options);
+    engine::ReviewService::SetCurrent(std::make_unique<InGameReviewService>());
     engine::Time::timeScale = options.timeScale;
     AutoplayOptions autoplay;
     autoplay.matches = options.matches;

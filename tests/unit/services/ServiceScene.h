@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/frame/Engine.h"
 #include "game/scene/GameScene.h"
+#include "game/services/InGameReviewService.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/LocalNotificationService.h"
 #include "game/state/SettingsLibrary.h"
@@ -32,6 +33,9 @@ class ServiceScene : public FrameTest {
             std::make_unique<LocalNotificationService>(folder_ / LocalNotificationService::kFileName);
         notifications_ = notifications.get();
         NotificationService::SetCurrent(std::move(notifications));
+        auto review = std::make_unique<InGameReviewService>();
+        review_ = review.get();
+        engine::ReviewService::SetCurrent(std::move(review));
         SettingsLibrary::LoadCurrent(SettingsLibrary::DefaultFolder());
         app_ =
             std::make_unique<engine::App>([this](engine::Scene& scene) { parts_ = GameScene::Build(scene); });
@@ -45,6 +49,7 @@ class ServiceScene : public FrameTest {
     void TearDown() override {
         app_.reset();
         NotificationService::SetCurrent(nullptr);
+        engine::ReviewService::SetCurrent(nullptr);
         FrameTest::TearDown();
     }
     void Run(float seconds) {
@@ -56,11 +61,12 @@ class ServiceScene : public FrameTest {
         engine::GameObject* object = Find(name);
         return object && object->activeInHierarchy();
     }
-    void TapClose() {
-        ASSERT_TRUE(Shown(AdOverlay::kCloseButton));
-        Find(AdOverlay::kCloseButton)->GetComponent<engine::Button>()->Click();
+    void Tap(const std::string& name) {
+        ASSERT_TRUE(Shown(name)) << name;
+        Find(name)->GetComponent<engine::Button>()->Click();
         app_->RunFrame();
     }
+    void TapClose() { Tap(AdOverlay::kCloseButton); }
     void AskVideo(RewardVideoType type) {
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, type);
         app_->RunFrame();
@@ -70,6 +76,7 @@ class ServiceScene : public FrameTest {
     GameSceneParts parts_;
     LocalAdNetwork* localAds_ = nullptr;
     LocalNotificationService* notifications_ = nullptr;
+    InGameReviewService* review_ = nullptr;
     std::vector<std::string> granted_;
 };
 
