@@ -18,7 +18,6 @@
 #include "engine/platform/NetworkTime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/BattleRoyale.h"
-#include "game/arena/Bot.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Enemy.h"
@@ -27,6 +26,7 @@
 #include "game/frame/EventManager.h"
 #include "game/meta/LeagueManager.h"
 #include "game/scene/ArenaAutoplay.h"
+#include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {

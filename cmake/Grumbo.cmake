@@ -29,9 +29,14 @@ macro(grumbo_find_dependencies)
   endif()
 endmacro()
 
-# grumbo_library(NAME DIR DEPS...): a static library of every .cpp in DIR (an interface library while DIR has none).
-function(grumbo_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+# grumbo_library(NAME DIRS DEPS...): a static library of every .cpp in DIRS, a list of folders under src/ (an
+# interface library while they have none).
+function(grumbo_library name dirs)
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

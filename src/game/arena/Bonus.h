@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/arena/BonusType.h"
+#include "game/state/BonusType.h"
 
 namespace engine {
 class GameObject;

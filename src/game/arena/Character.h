@@ -4,12 +4,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/anim/AnimationEventHandler.h"
 #include "engine/anim/AnimationEventListener.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/arena/BonusType.h"
-#include "game/arena/CharacterState.h"
-#include "game/ui/AnimationEventHandler.h"
+#include "game/state/BonusType.h"
+#include "game/state/CharacterState.h"
 
 namespace engine {
 class RigidBody;
@@ -21,7 +21,7 @@ namespace Tavrin {
 
 /// What the user's character and the enemies share: level and points, the level model, the bonus in force,
 /// the chase link, eating, the ring check and the elimination sequence.
-class Character : public AnimationEventHandler, public engine::AnimationEventListener {
+class Character : public engine::AnimationEventHandler, public engine::AnimationEventListener {
   public:
     Character();
     /// The level model's animator sends its events ("DidCompleteAttack") up to the character.

@@ -8,9 +8,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "game/arena/CharacterState.h"
-#include "game/arena/EnemyBehaviour.h"
 #include "game/frame/EventManager.h"
+#include "game/state/CharacterState.h"
+#include "game/state/EnemyBehaviour.h"
 
 namespace engine {
 class GameObject;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/arena/CharacterState.h"
-#include "game/arena/CollectibleType.h"
+#include "game/state/CharacterState.h"
+#include "game/state/CollectibleType.h"
 
 namespace engine {
 class GameObject;

@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/arena/BonusType.h"
-#include "game/arena/CollectibleType.h"
+#include "game/state/BonusType.h"
+#include "game/state/CollectibleType.h"
 
 namespace engine {
 class GameObject;

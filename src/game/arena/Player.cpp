@@ -19,7 +19,6 @@
 #include "game/frame/Config.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
-#include "game/ui/FloatingJoystick.h"
 
 namespace Tavrin {
 
@@ -73,8 +72,8 @@ void Player::FixedUpdate() {
         const glm::vec3 forward =
             cameraTransform ? Flat(cameraTransform->forward()) : glm::vec3(0.f, 0.f, 1.f);
         const glm::vec3 right = cameraTransform ? Flat(cameraTransform->right()) : glm::vec3(1.f, 0.f, 0.f);
-        const float h = floatingJoystick ? floatingJoystick->Horizontal() : 0.f;
-        const float v = floatingJoystick ? floatingJoystick->Vertical() : 0.f;
+        const float h = floatingJoystick.Horizontal();
+        const float v = floatingJoystick.Vertical();
         desiredMoveDirection = forward * v + right * h;
         SetTargetDir(Utilities::SafeNormalize(desiredMoveDirection));
         velocity =

@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "game/arena/Character.h"
+#include "game/arena/JoystickInput.h"
 #include "game/frame/EventManager.h"
 
 namespace engine {
@@ -14,7 +15,6 @@ class Camera;
 namespace Tavrin {
 
 class Enemy;
-class FloatingJoystick;
 class GridCellDetector;
 
 /// The user's character: steered relative to the camera with the floating joystick, fights enemies it touches
@@ -27,7 +27,8 @@ class Player : public Character {
     Player();
 
     GridCellDetector* detector = nullptr;
-    FloatingJoystick* floatingJoystick = nullptr;
+    /// What the on-screen joystick reports; the joystick writes into it.
+    JoystickInput floatingJoystick;
     /// The end-of-match earnings counter's gem intake, wired by the scene.
     std::function<void(int64_t gems)> earningCollector;
     engine::RigidBody* gridCellDetector = nullptr;

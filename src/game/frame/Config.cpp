@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Utilities.h"
-#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -140,7 +139,7 @@ bool Config::isMatchActive() {
 
 bool Config::shallShowInterstitial() {
     if (!Gamification::Instance) return false;
-    if (!AdController::isInterstitialEnabled()) return false;
+    if (interstitialSwitch && !interstitialSwitch()) return false;
     return engine::Time::time - lastInterstitialTime >=
            Gamification::Instance->gameSettings().interstitialFreq;
 }

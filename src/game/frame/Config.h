@@ -35,6 +35,8 @@ class Config {
     static inline float lastInterstitialTime = 0.0f;
     static inline bool shallWaitForinterstitial = false;
     static inline bool shallShowRatingView = false;
+    /// The remote switch that allows interstitials, set by the ad front end; none counts as on.
+    static inline bool (*interstitialSwitch)() = nullptr;
     /// Hours between scheduled notifications.
     static constexpr int notificationInterval = 24;
 

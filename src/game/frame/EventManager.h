@@ -6,10 +6,10 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "game/arena/BonusType.h"
-#include "game/arena/CharacterState.h"
 #include "game/frame/Channel.h"
 #include "game/frame/EventTypes.h"
+#include "game/state/BonusType.h"
+#include "game/state/CharacterState.h"
 
 namespace Tavrin {
 

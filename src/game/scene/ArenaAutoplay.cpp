@@ -15,13 +15,13 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/arena/Bot.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
-#include "game/frame/Engine.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/LeagueManager.h"
+#include "game/scene/Bot.h"
+#include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {

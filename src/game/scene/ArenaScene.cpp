@@ -23,7 +23,7 @@
 #include "game/arena/GridCellDetector.h"
 #include "game/arena/Player.h"
 #include "game/arena/RenderDetector.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/ui/CameraFollow.h"
 #include "game/ui/FloatingJoystick.h"
 
@@ -298,7 +298,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
 
     GameObject& stick = scene.CreateObject("FloatingJoystick");
     parts.joystick = &stick.AddComponent<FloatingJoystick>();
-    player.floatingJoystick = parts.joystick;
+    parts.joystick->output = &player.floatingJoystick;
 
     // A fixed three-quarter view from behind and above; steering is relative to it.
     GameObject& camera = scene.CreateObject("MainCamera");

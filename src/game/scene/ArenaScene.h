@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "game/arena/BonusType.h"
-#include "game/arena/CollectibleType.h"
+#include "game/state/BonusType.h"
+#include "game/state/CollectibleType.h"
 
 namespace Tavrin {
 

@@ -23,6 +23,7 @@ void AdController::Awake() {
         return;
     }
     Instance = this;
+    Config::interstitialSwitch = &AdController::isInterstitialEnabled;
     AdNetwork::Listener& listener = AdNetwork::Current().listener;
     listener.rewardedVideoGranted = [this] { OnRewardedVideoGranted(); };
     listener.rewardedVideoFailed = [] {};
@@ -50,6 +51,7 @@ void AdController::Update() {
 void AdController::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
+    Config::interstitialSwitch = nullptr;
     // Only a live controller may turn a grant into a reward.
     AdNetwork::Current().listener = {};
 }

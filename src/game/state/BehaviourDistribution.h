@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/arena/EnemyBehaviour.h"
+#include "game/state/EnemyBehaviour.h"
 
 namespace Tavrin {
 

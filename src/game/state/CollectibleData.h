@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/arena/CollectibleType.h"
+#include "game/state/CollectibleType.h"
 
 namespace Tavrin {
 

@@ -11,12 +11,12 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "game/arena/BonusType.h"
-#include "game/arena/CollectibleType.h"
 #include "game/frame/EventTypes.h"
 #include "game/meta/AchievementType.h"
 #include "game/meta/Award.h"
 #include "game/meta/DailyReward.h"
+#include "game/state/BonusType.h"
+#include "game/state/CollectibleType.h"
 #include "game/state/GameSettings.h"
 #include "game/state/MatchStat.h"
 #include "game/state/Medal.h"

@@ -1,6 +1,6 @@
 #include "game/ui/AnimationEventSender.h"
 
-#include "game/ui/AnimationEventHandler.h"
+#include "engine/anim/AnimationEventHandler.h"
 
 namespace Tavrin {
 

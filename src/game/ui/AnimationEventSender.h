@@ -5,14 +5,16 @@
 #include "engine/anim/AnimationEventListener.h"
 #include "engine/core/Component.h"
 
-namespace Tavrin {
-
+namespace engine {
 class AnimationEventHandler;
+}
+
+namespace Tavrin {
 
 /// Sits on an animated object and hands the events of its animations to the component that reacts to them.
 class AnimationEventSender : public engine::Component, public engine::AnimationEventListener {
   public:
-    AnimationEventHandler* handler = nullptr;
+    engine::AnimationEventHandler* handler = nullptr;
 
     /// Called at the event's frame of a clip; forwards to the handler.
     void EventHandler(const std::string& type);

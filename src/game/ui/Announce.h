@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "game/arena/CharacterState.h"
+#include "game/state/CharacterState.h"
 
 namespace engine {
 class Image;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/arena/CharacterState.h"
+#include "game/state/CharacterState.h"
 
 namespace engine {
 class Scene;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/ui/PointerArea.h"
+#include "game/arena/JoystickInput.h"
 #include "game/frame/Config.h"
 
 namespace Tavrin {
@@ -15,7 +16,7 @@ void FloatingJoystick::Attach(engine::PointerArea& area) {
 
 void FloatingJoystick::OnPointerDown(glm::vec2 screen) {
     origin_ = screen;
-    input_ = glm::vec2(0.f);
+    SetInput(glm::vec2(0.f));
     visible_ = true;
     Config::isPointerDown = true;
 }
@@ -27,16 +28,21 @@ void FloatingJoystick::OnDrag(glm::vec2 screen) {
     offset.y = -offset.y;
     const float length = glm::length(offset);
     if (length < deadZone) {
-        input_ = glm::vec2(0.f);
+        SetInput(glm::vec2(0.f));
     } else {
-        input_ = length > 1.f ? offset / length : offset;
+        SetInput(length > 1.f ? offset / length : offset);
     }
 }
 
 void FloatingJoystick::OnPointerUp() {
     visible_ = false;
-    input_ = glm::vec2(0.f);
+    SetInput(glm::vec2(0.f));
     Config::isPointerDown = false;
+}
+
+void FloatingJoystick::SetInput(glm::vec2 input) {
+    input_ = input;
+    if (output) output->axes = input;
 }
 
 void FloatingJoystick::OnDisable() {

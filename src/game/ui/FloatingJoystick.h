@@ -10,6 +10,8 @@ class PointerArea;
 
 namespace Tavrin {
 
+class JoystickInput;
+
 /// A floating thumb stick fed by pointer events in screen pixels (y down). Untouched it is hidden with both
 /// axes 0; a press shows it at the touch point, a drag gives axes within the unit circle past a dead zone, a
 /// release hides and resets it. Press and release also set Config::isPointerDown, which steering reads.
@@ -19,6 +21,8 @@ class FloatingJoystick : public engine::Component {
     float handleRange = 120.f;
     /// Share of the range that reads as 0.
     float deadZone = 0.1f;
+    /// Where the axes go as they change; may be empty.
+    JoystickInput* output = nullptr;
 
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
@@ -37,6 +41,8 @@ class FloatingJoystick : public engine::Component {
     void OnDisable() override;
 
   private:
+    void SetInput(glm::vec2 input);
+
     glm::vec2 origin_{0.f};
     glm::vec2 input_{0.f};
     bool visible_ = false;

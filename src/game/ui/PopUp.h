@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/anim/AnimationEventHandler.h"
 #include "engine/core/Routine.h"
-#include "game/ui/AnimationEventHandler.h"
 #include "game/ui/PopUpType.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ namespace Tavrin {
 /// A pop-up screen: shown and hidden many times, with an opening step on every show and a closing step on
 /// every hide. The Start pop-up's Battle button, connection countdown and fade (which raises ShallStartMatch)
 /// live here.
-class PopUp : public AnimationEventHandler {
+class PopUp : public engine::AnimationEventHandler {
   public:
     /// The fade clip the fader plays; it raises "DidFadeIn" halfway and "DidFadeOut" at its end.
     static constexpr const char* kFadeClip = "PopUpFade";

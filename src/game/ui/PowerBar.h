@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
-#include "game/arena/BonusType.h"
+#include "game/state/BonusType.h"
 
 namespace engine {
 class Canvas;

@@ -8,10 +8,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/anim/AnimationEventHandler.h"
 #include "engine/core/Routine.h"
-#include "game/arena/BonusType.h"
 #include "game/frame/EventTypes.h"
-#include "game/ui/AnimationEventHandler.h"
+#include "game/state/BonusType.h"
 
 namespace engine {
 class Camera;
@@ -33,7 +33,7 @@ class PowerBar;
 /// The controller of the interface canvas during a match: the user's power bar and a floating bar over every
 /// computer character, the participant count, the death-match clock, the alert box, the gem effect, the
 /// match alert banner and the level-end sequence. It follows the bus and is driven by the character manager.
-class UIController : public AnimationEventHandler {
+class UIController : public engine::AnimationEventHandler {
   public:
     static constexpr float kAlertSeconds = 2.f;
     static constexpr float kGemSoundDelay = 0.35f;

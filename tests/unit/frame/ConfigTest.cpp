@@ -2,6 +2,7 @@
 
 #include "FrameFixture.h"
 #include "game/frame/Utilities.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 
 namespace {
@@ -20,9 +21,11 @@ class ConfigTest : public FrameTest {
         clock_->SetOffsetSeconds(kOffset);
         clock_->SetLocalSeconds(kLocalNow);
         savedVersion_ = Config::applicationVersion;
+        Config::interstitialSwitch = &AdController::isInterstitialEnabled;
     }
     void TearDown() override {
         Config::applicationVersion = savedVersion_;
+        Config::interstitialSwitch = nullptr;
         FrameTest::TearDown();
     }
     /// A later launch of the game: the run-time state is gone, the store stays.

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "game/arena/CollectibleManager.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/services/AdController.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/state/Gamification.h"

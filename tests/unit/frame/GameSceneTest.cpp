@@ -3,7 +3,7 @@
 
 #include "FrameFixture.h"
 #include "engine/platform/App.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/scene/GameScene.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationEventHandler.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/ui/AnimationController.h"
-#include "game/ui/AnimationEventHandler.h"
 #include "game/ui/AnimationEventSender.h"
 
 using namespace Tavrin;
 
 namespace {
 
-struct Handler : AnimationEventHandler {
+struct Handler : engine::AnimationEventHandler {
     std::vector<std::string> events;
     void AnimationEvent(const std::string& type) override { events.push_back(type); }
 };

@@ -16,7 +16,7 @@
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Enemy.h"
 #include "game/arena/Player.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/scene/GameScene.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"

@@ -2,8 +2,8 @@
 
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
-#include "game/arena/Bot.h"
 #include "game/arena/Player.h"
+#include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
 #include "game/ui/EndPanel.h"
 #include "game/ui/FloatingJoystick.h"

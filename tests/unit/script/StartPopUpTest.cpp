@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/CharacterManager.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/EndPanel.h"
 #include "game/ui/FloatingJoystick.h"

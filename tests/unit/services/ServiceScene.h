@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/scene/GameScene.h"
 #include "game/services/InGameReviewService.h"
 #include "game/services/LocalAdNetwork.h"

@@ -1,4 +1,4 @@
-#include "game/arena/BonusType.h"
+#include "game/state/BonusType.h"
 
 namespace Tavrin {
 

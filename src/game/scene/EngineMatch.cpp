@@ -5,8 +5,8 @@
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
-#include "game/frame/Engine.h"
 #include "game/frame/EventManager.h"
+#include "game/scene/Engine.h"
 #include "game/services/AnalyticsService.h"
 #include "game/state/Gamification.h"
 

@@ -1,4 +1,4 @@
-#include "game/arena/Bot.h"
+#include "game/scene/Bot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/arena/CharacterState.h"
+#include "game/state/CharacterState.h"
 
 namespace Tavrin {
 

@@ -1,4 +1,4 @@
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 
 #include <cstdio>
 
