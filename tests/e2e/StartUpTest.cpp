@@ -113,6 +113,36 @@ TEST_F(StartUp, TheAnalyticsCommandCountsTheEventsOfTwoRunsAndListsTheNewest) {
     EXPECT_EQ(Run("analytics --last -1 --data-dir '" + dataDir_ + "'").status, 2);
 }
 
+TEST_F(StartUp, TheAnalyticsFileHoldsTheEventsOfAScriptedMatchInOrder) {
+    // Running straight out of the ring ends the match in a few seconds.
+    const fs::path script = folder_ / "match.txt";
+    std::ofstream(script) << "wait 1\ntap StartBattleBtn\nwait 7\njoystick 1 0 120\nwait 5\nquit\n";
+    const Result r = Run("--headless --ntp-host 127.0.0.1 --seed 3 --data-dir '" + dataDir_ + "' --script '" +
+                         script.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> events;
+    std::istringstream lines(ReadFile(fs::path(dataDir_) / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t name = line.find(R"("name":")");
+        const size_t kind = line.find(R"("kind":")");
+        events.push_back(name != std::string::npos
+                             ? line.substr(name + 8, line.find('"', name + 8) - name - 8)
+                             : line.substr(kind + 8, line.find('"', kind + 8) - kind - 8));
+    }
+    const std::vector<std::string> expected = {"GameLaunch:1.1.0",
+                                               "UIActions:OpenPopUp:Start",
+                                               "UIActions:StartBattleBtn:Start",
+                                               "gameplayStarted",
+                                               "levelStarted",
+                                               "MatchActions:Start:Match-001",
+                                               "MatchActions:UpgradeCount:Count",
+                                               "levelCompleted",
+                                               "MatchActions:EliminatedByBattleRoyale",
+                                               "MatchActions:Complete:Match-001"};
+    ASSERT_GE(events.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + expected.size()), expected);
+}
+
 TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
     // Counts share one range whatever their type; an empty value is never taken for "the default".
     const std::string cases[] = {

@@ -31,8 +31,9 @@ void Engine::Start() {
         this, [this](AnalyticsType type, const std::string& action, const std::string& label, int value) {
             AnalyticsEventHandler(type, action, label, value);
         });
-    StartRoutine(PrepareForBuildUp());
+    // The launch is told before the build-up can open the first screen.
     AnalyticsService::Current().DesignEvent("GameLaunch:" + Config::initialVersion(), 0.0f);
+    StartRoutine(PrepareForBuildUp());
     // Environment 0 is the one already in the scene.
     if (Gamification::Instance && Gamification::Instance->selectedEnvironmentIndex() >= 1)
         EventManager::Instance->SendEvent(GameEventType::UpdateEnvironment);
