@@ -104,7 +104,13 @@ void Gamification::LoadProfile() {
     SetGem(ReadLong("Gem", 0));
     SetCard(ReadLong("Card", 0));
     SetRuby(store.GetInt("Ruby", 0));
-    SetCoefficient(store.GetInt("Coefficient", 0));
+    // Gold switches to thousands once (0, then 1); anything else would overflow the unit's arithmetic.
+    int coefficient = store.GetInt("Coefficient", 0);
+    if (coefficient < 0 || coefficient > 1) {
+        engine::Log::Warning("Stored Coefficient ", coefficient, " is out of range; reading 0");
+        coefficient = 0;
+    }
+    SetCoefficient(coefficient);
 
     const std::vector<int> noMedals{0, 0, 0};
     std::vector<int> storedMedals = LoadArray("Medals", noMedals);

@@ -1,7 +1,6 @@
 #include "game/state/SettingsField.h"
 
-#include <cmath>
-#include <limits>
+#include <cstdio>
 
 namespace Tavrin {
 
@@ -27,23 +26,28 @@ SettingsField SettingsField::At(size_t index) const {
     return SettingsField(*file_, (*value_)[index], childPath);
 }
 
-int SettingsField::Int() const {
-    if (value_->is_number_integer()) {
-        const auto wide = value_->get<int64_t>();
-        if (wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max()) {
-            return static_cast<int>(wide);
-        }
-        Fail("integer out of range");
-    }
-    if (value_->is_number_unsigned()) Fail("integer out of range");
-    Fail("expected an integer");
+namespace {
+std::string Shown(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+}  // namespace
+
+int SettingsField::Int(int min, int max) const {
+    const std::string range =
+        "expected an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    if (value_->is_number_unsigned() && value_->get<uint64_t>() > static_cast<uint64_t>(max)) Fail(range);
+    if (!value_->is_number_integer()) Fail("expected an integer");
+    const auto wide = value_->get<int64_t>();
+    if (wide < min || wide > max) Fail(range);
+    return static_cast<int>(wide);
 }
 
-float SettingsField::Float() const {
+float SettingsField::Float(float min, float max) const {
     if (!value_->is_number()) Fail("expected a number");
     const double wide = value_->get<double>();
-    if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max())
-        Fail("number out of range");
+    if (!(wide >= min && wide <= max)) Fail("expected a number from " + Shown(min) + " to " + Shown(max));
     return static_cast<float>(wide);
 }
 
@@ -52,20 +56,26 @@ bool SettingsField::Bool() const {
     return value_->get<bool>();
 }
 
-std::string SettingsField::String() const {
+std::string SettingsField::String(size_t maxLength) const {
     if (!value_->is_string()) Fail("expected a text");
-    return value_->get<std::string>();
+    const auto& text = value_->get_ref<const std::string&>();
+    if (text.size() > maxLength) Fail("expected at most " + std::to_string(maxLength) + " bytes of text");
+    return text;
 }
 
-glm::vec3 SettingsField::Vec3() const {
-    const std::array<float, 3> xyz = FloatArray<3>();
+glm::vec3 SettingsField::Vec3(float min, float max) const {
+    const std::array<float, 3> xyz = FloatArray<3>(min, max);
     return {xyz[0], xyz[1], xyz[2]};
 }
 
-std::vector<SettingsField> SettingsField::Elements(size_t minCount) const {
+std::vector<SettingsField> SettingsField::Elements(size_t minCount, size_t maxCount) const {
     if (!value_->is_array()) Fail("expected an array");
     if (value_->size() < minCount) {
         Fail("expected at least " + std::to_string(minCount) + " entries, found " +
+             std::to_string(value_->size()));
+    }
+    if (value_->size() > maxCount) {
+        Fail("expected at most " + std::to_string(maxCount) + " entries, found " +
              std::to_string(value_->size()));
     }
     std::vector<SettingsField> items;
@@ -79,7 +89,7 @@ std::vector<SettingsField> SettingsField::ExactElements(size_t count) const {
     if (value_->size() != count) {
         Fail("expected " + std::to_string(count) + " entries, found " + std::to_string(value_->size()));
     }
-    return Elements(count);
+    return Elements(count, count);
 }
 
 int SettingsField::EnumIndex(const char* const* names, size_t count) const {

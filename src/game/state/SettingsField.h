@@ -17,30 +17,35 @@ namespace Tavrin {
 /// the field: "game_settings_2.json: progression.data[3].targetPoint: expected an integer".
 class SettingsField {
   public:
+    /// Names, sprite names and titles are short; longer texts (the nickname list) say their own limit.
+    static constexpr size_t kMaxTextLength = 256;
+
     SettingsField(const std::string& file, const nlohmann::json& value, std::string path = "");
 
     SettingsField operator[](const char* name) const;
     SettingsField At(size_t index) const;
 
-    int Int() const;
-    float Float() const;
+    /// Every number has a range: a value outside it is refused before anything is sized by it.
+    int Int(int min, int max) const;
+    float Float(float min, float max) const;
     bool Bool() const;
-    std::string String() const;
-    glm::vec3 Vec3() const;
-    /// The elements of an array, each with its own path; at least minCount of them.
-    std::vector<SettingsField> Elements(size_t minCount = 0) const;
+    /// A text of at most maxLength bytes.
+    std::string String(size_t maxLength = kMaxTextLength) const;
+    glm::vec3 Vec3(float min, float max) const;
+    /// The elements of an array, each with its own path; from minCount to maxCount of them.
+    std::vector<SettingsField> Elements(size_t minCount, size_t maxCount) const;
     template <size_t N>
-    std::array<int, N> IntArray() const {
+    std::array<int, N> IntArray(int min, int max) const {
         std::array<int, N> out{};
         const std::vector<SettingsField> items = ExactElements(N);
-        for (size_t i = 0; i < N; ++i) out[i] = items[i].Int();
+        for (size_t i = 0; i < N; ++i) out[i] = items[i].Int(min, max);
         return out;
     }
     template <size_t N>
-    std::array<float, N> FloatArray() const {
+    std::array<float, N> FloatArray(float min, float max) const {
         std::array<float, N> out{};
         const std::vector<SettingsField> items = ExactElements(N);
-        for (size_t i = 0; i < N; ++i) out[i] = items[i].Float();
+        for (size_t i = 0; i < N; ++i) out[i] = items[i].Float(min, max);
         return out;
     }
     /// An enumerator written by name; names[i] is the enumerator of value i (empty names are skipped).

@@ -189,6 +189,8 @@ TEST_F(GamificationProfile, CorruptStoredValuesReadAsDefaults) {
         {"CardDeck", "3;1"},
         {"PlayerLeagueData", "{broken"},
         {"AchivementData", "[1"},
+        {"Coefficient", "1000000000"},
+        {"Coefficient", "-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
@@ -204,6 +206,10 @@ TEST_F(GamificationProfile, CorruptStoredValuesReadAsDefaults) {
         EXPECT_EQ(game.dailyRewardStats, std::vector<int>(game.gameSettings().metadata.rewards.size(), 0));
         EXPECT_TRUE(game.cardDeck.empty());
         EXPECT_EQ(game.league(), 1);
+        EXPECT_EQ(game.coefficient(), 0);
+        game.AddGold(2500);
+        EXPECT_EQ(game.gold(), 2500);
+        store().DeleteKey("Gold");
         store().DeleteKey(c.key);
     }
 }

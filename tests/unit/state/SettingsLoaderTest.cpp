@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,11 @@ using namespace Tavrin;
 namespace {
 
 const fs::path authored = fs::path(GRUMBO_SOURCE_DIR) / "assets" / "settings";
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
@@ -151,7 +157,43 @@ TEST(SettingsLoader, BrokenFileNamesFileAndField) {
          [](const SettingsCopy& c) {
              c.Edit("game_settings_2.json", [](json& j) { j["leagueFinishRanking"] = 4; });
          },
-         "game_settings_2.json: leagueFinishRanking: expected at most 3"},
+         "game_settings_2.json: leagueFinishRanking: expected an integer from 1 to 3"},
+        {"medal multiplier that takes gold away",
+         [](const SettingsCopy& c) {
+             c.Edit("game_settings_2.json", [](json& j) { j["medalMultipliers"] = {-5, -5, -5}; });
+         },
+         "game_settings_2.json: medalMultipliers[0]: expected an integer from 0 to 1000"},
+        {"match that never ends",
+         [](const SettingsCopy& c) {
+             c.Edit("game_settings_2.json",
+                    [](json& j) { j["progression"]["leagues"][4]["matchDuration"] = 1e9; });
+         },
+         "game_settings_2.json: progression.leagues[4].matchDuration: expected a number from 0 to 3600"},
+        {"number too big for a double",
+         [](const SettingsCopy& c) {
+             c.Edit("game_settings_1.json",
+                    [](json& j) { j["progression"]["data"][2]["pieceCount"] = "BIG"; });
+             std::string text = ReadText(c.folder() / "game_settings_1.json");
+             text.replace(text.find("\"BIG\""), 5, "1e999");
+             c.Write("game_settings_1.json", text);
+         },
+         "game_settings_1.json: progression.data[2].pieceCount: number out of range"},
+        {"too many leagues",
+         [](const SettingsCopy& c) {
+             c.Edit("game_settings_0.json", [](json& j) {
+                 json& leagues = j["progression"]["leagues"];
+                 while (leagues.size() <= 1000) leagues.push_back(leagues[0]);
+             });
+         },
+         "game_settings_0.json: progression.leagues: expected at most 1000 entries, found 1001"},
+        {"nickname list too long",
+         [](const SettingsCopy& c) {
+             c.Edit("gamification.json", [](json& j) { j["nicknames"] = std::string(70000, 'a'); });
+         },
+         "gamification.json: nicknames: expected at most 65536 bytes of text"},
+        {"file far too big",
+         [](const SettingsCopy& c) { c.Write("gamification.json", "{" + std::string(2 << 20, ' ') + "}"); },
+         "gamification.json: 2097154 bytes, more than the 1048576 a settings file may hold"},
         {"league with only fake participants",
          [](const SettingsCopy& c) {
              c.Edit("game_settings_0.json", [](json& j) { j["fakeEnemyRate"] = 1.0; });
@@ -175,6 +217,69 @@ TEST(SettingsLoader, BrokenFileNamesFileAndField) {
         const SettingsCopy copy;
         test.breakIt(copy);
         EXPECT_EQ(LoadError(copy.folder()).rfind(test.message, 0), 0u) << LoadError(copy.folder());
+    }
+}
+
+// Every number of both kinds of file, one at a time: far too big, far too small, or beyond a double, it is
+// refused with the file and its own field named. Arrays of records are checked through their first record.
+TEST(SettingsLoader, EveryNumberHasARange) {
+    const std::pair<std::string, bool> files[] = {{"game_settings_2.json", true},
+                                                  {"gamification.json", false}};
+    for (const auto& [file, isGameSettings] : files) {
+        const json authoredRoot = ReadJson(authored / file);
+        std::vector<json::json_pointer> numbers;
+        std::function<void(const json&, const json::json_pointer&)> walk = [&](const json& v,
+                                                                               const json::json_pointer& at) {
+            if (v.is_number()) numbers.push_back(at);
+            if (v.is_object())
+                for (const auto& [key, child] : v.items()) walk(child, at / key);
+            if (v.is_array() && !v.empty()) {
+                // Records: the first stands for all; numbers in a short fixed array: each.
+                const size_t count = v[0].is_number() ? v.size() : 1;
+                for (size_t i = 0; i < count; ++i) walk(v[i], at / i);
+            }
+        };
+        walk(authoredRoot, json::json_pointer());
+        ASSERT_GT(numbers.size(), isGameSettings ? 60u : 2u);
+        const SettingsCopy copy;
+        for (const json::json_pointer& at : numbers) {
+            // The field's name as the messages write it: "progression.data[0].pieceCount".
+            std::string path;
+            const json* container = &authoredRoot;
+            std::istringstream tokens(at.to_string().substr(1));
+            for (std::string token; std::getline(tokens, token, '/');) {
+                if (container->is_array()) {
+                    path += "[" + token + "]";
+                    container = &(*container)[std::stoul(token)];
+                } else {
+                    path += (path.empty() ? "" : ".") + token;
+                    container = &(*container)[token];
+                }
+            }
+            SCOPED_TRACE(file + ": " + path);
+            const bool isInteger = authoredRoot[at].is_number_integer();
+            for (const json& bad :
+                 {isInteger ? json(2000000000) : json(1e12), isInteger ? json(-2000000000) : json(-1e12)}) {
+                json root = authoredRoot;
+                root[at] = bad;
+                std::string message = "(loaded)";
+                try {
+                    if (isGameSettings)
+                        SettingsLoader::ReadGameSettings(file, root);
+                    else
+                        SettingsLoader::ReadGamificationSettings(file, root);
+                } catch (const SettingsError& error) {
+                    message = error.what();
+                }
+                EXPECT_EQ(message.rfind(file + ": " + path + ": expected ", 0), 0u) << bad << ": " << message;
+            }
+            json marked = authoredRoot;
+            marked[at] = "OVERFLOW";
+            std::string text = marked.dump();
+            text.replace(text.find("\"OVERFLOW\""), 10, "1e999");
+            copy.Write(file, text);
+            EXPECT_EQ(LoadError(copy.folder()), file + ": " + path + ": number out of range");
+        }
     }
 }
 
