@@ -155,7 +155,7 @@ bool Bot::WatchAd() {
 
 bool Bot::PressBattle() {
     // The screens' buttons when they are up, else the board's battle request.
-    if (engine::Canvas::main()) return TapShown("StartBattleBtn") || TapShown("NextBtn");
+    if (engine::Canvas::main()) return TapShown("StartBattleBtn") || TapShown("BattleBtn");
     if (!director || director->busy()) return false;
     EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
     return true;
@@ -184,8 +184,10 @@ void Bot::Update() {
         Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
     if (!playing) {
         Lift(false);
-        // Between matches: tap battle once the board is back.
-        if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
+        // Between matches: on from the end screen to the board, then battle.
+        if (now >= nextBattle_ && TapShown("NextBtn")) {
+            nextBattle_ = now + 1.f;
+        } else if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
             --matchesLeft;
             nextBattle_ = now + 1.f;
         }

@@ -1,23 +1,32 @@
 #include "game/scene/GameScene.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/arena/CharacterManager.h"
 #include "game/frame/EventManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/scene/Engine.h"
 #include "game/services/AdController.h"
 #include "game/services/NotificationController.h"
+#include "game/state/Economy.h"
 #include "game/state/Gamification.h"
+#include "game/state/SettingsLibrary.h"
 #include "game/ui/AdOverlay.h"
 #include "game/ui/AnimationController.h"
 #include "game/ui/EndPanel.h"
 #include "game/ui/FloatingJoystick.h"
 #include "game/ui/FloatingJoystickView.h"
+#include "game/ui/GameMenuBuilder.h"
 #include "game/ui/HudBuilder.h"
+#include "game/ui/MergeBoardBuilder.h"
+#include "game/ui/MergeManager.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/NotificationToast.h"
@@ -62,6 +71,8 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     if (arena.camera) {
         camera = &arena.camera->AddComponent<engine::Camera>();
         camera->fieldOfView = kCameraFieldOfView;
+        // The character on the merge board's stand is only for the board's own camera.
+        camera->cullingMask &= ~(1u << engine::Layers::MergeUI);
     }
     std::vector<glm::vec4> grounds, backdrops;
     for (int i = 0; i < kEnvironmentCount; ++i) {
@@ -85,6 +96,30 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     }
     driver.showAlertBox = [&ui](const std::string& message) { ui.ShowAlertBox(message); };
     driver.hideAlertBox = [&ui] { ui.HideAlertBox(); };
+
+    // One slot view for every slot that any of the settings records allows.
+    int slotCount = 0;
+    for (const GameSettings& record : SettingsLibrary::Current().gameSettingsLib)
+        slotCount = std::max(slotCount, record.maxSlotCount);
+    MergeManager& board = MergeBoardBuilder::Build(
+        scene, &canvas.transform(), slotCount, [](engine::Scene& s, int level) -> engine::GameObject& {
+            return ArenaScene::MakeCharacterModel(s, level, "MergeCharacter");
+        });
+    board.uiController = &ui;
+    board.mainCamera = camera;
+    if (ui.participantCountTxt)
+        board.participantCount = &ui.participantCountTxt->transform().parent()->gameObject();
+    ui.mergeManager = &board;
+    parts.mergeManager = &board;
+    GameMenuBuilder::Build(scene, &canvas.transform(), ui);
+    driver.showMergeBoard = [&board] { board.Show(); };
+    // Until the card chest is there, a paid-out card video puts the chest's cards straight onto the board.
+    driver.showAwardChest = [&board] { board.PlaceRewardCards(Economy::cardRewardFormation()); };
+    driver.refreshEnvironmentShop = [&ui] {
+        ui.RefreshHandler(UIRefreshType::Environments);
+        ui.RefreshEnvironmentBadge();
+    };
+
     PopUp& levelStart = StartPopUp::Build(scene, &canvas.transform());
     parts.levelStart = &levelStart;
     parts.levelEnd = &EndPanel::Build(scene, &canvas.transform());
@@ -98,9 +133,6 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     driver.showLevelStart = [&levelStart] {
         if (!levelStart.isShown()) levelStart.Show();
     };
-    // Until the merge board exists, a user who has played starts the next match from the end panel.
-    EndPanel& levelEnd = *parts.levelEnd;
-    driver.showMergeBoard = [&levelEnd] { levelEnd.ShowBetweenMatches(); };
     return parts;
 }
 

@@ -16,6 +16,7 @@ class EndPanel;
 class Engine;
 class EventManager;
 class Gamification;
+class MergeManager;
 class PopUp;
 class SoundManager;
 
@@ -32,6 +33,8 @@ struct GameSceneParts {
     /// The Start pop-up and the plain end panel.
     PopUp* levelStart = nullptr;
     EndPanel* levelEnd = nullptr;
+    /// The merge board between matches.
+    MergeManager* mergeManager = nullptr;
     /// The in-match HUD and its listeners.
     HudParts hud;
 };

@@ -91,18 +91,12 @@ void EndPanel::Open() {
     panel_->SetActive(true);
 }
 
-void EndPanel::ShowBetweenMatches() {
-    rankTxt->SetText("");
-    earningsTxt->SetText("");
-    panel_->SetActive(true);
-}
-
 void EndPanel::ButtonHandler(engine::Button& sender) {
     if (sender.gameObject().name == "NextBtn") {
         panel_->SetActive(false);
         // The arena must be clean before the next match is laid out.
         if (!cleanedUp_) EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
-        EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
+        EventManager::Instance->SendEvent(GameEventType::ShowMergeManager);
     }
     EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
     Utilities::Haptic(HapticImpact::Light);

@@ -17,7 +17,7 @@ namespace Tavrin {
 
 /// A plain end-of-match panel: two seconds after the user is out or has won (three after a death match) it
 /// scores the match, pays out the gold and gems without videos, and shows the rank with a "NextBtn" that
-/// starts the next match.
+/// leads to the merge board.
 class EndPanel : public engine::Component {
   public:
     engine::Text* rankTxt = nullptr;
@@ -35,8 +35,6 @@ class EndPanel : public engine::Component {
     bool isShown() const;
     /// Scores the match and shows the panel.
     void Open();
-    /// Shows only the way to the next match: what a user who has played sees at launch.
-    void ShowBetweenMatches();
     void ButtonHandler(engine::Button& sender);
 
     void Start() override;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,9 +17,11 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/Gamification.h"
 #include "game/ui/MatchAlert.h"
+#include "game/ui/MergeManager.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/PowerBar.h"
 
@@ -40,6 +43,91 @@ void UIController::Awake() {
 void UIController::Start() {
     // The camera may join the scene after the controller.
     if (!mainCamera) mainCamera = engine::Camera::main();
+    SetUpGameMenu();
+}
+
+namespace {
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+bool IsShown(const PopUp* popUp) {
+    return popUp && popUp->isShown();
+}
+
+}  // namespace
+
+void UIController::SetUpGameMenu() {
+    if (didSetUpMenu_) return;
+    didSetUpMenu_ = true;
+    SetShown(leagueBadge, true);
+    const Gamification* g = Gamification::Instance;
+    const bool difficult = g && g->isDifficultGame();
+    // A button is offered by the cohort's rules, and only when the screen it opens is there.
+    const bool offered[] = {settings != nullptr,
+                            difficult && static_cast<bool>(leagueController),
+                            difficult && environmentShop != nullptr,
+                            Config::achievementsEnabled() && static_cast<bool>(achievementController),
+                            Config::dailyRewardsEnabled() && static_cast<bool>(dailyRewardController),
+                            cardCollection != nullptr};
+    for (size_t i = 0; i < gameMenuButtons.size() && i < std::size(offered); ++i)
+        SetShown(gameMenuButtons[i], offered[i]);
+    SwitchGameMenu(true);
+}
+
+void UIController::SwitchGameMenu(bool state) {
+    SetShown(gameMenu, state);
+    if (!state) return;
+    RefreshEnvironmentBadge();
+    RefreshLeagueBadge();
+}
+
+void UIController::RefreshEnvironmentBadge() {
+    const Gamification* g = Gamification::Instance;
+    if (g) SetShown(environmentBadge, g->ShallShowEnvironmentBadge());
+}
+
+void UIController::RefreshAchievementBadge() {
+    const Gamification* g = Gamification::Instance;
+    const int count = g && g->achievementManager ? g->achievementManager->claimableCount() : 0;
+    SetShown(achievementBadge, count > 0);
+    if (count > 0 && achievementCountTxt) achievementCountTxt->SetText(std::to_string(count));
+}
+
+void UIController::RefreshLeagueBadge() {
+    if (leagueCountTxt && Gamification::Instance)
+        leagueCountTxt->SetText(std::to_string(Gamification::Instance->league()));
+}
+
+void UIController::RefreshDailyRewardBadge() {
+    // With daily rewards off the badge keeps whatever it shows.
+    if (!Config::dailyRewardsEnabled() || !Gamification::Instance) return;
+    SetShown(dailyRewardBadge, Gamification::Instance->hasClaimableDailyReward());
+}
+
+void UIController::ButtonHandler(engine::Button& sender) {
+    if (Config::isMatchActive()) return;
+    const std::string& name = sender.gameObject().name;
+    if (name == "SettingsBtn") {
+        if (settings) settings->Show();
+    } else if (name == "CardCollectionBtn") {
+        if (cardCollection) cardCollection->Show();
+    } else if (name == "EnvironmentShopBtn") {
+        if (environmentShop) environmentShop->Show();
+    } else if (name == "LeagueControllerBtn") {
+        SwitchGameMenu(false);
+        if (leagueController) leagueController.show();
+    } else if (name == "AchievementControllerBtn") {
+        SwitchGameMenu(false);
+        if (achievementController) achievementController.show();
+    } else if (name == "DailyRewardControllerBtn") {
+        SwitchGameMenu(false);
+        if (dailyRewardController) dailyRewardController.show();
+    }
+    Utilities::Haptic(HapticImpact::Light);
+    EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
+    EventManager::Instance->SendAnalyticsEvent(AnalyticsType::UIActions, name, "", 0);
 }
 
 void UIController::OnDestroy() {
@@ -59,14 +147,47 @@ void UIController::GameEventHandler(GameEventType eventType) {
             }
             if (deathMatchClock) deathMatchClock->SetActive(false);
             RefreshHandler(UIRefreshType::PlayerLevel | UIRefreshType::Collection);
+            SwitchGameMenu(false);
+            if (IsShown(settings)) settings->Hide();
             break;
         case GameEventType::PlayerDidGetEliminated:
         case GameEventType::PlayerDidWin:
         case GameEventType::DeathMatchOver:
             StartRoutine(ShowLevelEnd(Gamification::LevelEndDelay(eventType)));
             break;
+        case GameEventType::ShowCharacterCard:
+            if (characterCard) characterCard->Show();
+            break;
+        case GameEventType::ShowMergeManager:
+            if (mergeManager) mergeManager->Show();
+            break;
         case GameEventType::ShowEliminationGemEarning:
             StartRoutine(ShowGemFX());
+            break;
+        case GameEventType::DidUnlockSlot:
+            if (mergeManager) mergeManager->UpdatePurchaseButton();
+            RefreshHandler(UIRefreshType::Earnings);
+            EventManager::Instance->SendEvent(SoundEventType::SlotUnlock);
+            break;
+        case GameEventType::UpdateSlotsWithFormation:
+            if (mergeManager) mergeManager->UpdateSlotsWithFormation();
+            break;
+        case GameEventType::ShowGameMenu:
+            SwitchGameMenu(true);
+            break;
+        case GameEventType::HideGameMenu:
+            SwitchGameMenu(false);
+            break;
+        case GameEventType::HideAchievementsPopUp:
+            HideAchievementsPopUp();
+            break;
+        case GameEventType::ShowDailyRewardClaim:
+            if (dailyRewardController && dailyRewardController.hide) dailyRewardController.hide();
+            if (dailyRewardClaim) dailyRewardClaim->Show();
+            break;
+        case GameEventType::RefreshCardDeck:
+            if (refreshHeaderCardDeck) refreshHeaderCardDeck();
+            HideAchievementsPopUp();
             break;
         case GameEventType::ActivateTapBlocker:
             if (tapBlocker) tapBlocker->SetActive(true);
@@ -97,6 +218,25 @@ void UIController::RefreshHandler(UIRefreshType flags) {
             shownParticipants_ = count;
             participantCountTxt->SetText(std::to_string(count));
         }
+    }
+    const bool boardShown = mergeManager && mergeManager->isShown();
+    if (HasFlag(flags, UIRefreshType::Earnings)) {
+        if (boardShown || IsShown(levelEnd) || (isLevelEndShown && isLevelEndShown()))
+            RefreshEnvironmentBadge();
+        if (boardShown) mergeManager->UpdatePurchaseButton();
+    }
+    if (HasFlag(flags, UIRefreshType::Environments) && IsShown(environmentShop) && refreshEnvironmentShop)
+        refreshEnvironmentShop();
+    if (HasFlag(flags, UIRefreshType::Achievements)) RefreshAchievementBadge();
+    if (HasFlag(flags, UIRefreshType::Leagues)) RefreshLeagueBadge();
+    if (HasFlag(flags, UIRefreshType::ActiveDailyReward)) {
+        if (refreshActiveDailyReward) refreshActiveDailyReward();
+        RefreshDailyRewardBadge();
+    }
+    if (HasFlag(flags, UIRefreshType::RefreshCardDeck)) {
+        if (refreshHeaderCardDeck) refreshHeaderCardDeck();
+        if (boardShown) mergeManager->UpdatePurchaseButton();
+        RefreshDailyRewardBadge();
     }
     if (leagueTxt) leagueTxt->SetText(kLeagueCaption + std::to_string(g->league()));
 }
@@ -148,6 +288,7 @@ engine::Routine UIController::ShowLevelEnd(float delay) {
         CheckAchievementsPopUp();
     }
     EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
+    SwitchGameMenu(true);
 }
 
 engine::Routine UIController::ShowGemFX() {
@@ -164,6 +305,16 @@ void UIController::CheckAchievementsPopUp() {
     Gamification* g = Gamification::Instance;
     if (!achievementComplete || !Config::achievementsEnabled() || !g || !g->achievementManager) return;
     if (g->achievementManager->hasClaimable()) achievementComplete->Show();
+}
+
+void UIController::HideAchievementsPopUp() {
+    if (IsShown(achievementComplete)) {
+        achievementComplete->Hide();
+        CheckAchievementsPopUp();
+    } else if (IsShown(dailyRewardClaim)) {
+        dailyRewardClaim->Hide();
+        if (dailyRewardController) dailyRewardController.show();
+    }
 }
 
 void UIController::CreatePowerBar(Enemy& enemy) {

@@ -14,6 +14,7 @@
 #include "game/state/BonusType.h"
 
 namespace engine {
+class Button;
 class Camera;
 class GameObject;
 class RectTransform;
@@ -26,15 +27,27 @@ namespace Tavrin {
 class Character;
 class Enemy;
 class MatchAlert;
+class MergeManager;
 class MiniMap;
 class PopUp;
 class PowerBar;
 
-/// The controller of the interface canvas during a match: the user's power bar and a floating bar over every
+/// The controller of the interface canvas: in a match the user's power bar and a floating bar over every
 /// computer character, the participant count, the death-match clock, the alert box, the gem effect, the
-/// match alert banner and the level-end sequence. It follows the bus and is driven by the character manager.
+/// match alert banner and the level-end sequence; between matches the game menu with its badges, and the
+/// screens and pop-ups it opens on game events. It follows the bus and is driven by the character manager.
 class UIController : public engine::AnimationEventHandler {
   public:
+    /// A screen between matches that another builder makes (the league, achievements and daily rewards
+    /// lists): how to open it, close it and tell whether it is open. An unset one is not offered.
+    struct ScreenHooks {
+        std::function<void()> show;
+        std::function<void()> hide;
+        std::function<bool()> isShown;
+        explicit operator bool() const { return static_cast<bool>(show); }
+        bool shown() const { return isShown && isShown(); }
+    };
+
     static constexpr float kAlertSeconds = 2.f;
     static constexpr float kGemSoundDelay = 0.35f;
     static constexpr float kGemShowSeconds = 1.f;
@@ -60,9 +73,33 @@ class UIController : public engine::AnimationEventHandler {
     /// The fixed parts of the HUD that the rivals' bars keep clear of (the user's bar, the participant box,
     /// the minimap, the death-match clock); hidden ones are skipped.
     std::vector<engine::RectTransform*> fixedHud;
-    /// The pop-ups of the end of a match; an unset one is not shown.
+    /// The game menu between matches and its buttons in menu order: [0] settings, [1] leagues, [2] arenas
+    /// (both only in the harder cohort), [3] achievements, [4] daily rewards, [5] card collection.
+    engine::GameObject* gameMenu = nullptr;
+    std::vector<engine::GameObject*> gameMenuButtons;
+    engine::GameObject* leagueBadge = nullptr;
+    engine::Text* leagueCountTxt = nullptr;
+    engine::GameObject* environmentBadge = nullptr;
+    engine::GameObject* achievementBadge = nullptr;
+    engine::Text* achievementCountTxt = nullptr;
+    engine::GameObject* dailyRewardBadge = nullptr;
+    MergeManager* mergeManager = nullptr;
+    /// The pop-ups; an unset one is not shown (and its menu button is not offered).
+    PopUp* levelEnd = nullptr;
+    PopUp* settings = nullptr;
+    PopUp* cardCollection = nullptr;
+    PopUp* characterCard = nullptr;
+    PopUp* environmentShop = nullptr;
     PopUp* leagueComplete = nullptr;
     PopUp* achievementComplete = nullptr;
+    PopUp* dailyRewardClaim = nullptr;
+    ScreenHooks leagueController;
+    ScreenHooks achievementController;
+    ScreenHooks dailyRewardController;
+    /// Widgets of other screens that the refresh requests redraw; unset ones are skipped.
+    std::function<void()> refreshHeaderCardDeck;
+    std::function<void()> refreshActiveDailyReward;
+    std::function<void()> refreshEnvironmentShop;
     /// Whether the End pop-up has opened: it opens itself on the match's end, and the arena is cleaned up
     /// only after it has read the match. Unset: the clean-up follows the delay at once.
     std::function<bool()> isLevelEndShown;
@@ -95,7 +132,18 @@ class UIController : public engine::AnimationEventHandler {
     /// A point of the arena on the canvas, measured from the canvas centre, through the main camera.
     glm::vec2 Convert3DPosition(const glm::vec3& world) const;
 
+    void SwitchGameMenu(bool state);
+    /// Bound to every game-menu button; acts on the button's name.
+    void ButtonHandler(engine::Button& sender);
+    /// Shows the start-up choice of menu buttons and opens the menu; runs once, before the first frame.
+    void SetUpGameMenu();
+    void RefreshEnvironmentBadge();
+    void RefreshAchievementBadge();
+    void RefreshLeagueBadge();
+    void RefreshDailyRewardBadge();
+
     void CheckAchievementsPopUp();
+    void HideAchievementsPopUp();
 
     /// The clock's text for a death match that started at startTime: "00:" and the seconds left, two digits.
     static int DeathMatchRemaining(float now, float startTime, int duration);
@@ -107,6 +155,7 @@ class UIController : public engine::AnimationEventHandler {
     engine::Routine ShowGemFX();
     engine::Routine ShowAlert(std::string message);
 
+    bool didSetUpMenu_ = false;
     int shownRemaining_ = -1;
     int shownParticipants_ = -1;
 };

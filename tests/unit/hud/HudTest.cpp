@@ -27,6 +27,7 @@
 #include "game/ui/EndPanel.h"
 #include "game/ui/MapPicture.h"
 #include "game/ui/MatchAlert.h"
+#include "game/ui/MergeManager.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/PowerBar.h"
 #include "game/ui/UIController.h"
@@ -398,7 +399,7 @@ namespace {
 
 using namespace Tavrin;
 
-TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPanelThenCleansUpAndNextBtnStartsAgain) {
+TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPanelThenCleansUpAndTheBoardStartsAgain) {
     StartMatch();
     ASSERT_TRUE(ui->playerPowerBar->gameObject().activeSelf());
     events.clear();
@@ -417,6 +418,15 @@ TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPanelThenCleansUpAndNextBtnStartsA
     ui->deathMatchClock->SetActive(true);
     events.clear();
     parts.levelEnd->nextBtn->Click();
+    ASSERT_TRUE(parts.mergeManager->isShown()) << "the way on leads to the merge board";
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::PrepareForMatch), 0);
+    parts.mergeManager->content->transform()
+        .Find("BattleBtn")
+        ->gameObject()
+        .GetComponent<engine::Button>()
+        ->Click();
+    Run(0.4f);
+    EXPECT_FALSE(parts.mergeManager->isShown());
     EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::PrepareForMatch), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 0)
         << "cleaned up already";

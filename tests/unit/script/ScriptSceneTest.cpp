@@ -54,12 +54,13 @@ TEST_F(ScriptTest, FirstMatchJoystickKickOutAndTheNextMatch) {
         "dump-state " +
         File("s2.json") +
         "\n"
-        "tap NextBtn\n"
-        "wait 6\n"
+        "# the rebuilt game opens on the merge board\n"
+        "tap BattleBtn\n"
+        "wait 7\n"
         "dump-state " +
         File("s3.json") +
         "\n"
-        "joystick 0 -1 1.5\n"
+        "joystick 0 1 1.5\n"
         "dump-state " +
         File("s4.json") +
         "\n"
@@ -74,8 +75,8 @@ TEST_F(ScriptTest, FirstMatchJoystickKickOutAndTheNextMatch) {
     EXPECT_NEAR(s1["playerPos"][2].get<float>(), s0["playerPos"][2].get<float>(), 1.f);
     EXPECT_EQ(builds_, 2) << "the kick-out reloads the scene and the script goes on";
     EXPECT_FALSE(s2["isMatchActive"].get<bool>());
-    ASSERT_TRUE(s3["isMatchActive"].get<bool>()) << "NextBtn started the second match";
-    EXPECT_LT(s4["playerPos"][2].get<float>() - s3["playerPos"][2].get<float>(), -3.f) << "down is -z";
+    ASSERT_TRUE(s3["isMatchActive"].get<bool>()) << "the board's BattleBtn started the second match";
+    EXPECT_GT(s4["playerPos"][2].get<float>() - s3["playerPos"][2].get<float>(), 3.f) << "up is +z";
     EXPECT_EQ(engine::KeyValueStore::Current().GetInt("MatchCount"), 2);
     for (const char* key : {"playerPos", "playerLevel", "currentCollection", "activeParticipantCount",
                             "arenaRadius", "ranking", "isMatchActive", "isPlayerAlive"})

@@ -122,7 +122,7 @@ TEST_F(StartPopUpTest, AShowingInterstitialHoldsTheCountdownAtTheFullCount) {
     EXPECT_NEAR(startedAt_ - closedAt, 1.125 + 0.8, 3.5 / 60.0);
 }
 
-TEST_F(StartPopUpTest, TheEndPanelShowsTheRankAndNextBtnStartsTheNextMatch) {
+TEST_F(StartPopUpTest, TheEndPanelShowsTheRankAndLeadsToTheBoardWhoseBattleStartsTheNextMatch) {
     ASSERT_TRUE(engine::PointerScript::TapObject("StartBattleBtn"));
     ASSERT_TRUE(RunUntil([] { return Config::isMatchActive(); }));
     Tavrin::FloatingJoystick& stick = *parts_.arena.joystick;
@@ -153,7 +153,9 @@ TEST_F(StartPopUpTest, TheEndPanelShowsTheRankAndNextBtnStartsTheNextMatch) {
     ASSERT_TRUE(engine::PointerScript::TapObject("NextBtn"));
     app_->RunFrame();
     EXPECT_FALSE(end.isShown());
+    ASSERT_TRUE(engine::PointerScript::TapObject("BattleBtn"));
     Tavrin::PopUp& popUp = *parts_.levelStart;
+    ASSERT_TRUE(RunUntil([&] { return popUp.isShown(); }));
     ASSERT_TRUE(popUp.isShown());
     EXPECT_FALSE(popUp.startBattleBtn->gameObject().activeInHierarchy())
         << "later matches count down at once";

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerHandler.h"
+#include "game/frame/EventTypes.h"
+#include "engine/anim/AnimationEventHandler.h"
+
+namespace engine {
+class AnimationPlayer;
+class Button;
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+class RectTransform;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class MergeSlot;
+class UIController;
+
+/// The merge board between matches: lays out the formation's slots in two centred rows, turns drags into
+/// card moves and merges, offers the three ways to get a card (gold, the card deck, a video), shows the
+/// character of the start level turning slowly, runs the two-step tutorial and starts the next match.
+class MergeManager : public engine::AnimationEventHandler, public engine::PointerListener {
+  public:
+    static constexpr float kEffectSeconds = 0.5f;
+    static constexpr const char* kLevelCaption = "等级 ";
+    /// Degrees a second the character preview turns.
+    static constexpr float kPreviewTurnSpeed = 24.f;
+
+    // Set up with the screen
+    UIController* uiController = nullptr;
+    engine::GameObject* content = nullptr;
+    /// A full-screen fade; its clip ends with the animation event "DidFadeIn".
+    engine::GameObject* fader = nullptr;
+    engine::AnimationPlayer* faderAnimation = nullptr;
+    /// The slot views in formation order; their count caps the slots the board can show.
+    std::vector<MergeSlot*> slots;
+    /// The floating card under the finger; not in `slots`, index negative.
+    MergeSlot* dragSlot = nullptr;
+    /// The rectangle the slots and the floating card are laid out in.
+    engine::RectTransform* board = nullptr;
+    glm::vec2 spacing{16.f, 18.f};
+    engine::Camera* mainCamera = nullptr;
+    /// Draws only the "MergeUI" layer.
+    engine::Camera* characterCamera = nullptr;
+    engine::GameObject* characterCameraBg = nullptr;
+    /// The match's participant count, hidden while the board shows.
+    engine::GameObject* participantCount = nullptr;
+    engine::Transform* characterContainer = nullptr;
+    engine::GameObject* upgradeFX = nullptr;
+    engine::Button* purchaseBtn = nullptr;
+    engine::Image* purchaseBtnAvatar = nullptr;
+    engine::Text* purchaseCostTxt = nullptr;
+    engine::Button* claimBtn = nullptr;
+    engine::Image* claimBtnAvatar = nullptr;
+    engine::Button* purchaseRvBtn = nullptr;
+    engine::Image* purchaseRVBtnAvatar = nullptr;
+    engine::Text* characterLevelTxt = nullptr;
+    engine::Text* characterNameTxt = nullptr;
+    /// [0] the buying hint, [1] the merging hint.
+    std::array<engine::GameObject*, 2> tutorialItems{};
+    /// Makes a level's character model (meshes and all) for the preview.
+    std::function<engine::GameObject&(engine::Scene&, int level)> characterTemplate;
+    /// The widest the rows may be drawn: the board is scaled down to fit, and up for few slots.
+    float maxBoardWidth = 1000.f;
+    float maxBoardScale = 1.3f;
+
+    // Set at run time
+    std::vector<MergeSlot*> activeSlots;
+    MergeSlot* draggedSlot = nullptr;
+    engine::GameObject* character = nullptr;
+    int characterLevel = 0;
+    float cameraDefaultSize = 0.f;
+    glm::vec2 slotSize{0.f};
+
+    void Show();
+    void Hide();
+    bool isShown() const;
+
+    void AddCard();
+    /// Puts reward cards straight into the first empty slots (a paid-out card video while no chest opens);
+    /// cards beyond the empty slots are not given. The price rises as for a chest.
+    void PlaceRewardCards(const std::vector<int>& levels);
+    void UpdateSlotsWithFormation();
+    void UpdatePurchaseButton();
+    void ButtonHandler(engine::Button& sender);
+    /// Lays the active slots out in rows, sliding them there when animated.
+    void UpdateFormation(bool animated);
+    void CheckTutorial();
+    engine::Routine CharacterPreview(bool showFX);
+    void AnimationEvent(const std::string& eventType) override;
+
+    void OnPointerDown(const engine::PointerEventData& e) override;
+    void OnDrag(const engine::PointerEventData& e) override;
+    void OnPointerUp(const engine::PointerEventData& e) override;
+
+    /// Slots in the first and the second row for m active slots: up to 3 lie as in a row of three.
+    static std::pair<int, int> RowSizes(int m);
+    /// Anchored position of active slot j of m.
+    static glm::vec2 SlotPosition(int j, int m, glm::vec2 slotSize, glm::vec2 spacing);
+    /// Binds ButtonHandler to the board's own buttons; called by the builder.
+    void BindButtons();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    /// The slots under the pointer, topmost first, until something that is not part of the board covers
+    /// them; true when a button of the board lies on top.
+    bool SlotsAt(glm::vec2 canvasPixel, std::vector<MergeSlot*>& out) const;
+    void PlaceDragSlot(glm::vec2 canvasPixel);
+    void FitBoard(bool animated);
+    void Feedback(SoundEventType sound) const;
+
+    engine::Canvas* canvas_ = nullptr;
+    mutable std::vector<engine::UiHit> uiHits_;
+    mutable std::vector<MergeSlot*> hitSlots_;
+    bool pressed_ = false;
+};
+
+}  // namespace Tavrin
