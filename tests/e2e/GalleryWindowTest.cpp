@@ -205,11 +205,9 @@ TEST(GalleryWindow, EveryEnvironmentShowsItsGroundAndOverlay) {
         for (glm::vec3 spot :
              {glm::vec3(-12.0f, 0, -2.0f), glm::vec3(12.0f, 0, 4.0f), glm::vec3(0, 0, -9.0f)})
             ground += Distance(pic.At(pixel(spot)), Bytes(look->ground)) < 60;
-        // Beyond the ring the overlay covers the ground: mostly its colour, a little of the ground through
-        // it.
-        const glm::vec3 shade = glm::mix(glm::vec3(look->ground), glm::vec3(look->overlay), 0.88f);
+        // Beyond the ring the overlay floods the ground with the water's colour, lit like the ground.
         for (glm::vec3 spot : {glm::vec3(-20.0f, 0, -22.0f), glm::vec3(20.0f, 0, -22.0f)})
-            outside += Distance(pic.At(pixel(spot)), Bytes(glm::vec4(shade, 1.0f))) < 60;
+            outside += Distance(pic.At(pixel(spot)), Bytes(look->overlay)) < 60;
         EXPECT_GE(ground, 2) << look->name;
         EXPECT_EQ(outside, 2) << look->name;
     }

@@ -29,6 +29,11 @@ class Camera : public Component {
     float aspect = 9.0f / 16.0f;
     uint32_t cullingMask = 0xffffffffu;  ///< bit n draws layer n
     glm::vec4 backgroundColor{0.55f, 0.8f, 0.95f, 1.0f};
+    /// Distance fog: beyond fogStart what the camera sees fades into fogColor, fully at fogEnd; an end not
+    /// beyond the start draws no fog.
+    glm::vec4 fogColor{1.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
     bool clearColor = true;
     /// Render target id from Renderer::CreateRenderTarget; 0 draws into the window.
     uint32_t targetTexture = 0;

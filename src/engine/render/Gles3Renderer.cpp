@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOrder.h"
@@ -39,6 +40,7 @@ uniform int uMode;
 uniform vec3 uLightDir;
 out vec4 vColor;
 out vec3 vLocal;
+out vec3 vWorld;
 
 // Limb swings of the procedural motions: one row of 7 parts (body, head, arms, legs, tail) per motion (0 none,
 // 1 idle, 2 idle-2, 3 run, 4 attack, 5 victory): turning axis and swing, plus a base angle. iAnim.y is the
@@ -107,9 +109,12 @@ void main() {
     vec3 n = aNormal;
     if (uMode == 0) animate(p, n);
     vLocal = aPos;
-    gl_Position = uViewProj * (model * vec4(p, 1.0));
+    vec4 world = model * vec4(p, 1.0);
+    gl_Position = uViewProj * world;
+    vWorld = world.xyz;
     vec4 base = aColor * iTint * uColor;
-    if (uMode == 0) {
+    // The ground overlay takes the light like the lit ground it lies on.
+    if (uMode == 0 || uMode == 2) {
         vec3 wn = normalize(mat3(model) * n);
         float diffuse = max(dot(wn, -uLightDir), 0.0);
         float sky = 0.5 + 0.5 * wn.y;
@@ -125,8 +130,12 @@ precision highp float;
 precision highp int;
 in vec4 vColor;
 in vec3 vLocal;
+in vec3 vWorld;
 uniform int uMode;
 uniform float uCutoff;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
@@ -140,6 +149,8 @@ void main() {
         float r = length(vLocal.xz);
         c.a *= 1.0 - smoothstep(0.45, 1.0, r);
     }
+    // Per pixel: the ground's few large triangles would bend a fog worked out at their corners.
+    if (uFog.y > uFog.x) c.rgb = mix(c.rgb, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0));
     oColor = c;
 }
 )";
@@ -236,6 +247,9 @@ Gles3Renderer::Gles3Renderer() {
     uMode_ = glGetUniformLocation(program3d_, "uMode");
     uCutoff_ = glGetUniformLocation(program3d_, "uCutoff");
     uLightDir_ = glGetUniformLocation(program3d_, "uLightDir");
+    uEye_ = glGetUniformLocation(program3d_, "uEye");
+    uFog_ = glGetUniformLocation(program3d_, "uFog");
+    uFogColor_ = glGetUniformLocation(program3d_, "uFogColor");
     uCanvas_ = glGetUniformLocation(program2d_, "uCanvas");
     uTexture_ = glGetUniformLocation(program2d_, "uTexture");
 
@@ -428,6 +442,10 @@ void Gles3Renderer::RenderCamera(Scene& scene, Camera& camera) {
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
     glUniform3fv(uLightDir_, 1, glm::value_ptr(light));
+    const glm::vec3 eye = camera.transform().position();
+    glUniform3fv(uEye_, 1, glm::value_ptr(eye));
+    glUniform2f(uFog_, camera.fogStart, camera.fogEnd);
+    glUniform3fv(uFogColor_, 1, glm::value_ptr(glm::vec3(camera.fogColor)));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

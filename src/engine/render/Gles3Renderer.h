@@ -60,6 +60,7 @@ class Gles3Renderer : public Renderer, public WindowSurface {
     bool ok_ = false;
     unsigned program3d_ = 0, program2d_ = 0;
     int uViewProj_ = -1, uColor_ = -1, uMode_ = -1, uCutoff_ = -1, uLightDir_ = -1;
+    int uEye_ = -1, uFog_ = -1, uFogColor_ = -1;
     int uCanvas_ = -1, uTexture_ = -1;
     unsigned vao_ = 0, instanceBuffer_ = 0, identityBuffer_ = 0, lineBuffer_ = 0, quadBuffer_ = 0;
     unsigned white_ = 0;

@@ -13,8 +13,8 @@ namespace engine {
 enum class Shading {
     Lit,            ///< flat-shaded, bright, with the model's vertex colours
     Unlit,          ///< vertex colour times tint, no light
-    GroundOverlay,  ///< paints "_BackgroundColor" outside the radius share "_BackgroundCutoff" of its
-                    ///< half-width
+    GroundOverlay,  ///< paints "_BackgroundColor", lit, outside the radius share "_BackgroundCutoff" of
+                    ///< its half-width
     BlobShadow,     ///< a soft dark disc
 };
 

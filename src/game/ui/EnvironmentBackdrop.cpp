@@ -8,7 +8,12 @@ namespace Tavrin {
 void EnvironmentBackdrop::Start() {
     engine::Camera* camera = engine::Camera::main();
     const EnvironmentLook* look = ModelLibrary::Instance().Environment(environmentIndex);
-    if (camera && look) camera->backgroundColor = look->background;
+    if (!camera || !look) return;
+    // The sea fades into the sky's colour towards the horizon.
+    camera->backgroundColor = look->background;
+    camera->fogColor = look->background;
+    camera->fogStart = kFogStart;
+    camera->fogEnd = kFogEnd;
 }
 
 }  // namespace Tavrin

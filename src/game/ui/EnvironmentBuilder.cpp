@@ -148,16 +148,19 @@ EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
     look.ring = ModelJson::Color(d.value("ring", std::string("#FFFFFF")));
     const glm::vec4 outer = ModelJson::Color(d.at("outer").get<std::string>());
 
-    look.groundMesh =
-        MeshBuilder().Add({.shape = PrimitiveShape::Disc, .color = look.ground, .sides = 72}).Build();
+    look.groundMesh = MeshBuilder()
+                          .Add({.shape = PrimitiveShape::Disc, .color = look.ground, .sides = kGroundSides})
+                          .Build();
 
     engine::LcgRandom dice(d.value("seed", 1u) * 2654435761u + 1u);
     MeshBuilder props;
+    // The arena is an island: the water it floods with runs out to the horizon, and the props stand on
+    // islets of their own shore.
     const float outerRadius = d.value("outerRadius", 120.0f);
     props.Add({.shape = PrimitiveShape::Disc,
                .center = {0, -0.05f, 0},
                .size = {2 * outerRadius, 1, 2 * outerRadius},
-               .color = outer,
+               .color = look.overlay,
                .sides = 48});
 
     const auto& patches = d.at("patches");
@@ -186,8 +189,15 @@ EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
             const float r = dice.Range(minR, maxR), a = dice.Range(0.0f, 6.283f);
             const glm::vec4 c =
                 ModelJson::Color(colors.at(static_cast<size_t>(i) % colors.size()).get<std::string>());
-            AddProp(props, kind, {std::sin(a) * r, 0, std::cos(a) * r}, dice.Range(0.8f, 1.6f), c, trunk,
-                    dice);
+            const glm::vec3 at{std::sin(a) * r, 0, std::cos(a) * r};
+            const float k = dice.Range(0.8f, 1.6f);
+            props.Add({.shape = PrimitiveShape::Disc,
+                       .center = at + glm::vec3(0, -0.02f, 0),
+                       .size = {3.4f * k, 1, 3.0f * k},
+                       .rotation = glm::angleAxis(a, glm::vec3(0, 1, 0)),
+                       .color = outer,
+                       .sides = 9});
+            AddProp(props, kind, at, k, c, trunk, dice);
             ++look.propCount;
         }
     }

@@ -20,8 +20,10 @@
 #include "game/ui/EnvironmentBuilder.h"
 #include "game/ui/LevelModelBuilder.h"
 #include "game/ui/ModelJson.h"
+#include "game/ui/ObstacleView.h"
 #include "game/ui/PlayerMarker.h"
 #include "game/ui/RingView.h"
+#include "game/ui/RingWall.h"
 #include "game/ui/ShieldBubbleFit.h"
 
 namespace Tavrin {
@@ -221,9 +223,24 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         }
         auto& r = shown.AddComponent<engine::MeshRenderer>(model->mesh, model->material);
         r.tint = environmentObstacleTints_[index];
+        if (const auto* box = object.GetComponent<engine::BoxCollider>())
+            shown.AddComponent<ObstacleView>().halfSize = 0.5f * std::max(box->size.x, box->size.z);
     } else if (kind == "RingOutline") {
         auto& line = object.AddComponent<engine::LineRenderer>();
+        line.width = 1.0f;
         object.AddComponent<RingView>().outline = &line;
+        // The outline shows only near the ring; the wall beside it always does.
+        static const std::shared_ptr<engine::Mesh> wallMesh = RingWall::BuildMesh();
+        static const std::shared_ptr<engine::Material> wallMaterial = [] {
+            auto m = std::make_shared<engine::Material>("RingWall", engine::Shading::Unlit);
+            m->transparent = true;
+            m->depthWrite = false;
+            m->renderQueue = engine::RenderQueueOrder::Transparent;
+            return m;
+        }();
+        engine::GameObject& wall = object.scene().CreateObject("Wall", object.transform().parent());
+        wall.AddComponent<engine::MeshRenderer>(wallMesh, wallMaterial);
+        wall.AddComponent<RingWall>();
     } else if (kind == "RingOverlay") {
         object.AddComponent<RingView>().overlay = DecorateRingOverlay(object, currentEnvironment_);
     } else if (kind == "UpgradeFx") {
@@ -253,10 +270,12 @@ engine::GameObject& ModelLibrary::BuildEnvironment(engine::Scene& scene, int ind
 
 std::shared_ptr<engine::Material> ModelLibrary::DecorateRingOverlay(engine::GameObject& shape,
                                                                     int environmentIndex) const {
-    static const std::shared_ptr<engine::Mesh> quad =
-        engine::MeshBuilder()
-            .Add({.shape = engine::PrimitiveShape::Quad, .center = {0, 0.012f, 0}, .size = {10, 1, 10}})
-            .Build();
+    static const std::shared_ptr<engine::Mesh> quad = engine::MeshBuilder()
+                                                          .Add({.shape = engine::PrimitiveShape::Disc,
+                                                                .center = {0, 0.012f, 0},
+                                                                .size = {10, 1, 10},
+                                                                .sides = kGroundSides})
+                                                          .Build();
     auto material = std::make_shared<engine::Material>("GroundOverlay", engine::Shading::GroundOverlay);
     material->SetFloat("_BackgroundCutoff", 1.0f);
     ApplyEnvironment(*material, nullptr, environmentIndex);
@@ -268,9 +287,8 @@ void ModelLibrary::ApplyEnvironment(engine::Material& overlay, engine::LineRende
                                     int environmentIndex) const {
     const EnvironmentLook* look = Environment(environmentIndex);
     if (!look) return;
-    glm::vec4 shade = look->overlay;
-    shade.a = 0.88f;
-    overlay.SetColor("_BackgroundColor", shade);
+    // The same water as all around the island, so the flooded ground and the sea meet without a seam.
+    overlay.SetColor("_BackgroundColor", look->overlay);
     if (outline) outline->color = look->ring;
 }
 

@@ -39,12 +39,15 @@ struct ObjectModel {
     float lodDistance = 0.0f;
 };
 
+/// Sides of the ground disc and of the ring's overlay over it: the two edges lie on each other.
+inline constexpr int kGroundSides = 120;
+
 /// One arena look from assets/environments: palette and the meshes of its ground and props.
 struct EnvironmentLook {
     std::string name;
     glm::vec4 ground{1.0f}, background{1.0f}, overlay{1.0f}, ring{1.0f};
     std::shared_ptr<engine::Mesh> groundMesh;  ///< a disc 1 unit across: the ring scales its object
-    std::shared_ptr<engine::Mesh> propsMesh;   ///< outer ground, patches and props, in world units
+    std::shared_ptr<engine::Mesh> propsMesh;   ///< the sea, patches, islets and props, in world units
     int propCount = 0;
 };
 

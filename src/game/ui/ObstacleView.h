@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class MeshRenderer;
+}
+
+namespace Tavrin {
+
+/// Shows an obstacle's model only when it stands wholly inside the ring the match starts with: beyond it the
+/// ground is flooded from the first second, and nobody can reach the obstacle alive.
+class ObstacleView : public engine::Component {
+  public:
+    /// Half the obstacle's width on the ground.
+    float halfSize = 0.0f;
+
+    void LateUpdate() override;
+
+  private:
+    engine::MeshRenderer* renderer_ = nullptr;
+    float shownFor_ = -1.0f;
+};
+
+}  // namespace Tavrin
