@@ -329,6 +329,66 @@ def outline_ring():
     return [(ring(C, C, 56, 8), WHITE)]
 
 
+def soft_shadow():
+    # A blurred rounded box: the distance spread over 14 pixels gives the soft edge a panel casts.
+    box = rbox(48, 48, 30, 30, 18)
+    return [(lambda x, y: box(x, y) / 14.0, hexcolor("#000000", 0.55))]
+
+
+def burst():
+    rays = []
+    for k in range(12):
+        a = k * math.pi / 6
+        rays.append(polygon([(C, C), (C + 64 * math.cos(a - 0.13), C + 64 * math.sin(a - 0.13)),
+                             (C + 64 * math.cos(a + 0.13), C + 64 * math.sin(a + 0.13))]))
+    glow = circle(C, C, 34)
+    return [(union(*rays), hexcolor("#FFFFFF", 0.55)), (lambda x, y: glow(x, y) / 20.0, hexcolor("#FFFFFF", 0.9))]
+
+
+def marker():
+    tip = [(C - 30, C - 44), (C + 30, C - 44), (C, C + 30)]
+    inner = [(C - 20, C - 36), (C + 20, C - 36), (C, C + 16)]
+    return [
+        (polygon([(x, y + 5) for x, y in tip]), SHADOW),
+        (polygon(tip), hexcolor("#FFFFFF")),
+        (polygon(inner), hexcolor("#F0344A")),
+        (rbox(C, C + 46, 5, 18, 3), hexcolor("#FFFFFF")),
+    ]
+
+
+def swords():
+    def blade(sign):
+        # A blade along a diagonal with its cross-guard and grip.
+        d = lambda t, o: (C + sign * (t - o), C - (t + o))
+        edge = polygon([d(-46, -5), d(-46, 5), d(22, 5), d(30, 0), d(22, -5)])
+        guard = polygon([d(-24, -16), d(-24, 16), d(-30, 16), d(-30, -16)])
+        grip = polygon([d(-30, -4), d(-30, 4), d(-46, 4), d(-46, -4)])
+        return edge, guard, grip
+    layers = []
+    for sign in (1, -1):
+        edge, guard, grip = blade(sign)
+        layers += [(edge, hexcolor("#DDE3EE")), (guard, hexcolor("#E09B00")), (grip, hexcolor("#8A5A2B"))]
+    return layers
+
+
+def level_up():
+    head = [(C, C - 40), (C + 32, C - 4), (C + 14, C - 4), (C + 14, C + 32), (C - 14, C + 32), (C - 14, C - 4),
+            (C - 32, C - 4)]
+    return [(circle(C, C + 3, 52), SHADOW), (circle(C, C, 52), hexcolor("#34B65A")), (polygon(head), WHITE)]
+
+
+def food():
+    return [
+        (circle(C, C + 8, 44), SHADOW),
+        (circle(C, C + 4, 44), hexcolor("#FF8A3D")),
+        (circle(C - 14, C - 6, 9), WHITE),
+        (circle(C + 14, C - 6, 9), WHITE),
+        (circle(C - 12, C - 4, 4), hexcolor("#2E333D")),
+        (circle(C + 16, C - 4, 4), hexcolor("#2E333D")),
+        (subtract(ring(C, C + 12, 14, 5), rbox(C, C, 20, 12, 0)), hexcolor("#2E333D")),
+    ]
+
+
 # name, cell size, layers, border for slicing
 SPRITES = [
     ("gold", 128, coin("#FFD23F", "#E09B00", "#E09B00"), None),
@@ -371,6 +431,12 @@ SPRITES = [
     ("circle", 128, disc(), None),
     ("ring", 128, outline_ring(), None),
     ("white", 16, solid(), None),
+    ("shadow", 96, soft_shadow(), (44, 44, 44, 44)),
+    ("burst", 128, burst(), None),
+    ("marker", 128, marker(), None),
+    ("swords", 128, swords(), None),
+    ("level_up", 128, level_up(), None),
+    ("food", 128, food(), None),
 ]
 
 

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PointerInput.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
@@ -22,6 +23,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AdOverlay.h"
 #include "game/ui/FloatingJoystick.h"
@@ -139,7 +141,20 @@ void Bot::Lift(bool always) {
 
 bool Bot::TapShown(const std::string& name) {
     const engine::GameObject* button = scene().Find(name);
-    return button && button->activeInHierarchy() && engine::PointerScript::TapObject(name);
+    engine::Canvas* canvas = engine::Canvas::main();
+    glm::vec2 at;
+    if (!button || !button->activeInHierarchy() || !canvas || !engine::PointerScript::CentreOf(name, at))
+        return false;
+    // A finger taps what is on top: a button under a fade or the tap blocker is not there to be tapped.
+    hits_.clear();
+    canvas->RaycastAll(at, hits_);
+    if (hits_.empty()) return false;
+    for (const engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent()) {
+        if (&t->gameObject() != button) continue;
+        engine::PointerScript::Tap(at);
+        return true;
+    }
+    return false;
 }
 
 bool Bot::WatchAd() {
@@ -150,6 +165,29 @@ bool Bot::WatchAd() {
     const engine::GameObject* bar = scene().Find("AdProgress");
     const engine::Image* progress = bar ? bar->GetComponent<engine::Image>() : nullptr;
     if (progress && progress->fillAmount >= 1.f) TapShown(AdOverlay::kCloseButton);
+    return true;
+}
+
+bool Bot::TakeGold() {
+    engine::GameObject* claim = scene().Find("ClaimBtn");
+    if (!claim || !claim->activeInHierarchy()) return false;
+    const float now = engine::Time::time;
+    if (now < nextEndTap_) return true;
+    const engine::Button* claimButton = claim->GetComponent<engine::Button>();
+    const bool video = AdController::Instance && AdController::Instance->isRewardedVideoAdAvailable();
+    if (video && claimButton && claimButton->interactable() && claimedAt_ < 0.f) {
+        // With a video to watch, a person stops the marker on the best zone.
+        const engine::GameObject* mark = scene().Find("MultipliedEarningMark");
+        if (mark && std::fabs(mark->transform().localPosition.x) <= kBestZone && TapShown("ClaimBtn")) {
+            claimedAt_ = now;
+            nextEndTap_ = now + reactionTime;
+        }
+        return true;
+    }
+    // No video, or one that never paid: the plain gold.
+    if (claimedAt_ < 0.f || now - claimedAt_ > kVideoPatience) {
+        if (TapShown("NoThanksBtn")) nextEndTap_ = now + 1.f;
+    }
     return true;
 }
 
@@ -184,10 +222,10 @@ void Bot::Update() {
         Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
     if (!playing) {
         Lift(false);
-        // Between matches: on from the end screen to the board, then battle.
-        if (now >= nextBattle_ && TapShown("NextBtn")) {
-            nextBattle_ = now + 1.f;
-        } else if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
+        if (TakeGold()) return;
+        claimedAt_ = -1.f;
+        // Between matches: tap battle once the board is back.
+        if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
             --matchesLeft;
             nextBattle_ = now + 1.f;
         }

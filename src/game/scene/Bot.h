@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace Tavrin {
 
@@ -51,6 +52,9 @@ class Bot : public engine::Component {
     void Lift(bool always);
     /// Waits out an ad on screen and closes it; false when none is shown.
     bool WatchAd();
+    /// On the End pop-up: the gold multiplied when a video can be watched, else plainly; false when the
+    /// pop-up is not up.
+    bool TakeGold();
     /// Taps the way into the next match; false when there is none yet.
     bool PressBattle();
     /// Taps the button of that name when it is on screen.
@@ -62,6 +66,14 @@ class Bot : public engine::Component {
     glm::vec3 heading_{0.f};
     std::vector<glm::vec3> obstacles_;
     bool scanned_ = false;
+    std::vector<engine::UiHit> hits_;
+    /// When the bot tapped Claim on this End pop-up, or -1.
+    float claimedAt_ = -1.f;
+    float nextEndTap_ = 0.f;
+    /// How near the middle the marker must be when the tap goes out, so that it lands inside the x5 zone.
+    static constexpr float kBestZone = 30.f;
+    /// Seconds after Claim before the bot gives up on its video.
+    static constexpr float kVideoPatience = 10.f;
 };
 
 }  // namespace Tavrin

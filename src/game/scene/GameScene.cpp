@@ -6,10 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/arena/CharacterManager.h"
+#include "game/arena/Player.h"
 #include "game/frame/EventManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/scene/Engine.h"
@@ -20,7 +23,9 @@
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/AdOverlay.h"
 #include "game/ui/AnimationController.h"
-#include "game/ui/EndPanel.h"
+#include "game/ui/EarningCollector.h"
+#include "game/ui/EarningsController.h"
+#include "game/ui/EndPopUp.h"
 #include "game/ui/FloatingJoystick.h"
 #include "game/ui/FloatingJoystickView.h"
 #include "game/ui/GameMenuBuilder.h"
@@ -122,9 +127,30 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
 
     PopUp& levelStart = StartPopUp::Build(scene, &canvas.transform());
     parts.levelStart = &levelStart;
-    parts.levelEnd = &EndPanel::Build(scene, &canvas.transform());
-    EndPanel& endPanel = *parts.levelEnd;
-    ui.isLevelEndShown = [&endPanel] { return endPanel.isShown(); };
+    // The pop-ups, then the header over them, then the flying coins over everything but the alerts.
+    engine::RectTransform& popUps =
+        engine::Widgets::CreateRect(scene, "PopUps", &canvas.transform(), engine::RectDef::Stretch());
+    engine::RectTransform& header =
+        engine::Widgets::CreateRect(scene, "Header", &canvas.transform(), engine::RectDef::Stretch());
+    engine::RectTransform& coins = engine::Widgets::CreateRect(
+        scene, "EarningCollectors", &canvas.transform(), engine::RectDef::Stretch());
+    parts.earnings = &EarningsController::Build(scene, &header.transform());
+    ui.earningsController = parts.earnings;
+    PopUp& levelEnd = EndPopUp::Build(scene, &popUps.transform(), &coins.transform(), *parts.earnings);
+    parts.levelEnd = &levelEnd;
+    ui.levelEnd = &levelEnd;
+    driver.awardPlayer = [&levelEnd](RewardVideoType video) { levelEnd.ShallAwardPlayer(video); };
+    if (Player* player = arena.player) {
+        // Gems for an elimination fly from the user's character; the joystick stays free while they do.
+        EarningCollector& gems = EarningCollector::Build(scene, &coins.transform(), "ArenaGemCollector",
+                                                         Currency::Gem, parts.earnings);
+        gems.disableTapBlocker = true;
+        engine::Transform& canvasSpace = canvas.transform();
+        player->earningCollector = [&gems, &ui, &canvasSpace, player](int64_t earning) {
+            const glm::vec2 at = ui.Convert3DPosition(player->transform().position());
+            gems.Collect(earning, canvasSpace.TransformPoint({at.x, at.y, 0.f}));
+        };
+    }
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());

@@ -12,7 +12,7 @@ namespace Tavrin {
 
 class AdController;
 class AnimationController;
-class EndPanel;
+class EarningsController;
 class Engine;
 class EventManager;
 class Gamification;
@@ -30,9 +30,10 @@ struct GameSceneParts {
     AnimationController* animationController = nullptr;
     ArenaParts arena;
     engine::Canvas* canvas = nullptr;
-    /// The Start pop-up and the plain end panel.
+    /// The Start and End pop-ups and the currency header.
     PopUp* levelStart = nullptr;
-    EndPanel* levelEnd = nullptr;
+    PopUp* levelEnd = nullptr;
+    EarningsController* earnings = nullptr;
     /// The merge board between matches.
     MergeManager* mergeManager = nullptr;
     /// The in-match HUD and its listeners.

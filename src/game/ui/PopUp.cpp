@@ -6,12 +6,16 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
+#include "game/ui/AnimationEventSender.h"
 
 namespace Tavrin {
 
@@ -48,6 +52,25 @@ void PopUp::BindButtons() {
         b->AddListener([this](engine::Button& sender) { ButtonHandler(sender); });
 }
 
+void PopUp::BuildFader(engine::Scene& scene, float seconds) {
+    engine::Image& image = engine::Widgets::CreateImage(
+        scene, "Fader", &transform(), {.rect = engine::RectDef::Stretch(), .color = {0.f, 0.f, 0.f, 1.f}});
+    auto& group = image.gameObject().AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.f;
+    auto& animation = image.gameObject().AddComponent<engine::AnimationPlayer>();
+    animation.target = &group;
+    animation.clips.push_back({kFadeClip,
+                               seconds,
+                               false,
+                               {},
+                               {{0.f, 0.f}, {0.5f, 1.f}, {1.f, 0.f}},
+                               {{0.5f, "DidFadeIn"}, {1.f, "DidFadeOut"}}});
+    image.gameObject().AddComponent<AnimationEventSender>().handler = this;
+    image.gameObject().SetActive(false);
+    fader = &image.gameObject();
+    faderAnimation = &animation;
+}
+
 void PopUp::OpeningStep() {
     Gamification* g = Gamification::Instance;
     if (type == PopUpType::Start) {
@@ -63,12 +86,20 @@ void PopUp::OpeningStep() {
             StartCountdown();
         }
         if (hintTxt && g) hintTxt->SetText(g->GetGameHint());
+    } else if (type == PopUpType::End) {
+        OpenEnd();
     }
     EventManager::Instance->SendAnalyticsEvent(AnalyticsType::UIActions, "OpenPopUp", PopUpTypeName(type), 0);
 }
 
 void PopUp::ClosingStep() {
-    // Only the screens between matches have closing work; the Start pop-up has none.
+    // A marker left running (the gold taken without a video) must not keep stepping behind a hidden pop-up.
+    if (type == PopUpType::End) engine::Tweener::For(scene()).Cancel(kMarkerTween);
+}
+
+void PopUp::SwitchButtonInteraction(const std::vector<engine::Button*>& buttons, bool state) {
+    for (engine::Button* button : buttons)
+        if (button) button->SetInteractable(state);
 }
 
 void PopUp::ButtonHandler(engine::Button& sender) {
@@ -80,6 +111,8 @@ void PopUp::ButtonHandler(engine::Button& sender) {
         SetShown(connectingTxt, true);
         SetShown(startBattleBtn, false);
         StartCountdown();
+    } else if (type == PopUpType::End) {
+        EndButtonHandler(name);
     }
     EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
     Utilities::Haptic(HapticImpact::Light);
@@ -116,11 +149,17 @@ engine::Routine PopUp::ConnectionCountdown() {
     say("<size=120><color=#FFF100>GO</color></size>");
     co_await engine::Wait(0.125f);
     Utilities::Haptic(HapticImpact::Medium);
-    SetShown(fader, true);
+    StartFade();
+}
+
+void PopUp::StartFade() {
+    if (!isShown() || !fader || fader->activeSelf()) return;
+    fader->SetActive(true);
     if (faderAnimation) faderAnimation->Play(kFadeClip);
 }
 
 void PopUp::AnimationEvent(const std::string& eventType) {
+    if (type == PopUpType::End) EndAnimationEvent(eventType);
     if (type != PopUpType::Start) return;
     if (eventType == "DidFadeIn") {
         SetShown(content, false);

@@ -1,13 +1,10 @@
 #include "game/ui/StartPopUp.h"
 
-#include "engine/anim/AnimationPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/AnimationEventSender.h"
 #include "game/ui/PopUp.h"
 
 namespace Tavrin {
@@ -40,23 +37,7 @@ PopUp& StartPopUp::Build(engine::Scene& scene, engine::Transform* canvas) {
     // Openings after the first match start with the countdown shown and the button hidden.
     popUp.startBattleBtn->gameObject().SetActive(false);
 
-    engine::Image& fader =
-        Widgets::CreateImage(scene, "Fader", &root.transform(),
-                             {.rect = engine::RectDef::Stretch(), .color = {0.f, 0.f, 0.f, 1.f}});
-    auto& group = fader.gameObject().AddComponent<engine::CanvasGroup>();
-    group.alpha = 0.f;
-    auto& animation = fader.gameObject().AddComponent<engine::AnimationPlayer>();
-    animation.target = &group;
-    animation.clips.push_back({PopUp::kFadeClip,
-                               kFadeSeconds,
-                               false,
-                               {},
-                               {{0.f, 0.f}, {0.5f, 1.f}, {1.f, 0.f}},
-                               {{0.5f, "DidFadeIn"}, {1.f, "DidFadeOut"}}});
-    fader.gameObject().AddComponent<AnimationEventSender>().handler = &popUp;
-    fader.gameObject().SetActive(false);
-    popUp.fader = &fader.gameObject();
-    popUp.faderAnimation = &animation;
+    popUp.BuildFader(scene, kFadeSeconds);
 
     popUp.BindButtons();
     root.gameObject().SetActive(false);

@@ -20,6 +20,7 @@
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/Gamification.h"
+#include "game/ui/EarningsController.h"
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/PopUp.h"
@@ -150,9 +151,15 @@ void UIController::GameEventHandler(GameEventType eventType) {
             SwitchGameMenu(false);
             if (IsShown(settings)) settings->Hide();
             break;
+        case GameEventType::ShallStartMatch:
+            isMatchRunning_ = true;
+            break;
         case GameEventType::PlayerDidGetEliminated:
         case GameEventType::PlayerDidWin:
         case GameEventType::DeathMatchOver:
+            // Only the first end of a running match opens the End pop-up.
+            if (!isMatchRunning_) break;
+            isMatchRunning_ = false;
             StartRoutine(ShowLevelEnd(Gamification::LevelEndDelay(eventType)));
             break;
         case GameEventType::ShowCharacterCard:
@@ -160,6 +167,9 @@ void UIController::GameEventHandler(GameEventType eventType) {
             break;
         case GameEventType::ShowMergeManager:
             if (mergeManager) mergeManager->Show();
+            break;
+        case GameEventType::DidCompleteLevelEndEarnings:
+            if (levelEnd) levelEnd->StartFade();
             break;
         case GameEventType::ShowEliminationGemEarning:
             StartRoutine(ShowGemFX());
@@ -221,8 +231,8 @@ void UIController::RefreshHandler(UIRefreshType flags) {
     }
     const bool boardShown = mergeManager && mergeManager->isShown();
     if (HasFlag(flags, UIRefreshType::Earnings)) {
-        if (boardShown || IsShown(levelEnd) || (isLevelEndShown && isLevelEndShown()))
-            RefreshEnvironmentBadge();
+        if (earningsController) earningsController->Refresh();
+        if (boardShown || IsShown(levelEnd)) RefreshEnvironmentBadge();
         if (boardShown) mergeManager->UpdatePurchaseButton();
     }
     if (HasFlag(flags, UIRefreshType::Environments) && IsShown(environmentShop) && refreshEnvironmentShop)
@@ -279,7 +289,7 @@ engine::Routine UIController::ShowLevelEnd(float delay) {
     if (playerPowerBar) playerPowerBar->gameObject().SetActive(false);
     if (floatingJoystick) floatingJoystick->SetActive(false);
     co_await engine::Wait(delay);
-    if (isLevelEndShown) co_await engine::WaitUntil([this] { return isLevelEndShown(); });
+    if (levelEnd) levelEnd->Show();
     Gamification* g = Gamification::Instance;
     if (g && g->shallShowLeagueComplete && leagueComplete) {
         leagueComplete->Show();

@@ -25,6 +25,7 @@ class Text;
 namespace Tavrin {
 
 class Character;
+class EarningsController;
 class Enemy;
 class MatchAlert;
 class MergeManager;
@@ -100,9 +101,8 @@ class UIController : public engine::AnimationEventHandler {
     std::function<void()> refreshHeaderCardDeck;
     std::function<void()> refreshActiveDailyReward;
     std::function<void()> refreshEnvironmentShop;
-    /// Whether the End pop-up has opened: it opens itself on the match's end, and the arena is cleaned up
-    /// only after it has read the match. Unset: the clean-up follows the delay at once.
-    std::function<bool()> isLevelEndShown;
+    /// The currency header.
+    EarningsController* earningsController = nullptr;
 
     // Set at run time
     std::map<Character*, PowerBar*> powerBars;
@@ -158,6 +158,9 @@ class UIController : public engine::AnimationEventHandler {
     bool didSetUpMenu_ = false;
     int shownRemaining_ = -1;
     int shownParticipants_ = -1;
+    /// From the match's start to its first end event: a second end (a win right after the clock ran out)
+    /// opens nothing more.
+    bool isMatchRunning_ = false;
 };
 
 }  // namespace Tavrin

@@ -24,11 +24,11 @@
 #include "game/ui/AnnounceManager.h"
 #include "game/ui/CollectibleLabel.h"
 #include "game/ui/CollectibleLabelManager.h"
-#include "game/ui/EndPanel.h"
 #include "game/ui/MapPicture.h"
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/MiniMap.h"
+#include "game/ui/PopUp.h"
 #include "game/ui/PowerBar.h"
 #include "game/ui/UIController.h"
 
@@ -399,25 +399,29 @@ namespace {
 
 using namespace Tavrin;
 
-TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPanelThenCleansUpAndTheBoardStartsAgain) {
+TEST_F(HudTest, LevelEndHidesTheBarOpensTheEndPopUpOnceThenCleansUpAndTheBoardStartsAgain) {
     StartMatch();
     ASSERT_TRUE(ui->playerPowerBar->gameObject().activeSelf());
     events.clear();
     EventManager::Instance->SendEvent(GameEventType::PlayerDidWin);
     EXPECT_FALSE(ui->playerPowerBar->gameObject().activeSelf());
     EXPECT_FALSE(ui->floatingJoystick->activeSelf());
+    // A second end of the same match opens nothing more.
+    EventManager::Instance->SendEvent(GameEventType::DeathMatchOver);
     Run(1.9f);
     EXPECT_FALSE(parts.levelEnd->isShown());
     EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 0);
     Run(0.2f);
     ASSERT_TRUE(parts.levelEnd->isShown());
-    Frames(1);
     EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 1)
-        << "the arena is cleaned up once the End panel has read the match";
+        << "the arena is cleaned up once the End pop-up has read the match";
+    Run(3.5f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::CleanUpMatch), 1);
 
     ui->deathMatchClock->SetActive(true);
     events.clear();
-    parts.levelEnd->nextBtn->Click();
+    // What the End pop-up's fade raises once its coins have landed.
+    EventManager::Instance->SendEvent(GameEventType::ShowMergeManager);
     ASSERT_TRUE(parts.mergeManager->isShown()) << "the way on leads to the merge board";
     EXPECT_EQ(std::count(events.begin(), events.end(), GameEventType::PrepareForMatch), 0);
     parts.mergeManager->content->transform()

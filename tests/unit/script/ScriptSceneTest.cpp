@@ -90,7 +90,7 @@ TEST_F(ScriptTest, AFailedStepNamesItsLineAndStopsTheScript) {
         bool lockBattle = false;
     } cases[] = {
         {"wait 1\ntap NoSuchBtn\n", "line 2: no object \"NoSuchBtn\" on the screen"},
-        {"wait 1\ntap NextBtn\n", "line 2: \"NextBtn\" is hidden"},
+        {"wait 1\ntap ClaimBtn\n", "line 2: \"ClaimBtn\" is hidden"},
         {"wait 1\ntap HintTxt\n", "line 2: \"HintTxt\" is not interactable"},
         {"wait 1\ntap StartBattleBtn\n", "line 2: \"StartBattleBtn\" is not interactable", true},
         // Before the first match the connection text is hidden.

@@ -11,7 +11,6 @@
 #include "game/arena/CharacterManager.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
-#include "game/ui/EndPanel.h"
 #include "game/ui/FloatingJoystick.h"
 #include "game/ui/FloatingJoystickView.h"
 #include "game/ui/PopUp.h"
@@ -122,7 +121,7 @@ TEST_F(StartPopUpTest, AShowingInterstitialHoldsTheCountdownAtTheFullCount) {
     EXPECT_NEAR(startedAt_ - closedAt, 1.125 + 0.8, 3.5 / 60.0);
 }
 
-TEST_F(StartPopUpTest, TheEndPanelShowsTheRankAndLeadsToTheBoardWhoseBattleStartsTheNextMatch) {
+TEST_F(StartPopUpTest, AMatchEndsOnTheEndPopUpAndItsGoldLeadsToTheBoardWhoseBattleStartsTheNextMatch) {
     ASSERT_TRUE(engine::PointerScript::TapObject("StartBattleBtn"));
     ASSERT_TRUE(RunUntil([] { return Config::isMatchActive(); }));
     Tavrin::FloatingJoystick& stick = *parts_.arena.joystick;
@@ -142,17 +141,17 @@ TEST_F(StartPopUpTest, TheEndPanelShowsTheRankAndLeadsToTheBoardWhoseBattleStart
     app_->RunFrame();
     EXPECT_FALSE(stick.gameObject().activeInHierarchy()) << "the stick goes at the match end";
     EXPECT_FALSE(view.background->gameObject().activeInHierarchy());
-    Tavrin::EndPanel& end = *parts_.levelEnd;
+    Tavrin::PopUp& end = *parts_.levelEnd;
     const double endedAt = engine::Time::timeAsDouble;
     ASSERT_TRUE(RunUntil([&] { return end.isShown(); }, 6.f));
     EXPECT_NEAR(engine::Time::timeAsDouble - endedAt, 3.0, 2.5 / 60.0) << "three seconds after a death match";
-    EXPECT_GE(end.ranking, 1);
-    EXPECT_NE(end.rankTxt->text().find("#" + std::to_string(end.ranking)), std::string::npos);
 
     engine::PointerInput::Push({engine::PointerPhase::Up, 0, {600.f, 1500.f}, {600.f, 1500.f}});
-    ASSERT_TRUE(engine::PointerScript::TapObject("NextBtn"));
-    app_->RunFrame();
-    EXPECT_FALSE(end.isShown());
+    ASSERT_TRUE(RunUntil([&] { return end.noThanksBtn->gameObject().activeInHierarchy(); }, 2.5f));
+    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
+    // The coins land, the fade covers the screen and the merge board opens behind it.
+    ASSERT_TRUE(RunUntil([&] { return !end.isShown(); }, 8.f));
+    ASSERT_TRUE(parts_.mergeManager->isShown());
     ASSERT_TRUE(engine::PointerScript::TapObject("BattleBtn"));
     Tavrin::PopUp& popUp = *parts_.levelStart;
     ASSERT_TRUE(RunUntil([&] { return popUp.isShown(); }));

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "game/state/Currency.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// The currency header: gold, gems, rubies and card credits at the top of the screen. Payments are stored the
+/// moment they are made; what is still flying towards the header is held back from its numbers, so they count
+/// up as the icons land.
+class EarningsController : public engine::Component {
+  public:
+    engine::GameObject* golds = nullptr;
+    engine::GameObject* gems = nullptr;
+    engine::GameObject* rubies = nullptr;
+    engine::GameObject* cards = nullptr;
+    engine::Text* goldTxt = nullptr;
+    engine::Text* gemTxt = nullptr;
+    engine::Text* rubyTxt = nullptr;
+    engine::Text* cardTxt = nullptr;
+    /// Where each currency's coins land (its icon), indexed by currency - 1.
+    std::array<engine::Transform*, 4> targets{};
+
+    /// The header strip at the top of the canvas, over every screen.
+    static EarningsController& Build(engine::Scene& scene, engine::Transform* canvas);
+
+    void Start() override;
+    /// Rewrites the four numbers.
+    void Refresh();
+
+    /// An amount already stored that the header shows only once its icons have landed.
+    void Hold(Currency currency, int64_t amount);
+    /// Part of a held amount has landed.
+    void Release(Currency currency, int64_t amount);
+    /// The amount of a currency not shown yet.
+    int64_t held(Currency currency) const;
+    engine::Transform* Target(Currency currency) const;
+
+  private:
+    std::array<int64_t, 4> held_{};
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,209 @@
+#include <string>
+
+#include "EarningsFixture.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerScript.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "game/frame/Utilities.h"
+#include "game/meta/LeagueManager.h"
+#include "game/ui/EarningCollector.h"
+#include "game/ui/EarningsController.h"
+#include "game/ui/PopUp.h"
+
+namespace {
+
+using Tavrin::AdActionType;
+using Tavrin::GameEventType;
+using Tavrin::PopUp;
+using Tavrin::RewardVideoType;
+
+class EndPopUpTest : public EarningsTest {
+  protected:
+    /// A finished match of 12 with that result, and the End pop-up opened on it.
+    void Open(int rank, int eliminations) {
+        game().startParticipantsCount = 12;
+        game().matchStats.ranking = rank;
+        game().matchStats.eliminateCount = eliminations;
+        game().matchStats.upgradeCount = 3;
+        game().matchStats.collectibleCount = 41;
+        end().Show();
+        award_ = game().totalMatchGoldEarning();
+        gold_ = game().gold();
+    }
+    PopUp& end() const { return *parts_.levelEnd; }
+    bool Shown(const engine::Component* c) const { return c->gameObject().activeInHierarchy(); }
+    void Grant(RewardVideoType purpose) {
+        Tavrin::EventManager::Instance->SendAdEvent(AdActionType::AwardRewardVideo, purpose);
+    }
+    bool CoinsLanded() {
+        return RunUntil([&] { return end().earningCollectors[0]->pendingCount() == 0; }, 8.f);
+    }
+
+    int64_t award_ = 0;
+    int64_t gold_ = 0;
+};
+
+TEST(GoldMultiplier, ZonesRunFromFiveInTheMiddleToTwoAtTheEnds) {
+    const struct {
+        float x;
+        int multiplier;
+    } cases[] = {{0.f, 5},   {96.f, 5},  {-96.f, 5},  {97.f, 4},  {-97.f, 4}, {196.f, 4},
+                 {197.f, 3}, {296.f, 3}, {-296.f, 3}, {297.f, 2}, {345.f, 2}, {-345.f, 2}};
+    for (const auto& c : cases) EXPECT_EQ(PopUp::GoldMultiplierAt(c.x), c.multiplier) << c.x;
+}
+
+TEST_F(EndPopUpTest, TheResultShowsAMedalOnThePodiumAndTheOrdinalBelowIt) {
+    const engine::SpriteAtlas& atlas = engine::SpriteAtlas::Default();
+    const struct {
+        int rank;
+        int eliminations;
+        const char* medal;  // nullptr: the badge with the ordinal
+        const char* ordinal;
+        const char* phrase;
+    } cases[] = {
+        {1, 0, "medal_gold", nullptr, "Gold Medal Bonus x"},
+        {1, 2, "medal_gold", nullptr, "Gold Medal Bonus x"},
+        {3, 1, "medal_bronze", nullptr, "Bronze Medal Bonus x"},
+        {4, 0, nullptr, "4th", nullptr},
+        {4, 3, nullptr, "4th", nullptr},
+        {12, 0, nullptr, "12th", nullptr},
+        {12, 1, nullptr, "12th", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank) + ", " + std::to_string(c.eliminations) +
+                     " eliminations");
+        Open(c.rank, c.eliminations);
+        EXPECT_EQ(Shown(end().medalImage), c.medal != nullptr);
+        EXPECT_EQ(end().rankBadge->activeInHierarchy(), c.ordinal != nullptr);
+        EXPECT_EQ(Shown(end().bonusTxt), c.phrase != nullptr);
+        if (c.medal) {
+            EXPECT_EQ(end().medalImage->sprite(), atlas.Find(c.medal));
+        }
+        if (c.ordinal) {
+            EXPECT_EQ(end().rankTxt->text(), c.ordinal);
+        }
+        if (c.phrase) {
+            EXPECT_EQ(end().bonusTxt->text().rfind(c.phrase, 0), 0u) << end().bonusTxt->text();
+        }
+        EXPECT_EQ(end().statsTxt[0]->text(), "x" + std::to_string(c.eliminations));
+        EXPECT_EQ(end().statsTxt[1]->text(), "x3");
+        EXPECT_EQ(end().statsTxt[2]->text(), "x41");
+        EXPECT_EQ(end().earningTxt->text(), "+" + Tavrin::Utilities::ShortenNumberToThousands(award_, 0));
+        EXPECT_GT(award_, 0);
+        const int64_t gems = game().matchGemEarning();
+        EXPECT_EQ(end().gemEarningsTxt->text(), "+" + std::to_string(gems));
+        EXPECT_EQ(end().gemEarningMultiplierTxt->text(),
+                  "+" + std::to_string(game().multipliedMatchGemEarning()));
+        EXPECT_EQ(gems > 0, c.eliminations > 0);
+        EXPECT_EQ(end().gemBtn->interactable(), c.eliminations > 0);
+        EXPECT_EQ(end().gemBtnAnim->enabled(), c.eliminations > 0);
+        EXPECT_TRUE(end().claimBtn->interactable());
+        EXPECT_FALSE(Shown(end().noThanksBtn));
+        EXPECT_EQ(end().multipliedEarningMark->localPosition.x, PopUp::kMarkerStart);
+        EXPECT_EQ(end().goldMultiplier(), 2);
+        EXPECT_EQ(end().multipliedEarningTxt->text(),
+                  "+" + Tavrin::Utilities::ShortenNumberToThousands(game().matchEarning() * 2, 0));
+        end().Hide();
+    }
+}
+
+TEST_F(EndPopUpTest, ClaimStopsTheMarkerAsksForTheVideoASecondLaterAndItsGrantPaysTheMultiple) {
+    Open(2, 1);
+    const float opened = engine::Time::time;
+    Run(0.5f);
+    EXPECT_NE(end().multipliedEarningMark->localPosition.x, PopUp::kMarkerStart) << "the marker runs";
+    ASSERT_TRUE(end().isMultiplierRunning);
+    end().claimBtn->Click();
+    const float stoppedAt = end().multipliedEarningMark->localPosition.x;
+    const int multiplier = end().goldMultiplier();
+    EXPECT_FALSE(end().claimBtn->interactable());
+    Run(0.9f);
+    EXPECT_TRUE(videoRequests_.empty());
+    Run(0.2f);
+    ASSERT_EQ(videoRequests_.size(), 1u);
+    EXPECT_EQ(videoRequests_[0].purpose, RewardVideoType::GoldMultiplier);
+    EXPECT_NEAR(videoRequests_[0].time - opened, 1.5f, 2.f / 60.f);
+    // A second tap does nothing; the way out is there at two seconds all the same.
+    end().isMultiplierRunning = false;
+    engine::PointerScript::TapObject("ClaimBtn");
+    Run(0.5f);
+    EXPECT_EQ(videoRequests_.size(), 1u);
+    EXPECT_TRUE(Shown(end().noThanksBtn));
+    EXPECT_EQ(end().multipliedEarningMark->localPosition.x, stoppedAt) << "the marker stays where it stopped";
+
+    Grant(RewardVideoType::GoldMultiplier);
+    EXPECT_EQ(game().gold(), gold_ + award_ * multiplier);
+    ASSERT_TRUE(CoinsLanded());
+    EXPECT_EQ(Count(GameEventType::DidCompleteLevelEndEarnings), 1);
+    EXPECT_EQ(parts_.earnings->goldTxt->text(), std::to_string(gold_ + award_ * multiplier));
+}
+
+TEST_F(EndPopUpTest, TheGoldIsPaidOnceWhateverArrivesAfterNoThanks) {
+    Open(5, 0);
+    Run(2.1f);
+    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
+    Frames(1);
+    EXPECT_EQ(game().gold(), gold_ + award_);
+    EXPECT_FALSE(end().claimBtn->interactable());
+    end().noThanksBtn->Click();
+    EXPECT_EQ(game().gold(), gold_ + award_) << "a second tap pays nothing";
+    // A video granted late still pays what it promised, not the plain gold again on top.
+    const int multiplier = end().goldMultiplier();
+    Grant(RewardVideoType::GoldMultiplier);
+    EXPECT_EQ(game().gold(), gold_ + award_ * multiplier);
+    Grant(RewardVideoType::GoldMultiplier);
+    EXPECT_EQ(game().gold(), gold_ + award_ * multiplier);
+    Grant(RewardVideoType::GemMultiplier);
+    EXPECT_EQ(game().gem(), 0) << "no eliminations, no gems";
+}
+
+TEST_F(EndPopUpTest, QuittingRightAfterNoThanksKeepsTheWholeAward) {
+    Open(1, 0);
+    Run(2.1f);
+    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
+    Frames(1);
+    ASSERT_GT(end().earningCollectors[0]->pendingCount(), 5) << "the coins are still in the air";
+    app_.reset();
+    engine::KeyValueStore::SetCurrent(nullptr);
+    const auto store = engine::KeyValueStore::Open(folder_ / "prefs.sqlite");
+    EXPECT_EQ(store->GetString("Gold", ""), std::to_string(gold_ + award_));
+}
+
+TEST_F(EndPopUpTest, AGemVideoPaysTheMultipliedGemsAndLeavesItsButtonSmallAndSpent) {
+    Open(6, 2);
+    const int64_t gems = game().gem();
+    ASSERT_TRUE(engine::PointerScript::TapObject("GemMultiplierBtn"));
+    Frames(1);
+    ASSERT_EQ(videoRequests_.size(), 1u);
+    EXPECT_EQ(videoRequests_[0].purpose, RewardVideoType::GemMultiplier);
+    Grant(RewardVideoType::GemMultiplier);
+    EXPECT_EQ(game().gem(), gems + game().multipliedMatchGemEarning());
+    EXPECT_FALSE(end().gemBtn->interactable());
+    EXPECT_FALSE(end().gemBtnAnim->enabled());
+    Frames(2);
+    EXPECT_EQ(end().gemBtn->transform().localScale, glm::vec3(PopUp::kUsedGemButtonScale));
+}
+
+TEST_F(EndPopUpTest, TheLastCoinFadesIntoTheNextScreenAndThePopUpCloses) {
+    game().leagueManager->shallSwitchToNewest = true;
+    Open(7, 0);
+    Run(2.1f);
+    end().noThanksBtn->Click();
+    ASSERT_TRUE(CoinsLanded());
+    EXPECT_TRUE(end().fader->activeSelf());
+    EXPECT_EQ(Count(GameEventType::ShowMergeManager), 0);
+    ASSERT_TRUE(RunUntil([&] { return Count(GameEventType::ShowMergeManager) == 1; }, 1.f));
+    EXPECT_FALSE(end().content->activeSelf());
+    EXPECT_TRUE(end().isShown());
+    ASSERT_TRUE(RunUntil([&] { return !end().isShown(); }, 1.f));
+    EXPECT_FALSE(end().fader->activeSelf());
+    EXPECT_FALSE(game().leagueManager->shallSwitchToNewest) << "switched to the newest league";
+    EXPECT_TRUE(parts_.levelStart->startBattleBtn->gameObject().activeInHierarchy())
+        << "the way into the next match";
+}
+
+}  // namespace
