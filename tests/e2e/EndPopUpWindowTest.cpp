@@ -12,7 +12,7 @@
 #include "engine/render/Gles3Renderer.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/CardPictures.h"
 #include "game/ui/ModelLibrary.h"

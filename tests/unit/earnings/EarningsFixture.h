@@ -6,7 +6,7 @@
 #include "../script/ScriptFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/frame/Engine.h"
+#include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 
 /// The real game scene on a first launch, built up, with every game and sound event it sends recorded.
