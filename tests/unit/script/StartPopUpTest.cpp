@@ -13,6 +13,7 @@
 #include "game/state/Gamification.h"
 #include "game/ui/FloatingJoystick.h"
 #include "game/ui/FloatingJoystickView.h"
+#include "game/ui/MergeManager.h"
 #include "game/ui/PopUp.h"
 
 namespace {
