@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 
-.PHONY: deps configure build play test bench asan format clean
+.PHONY: deps configure build play test bench asan format clean web web-serve
 
 deps:
 	@bash tools/install-deps.sh
@@ -35,5 +35,14 @@ asan: deps
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# The game in a browser: build-web/grumbo.html, its libraries built once into ~/.cache/grumbo/web-deps.
+web:
+	@bash tools/install-web-deps.sh
+	@JOBS=$(JOBS) bash tools/web/build.sh
+
+WEB_PORT ?= 8000
+web-serve: web
+	python3 tools/web/serve.py --port $(WEB_PORT) build-web
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-web

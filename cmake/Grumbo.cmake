@@ -30,13 +30,16 @@ macro(grumbo_find_dependencies)
 endmacro()
 
 # grumbo_library(NAME DIRS DEPS...): a static library of every .cpp in DIRS, a list of folders under src/ (an
-# interface library while they have none).
+# interface library while they have none). Folders named web/ hold the browser's back ends and build only for the web.
 function(grumbo_library name dirs)
   set(sources)
   foreach(dir ${dirs})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  if(NOT EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/web/[^/]*$")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -45,7 +45,7 @@ bool App::RunFrame() {
         double now = NowSeconds();
         if (lastFrameSeconds_ >= 0.0) {
             const double wake = lastFrameSeconds_ + frameLength;
-            if (now < wake) {
+            if (now < wake && !pacedByHost_) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(wake - now));
                 now = NowSeconds();
             }

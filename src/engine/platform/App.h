@@ -22,6 +22,8 @@ class App {
     /// nullptr runs headless.
     void SetBackend(FrameBackend* backend) { backend_ = backend; }
     bool headless() const { return backend_ == nullptr; }
+    /// With a host that calls RunFrame at its own pace (a browser's animation frames), the loop never waits.
+    void SetPacedByHost(bool paced) { pacedByHost_ = paced; }
     /// Runs at the start of every frame, before the scene's walk, and survives scene reloads.
     void AddFrameHook(FrameHook hook) { hooks_.push_back(std::move(hook)); }
 
@@ -48,6 +50,7 @@ class App {
     std::vector<FrameHook> hooks_;
     double lastFrameSeconds_ = -1.0;
     long framesRun_ = 0;
+    bool pacedByHost_ = false;
     bool quitting_ = false;
     int exitCode_ = 0;
 };

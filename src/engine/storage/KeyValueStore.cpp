@@ -52,4 +52,19 @@ bool KeyValueStore::HasCurrent() {
     return CurrentStore() != nullptr;
 }
 
+namespace {
+std::function<void()>& CommitListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
+void KeyValueStore::SetCommitListener(std::function<void()> listener) {
+    CommitListener() = std::move(listener);
+}
+
+void KeyValueStore::NotifyCommitted() {
+    if (CommitListener()) CommitListener()();
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,9 @@ class KeyValueStore {
     static KeyValueStore& Current();
     static void SetCurrent(std::unique_ptr<KeyValueStore> store);
     static bool HasCurrent();
+    /// Called after every commit of any store, with the set done (the web build saves its files there);
+    /// nullptr removes it.
+    static void SetCommitListener(std::function<void()> listener);
 
     virtual ~KeyValueStore() = default;
     virtual bool HasKey(const std::string& key) const = 0;
@@ -53,6 +57,9 @@ class KeyValueStore {
     virtual void DeleteKey(const std::string& key) = 0;
     /// Every key with its stored text, sorted by key.
     virtual std::vector<std::pair<std::string, std::string>> All() const = 0;
+
+  protected:
+    static void NotifyCommitted();
 };
 
 }  // namespace engine

@@ -89,6 +89,7 @@ int SqliteKeyValueStore::OnCommit(void* self, sqlite3*, const char*, int frames)
     if (frames >= kCheckpointFrames) store->checkpointer_->Request();
     if (std::string failure = store->checkpointer_->TakeFailure(); !failure.empty())
         Log::Warning("store ", store->file_.string(), ": ", failure);
+    NotifyCommitted();
     return SQLITE_OK;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+struct sqlite3;
+
 namespace engine {
 
 /// Copies a store's write-ahead log back into its database on a thread of its own, through a connection of
@@ -29,8 +31,11 @@ class WalCheckpointer {
 
   private:
     void Run();
+    /// Runs one checkpoint with the lock held on entry and on return (released during the run).
+    void CheckpointOnce(std::unique_lock<std::mutex>& lock);
 
     std::filesystem::path file_;
+    sqlite3* db_ = nullptr;  // the checkpoint's own connection, used on one thread at a time
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;

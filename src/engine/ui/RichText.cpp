@@ -1,7 +1,6 @@
 #include "engine/ui/RichText.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 
 namespace engine {
@@ -17,11 +16,25 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Digits with an optional fraction ("36", "40.5"): what a size tag holds. Parsed by hand because the web
+// build's C++ library has no floating-point from_chars.
 bool ParseSize(std::string_view s, float& size) {
-    float v = 0.f;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !(v > 0.f)) return false;
-    size = v;
+    double v = 0.0, scale = 1.0;
+    bool digits = false, fraction = false;
+    for (char c : s) {
+        if (c == '.' && !fraction) {
+            fraction = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (fraction) scale /= 10.0;
+            v = v * 10.0 + (c - '0');
+            if (v > 1e6) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!digits || !(v > 0.0)) return false;
+    size = static_cast<float>(v * scale);
     return true;
 }
 

@@ -33,6 +33,9 @@
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/ModelViews.h"
 #include "game/ui/StatsOverlay.h"
+#ifdef __EMSCRIPTEN__
+#include "game/scene/web/BrowserGame.h"
+#endif
 
 namespace Tavrin {
 namespace {
@@ -69,6 +72,22 @@ struct WindowRun {
         return code;
     }
 };
+
+#ifdef __EMSCRIPTEN__
+// The browser runs the frames once main has returned: the window, its renderer and the app live with the
+// page.
+int PlayInBrowser(std::ostream& err) {
+    static WindowRun view;
+    if (!view.Open(err)) return 1;
+    engine::Audio::UseMixer();
+    ModelViews::Install();
+    static engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
+    view.window.SetApp(&app);
+    app.SetBackend(&view.window);
+    BrowserGame::Start(app);
+    return 0;
+}
+#endif
 
 int RunGallery(const LaunchOptions& options, std::ostream& err) {
     WindowRun view;
@@ -119,6 +138,9 @@ int Launcher::PrintAnalytics(const LaunchOptions& options, std::ostream& out, st
 }
 
 int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    BrowserGame::Install();
+#endif
     if (options.gallery) return RunGallery(options, err);
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
@@ -150,6 +172,9 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, {}, out, err)) return 1;
         return app.Run(options.frames);
     }
+#ifdef __EMSCRIPTEN__
+    if (!options.autoplay && options.script.empty() && options.frames < 0) return PlayInBrowser(err);
+#endif
     // The window and the renderer exist before the scene is made.
     WindowRun view;
     if (!view.Open(err)) return 1;

@@ -137,6 +137,19 @@ TEST_F(KeyValueStoreTest, TheLogIsFoldedBackInTheBackground) {
     EXPECT_EQ(engine::KeyValueStore::Open(file_)->GetInt("TotalCollection"), kBursts * kSetsPerBurst - 1);
 }
 
+TEST_F(KeyValueStoreTest, EveryCommitReachesTheListenerAfterItIsDone) {
+    const auto store = engine::KeyValueStore::Open(file_);
+    std::vector<int> seen;  // the value stored when each call came
+    engine::KeyValueStore::SetCommitListener([&] { seen.push_back(store->GetInt("MatchCount", -1)); });
+    store->SetInt("MatchCount", 1);
+    store->SetString("MatchCount", "2");
+    store->DeleteKey("MatchCount");
+    (void)store->GetInt("MatchCount");  // reads commit nothing
+    engine::KeyValueStore::SetCommitListener(nullptr);
+    store->SetInt("MatchCount", 3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, -1}));
+}
+
 TEST_F(KeyValueStoreTest, OpenCreatesTheFolderAndRejectsWhatIsNoStore) {
     const auto nested = dir_ / "a" / "b" / "prefs.sqlite";
     engine::KeyValueStore::Open(nested)->SetInt("One", 1);

@@ -52,6 +52,10 @@ TEST(RichText, RunsCarryTheirSizeAndColour) {
          "<size=abc>1<color=#12345>2<b>3 < 4",
          {{"<size=abc>1<color=#12345>2<b>3 < 4", 40, ""}}},
         {"a tag with nothing inside gives no empty run", "<size=50></size>z", {{"z", 40, ""}}},
+        {"a fractional size", "<size=40.5>a</size>", {{"a", 40.5f, ""}}},
+        {"sizes that are not a plain positive number stay as text",
+         "<size=-3>a<size=0>b<size=1.2.3>c<size=>d",
+         {{"<size=-3>a<size=0>b<size=1.2.3>c<size=>d", 40, ""}}},
     };
     std::vector<TextRun> runs;
     for (const Case& c : cases) {

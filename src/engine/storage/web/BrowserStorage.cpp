@@ -1,0 +1,13 @@
+#include "engine/storage/web/BrowserStorage.h"
+
+#include "engine/storage/KeyValueStore.h"
+
+extern "C" void browser_storage_save();
+
+namespace engine {
+
+void BrowserStorage::SaveAfterEveryCommit() {
+    KeyValueStore::SetCommitListener([] { browser_storage_save(); });
+}
+
+}  // namespace engine
