@@ -137,7 +137,10 @@ void EarningCollector::ShowLanded(int64_t piece) {
             : static_cast<int64_t>(static_cast<long double>(heldStored_) * piece / heldPieces_);
     heldStored_ -= share;
     heldPieces_ = std::max<int64_t>(0, heldPieces_ - piece);
-    if (header) header->Release(currency, share);
+    if (header) {
+        header->Release(currency, share);
+        header->Punch(currency);
+    }
     EventManager::Instance->SendEvent(UIRefreshType::Earnings);
 }
 

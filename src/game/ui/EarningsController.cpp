@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Tweener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/frame/Utilities.h"
@@ -115,6 +116,16 @@ void EarningsController::Release(Currency currency, int64_t amount) {
 
 int64_t EarningsController::held(Currency currency) const {
     return currency == Currency::None ? 0 : held_[Index(currency)];
+}
+
+void EarningsController::Punch(Currency currency) {
+    engine::Transform* icon = Target(currency);
+    if (!icon) return;
+    engine::Tweener& tweener = engine::Tweener::For(scene());
+    // A coin landing on a swelling icon starts the swell again from its normal size.
+    tweener.Cancel(icon->gameObject());
+    icon->localScale = glm::vec3(1.f);
+    tweener.Scale(*icon, glm::vec3(kPunchScale), kPunchSeconds).SetPingPong(1);
 }
 
 engine::Transform* EarningsController::Target(Currency currency) const {

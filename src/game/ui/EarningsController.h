@@ -32,6 +32,9 @@ class EarningsController : public engine::Component {
     std::array<engine::Transform*, 4> targets{};
 
     /// The header strip at the top of the canvas, over every screen.
+    static constexpr float kPunchScale = 1.18f;
+    static constexpr float kPunchSeconds = 0.06f;
+
     static EarningsController& Build(engine::Scene& scene, engine::Transform* canvas);
 
     void Start() override;
@@ -44,6 +47,8 @@ class EarningsController : public engine::Component {
     void Release(Currency currency, int64_t amount);
     /// The amount of a currency not shown yet.
     int64_t held(Currency currency) const;
+    /// The currency's icon swells for a moment as a coin lands in it.
+    void Punch(Currency currency);
     engine::Transform* Target(Currency currency) const;
 
   private:
