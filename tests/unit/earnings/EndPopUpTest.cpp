@@ -1,5 +1,6 @@
 #include <string>
 
+#include "CountingNew.h"
 #include "EarningsFixture.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/storage/KeyValueStore.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/LeagueManager.h"
+#include "game/services/AdController.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/ui/EarningCollector.h"
 #include "game/ui/EarningsController.h"
 #include "game/ui/PopUp.h"
@@ -204,6 +207,35 @@ TEST_F(EndPopUpTest, TheLastCoinFadesIntoTheNextScreenAndThePopUpCloses) {
     EXPECT_FALSE(game().leagueManager->shallSwitchToNewest) << "switched to the newest league";
     EXPECT_TRUE(parts_.levelStart->startBattleBtn->gameObject().activeInHierarchy())
         << "the way into the next match";
+}
+
+TEST_F(EndPopUpTest, WithoutAVideoClaimSaysSoAndNoThanksStillPays) {
+    Tavrin::AdNetwork::SetCurrent(std::make_unique<Tavrin::LocalAdNetwork>(Tavrin::AdAvailability::None));
+    std::vector<std::string> alerts;
+    Tavrin::EventManager::alertEvent->AddListener(this, [&](const std::string& m) { alerts.push_back(m); });
+    Open(8, 0);
+    end().claimBtn->Click();
+    Run(1.1f);
+    ASSERT_EQ(videoRequests_.size(), 1u);
+    EXPECT_EQ(alerts, std::vector<std::string>{Tavrin::AdController::kNoVideoAlert});
+    EXPECT_FALSE(end().claimBtn->interactable());
+    EXPECT_FALSE(end().isMultiplierRunning);
+    Run(1.f);
+    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
+    Frames(1);
+    EXPECT_EQ(game().gold(), gold_ + award_);
+    ASSERT_TRUE(CoinsLanded());
+    EXPECT_EQ(Count(GameEventType::DidCompleteLevelEndEarnings), 1);
+}
+
+// The player looks at the running marker for as long as they like: those frames allocate nothing.
+TEST_F(EndPopUpTest, TheRunningMarkerAllocatesNothingFromFrameToFrame) {
+    Open(4, 1);
+    Run(2.5f);
+    const long before = counting_new::allocations.load();
+    Run(1.f);
+    EXPECT_EQ(counting_new::allocations.load() - before, 0);
+    EXPECT_TRUE(end().isMultiplierRunning);
 }
 
 }  // namespace
