@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ReadFile.h"
+#include "engine/storage/FolderLock.h"
 
 namespace {
 
@@ -39,10 +41,12 @@ class StartUp : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    Result Run(const std::string& args, const std::string& environment = "") const {
+    /// limits: shell commands run first (ulimit).
+    Result Run(const std::string& args, const std::string& environment = "",
+               const std::string& limits = "") const {
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
         const std::string command =
-            environment + " SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy '" +
+            limits + environment + " SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy '" +
             GRUMBO_BINARY + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         Result result;
@@ -51,8 +55,9 @@ class StartUp : public ::testing::Test {
         result.err = ReadFile(err);
         return result;
     }
-    Result Play(const std::string& extra = "") const {
-        return Run("--headless --frames 10 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "' " + extra);
+    Result Play(const std::string& extra = "", const std::string& limits = "") const {
+        return Run("--headless --frames 10 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "' " + extra, "",
+                   limits);
     }
 
     std::map<std::string, std::string> Prefs() const {
@@ -193,6 +198,112 @@ TEST_F(StartUp, ABrokenSettingsFileStopsWithOneMessageNamingFileAndField) {
     fs::remove(settings / "game_settings_2.json");
     const Result missing = Play("--settings-dir '" + settings.string() + "'");
     EXPECT_EQ(missing.status, 1);
+}
+
+TEST_F(StartUp, AStoreTheDiskRefusesStopsWithOneLineNamingIt) {
+    // A file-size limit fails writes as a full disk does, for root too; SIGXFSZ ignored leaves the error.
+    // 8 KB: the first writes at start-up fail; 200 KB: the writes of the bot's first match.
+    for (const char* kilobytes : {"8", "200"}) {
+        SCOPED_TRACE(kilobytes);
+        fs::remove_all(dataDir_);
+        const Result r =
+            Run("--headless --autoplay --matches 3 --time-scale 100 --ntp-host 127.0.0.1 --data-dir '" +
+                    dataDir_ + "'",
+                "", std::string("trap '' XFSZ; ulimit -f ") + kilobytes + ";");
+        EXPECT_EQ(r.status, 1) << r.err;
+        const std::string line = "grumbo: store " + dataDir_ + "/prefs.sqlite: cannot";
+        ASSERT_NE(r.err.find(line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n', r.err.find(line)), r.err.size() - 1) << "the line ends the run: " << r.err;
+        EXPECT_EQ(r.out.find("match 1:"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(Prefs()["MatchCount"], "1") << "what was stored before the failure stays";
+}
+
+TEST_F(StartUp, FileSystemErrorsGiveOneLine) {
+    fs::create_directories(dataDir_);
+    fs::create_symlink("prefs.sqlite", fs::path(dataDir_) / "prefs.sqlite");  // a loop
+    for (const std::string& args :
+         {std::string("prefs --data-dir '") + dataDir_ + "'",
+          "--headless --frames 10 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'"}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 1) << args << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << r.err;
+        EXPECT_NE(r.err.find("prefs.sqlite"), std::string::npos) << args << r.err;
+    }
+    const Result tmp =
+        Run("--headless --autoplay --ntp-host 127.0.0.1", "TMPDIR='" + (folder_ / "missing").string() + "'");
+    EXPECT_EQ(tmp.status, 1) << tmp.err;
+    EXPECT_NE(tmp.err.find("grumbo: no temporary folder"), std::string::npos) << tmp.err;
+}
+
+TEST_F(StartUp, ADamagedStoreIsKeptAsideAndThePlayedProfileGoesOn) {
+    ASSERT_EQ(
+        Run("--headless --autoplay --matches 3 --seed 3 --time-scale 100 --ntp-host 127.0.0.1 --data-dir '" +
+            dataDir_ + "'")
+            .status,
+        0);
+    const auto played = Prefs();
+    const fs::path file = fs::path(dataDir_) / "prefs.sqlite";
+    ASSERT_GT(fs::file_size(file), 9000u);
+    fs::resize_file(file, 9000);
+    const std::string damaged = ReadFile(file);
+
+    const Result looked = Run("prefs --data-dir '" + dataDir_ + "'");
+    EXPECT_EQ(looked.status, 1);
+    EXPECT_NE(looked.err.find("is damaged"), std::string::npos) << looked.err;
+    EXPECT_NE(looked.out.find("MatchCount=3\n"), std::string::npos) << looked.out;
+
+    const Result r = Play();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("was damaged"), std::string::npos) << r.err;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dataDir_))
+        if (entry.path().filename().string().find("prefs.sqlite.damaged-") == 0 &&
+            entry.path().extension() != ".sqlite-wal" &&
+            entry.path().string().find("-wal") == std::string::npos &&
+            entry.path().string().find("-shm") == std::string::npos)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), damaged) << "the damaged file is kept as it was";
+    auto now = Prefs();
+    for (const char* key : {"MatchCount", "Gold", "Gem", "Medals", "PlayerLeagueData"})
+        EXPECT_EQ(now[key], played.at(key)) << key;
+}
+
+TEST_F(StartUp, ASecondGameOnTheSameFolderIsTurnedAway) {
+    const std::string bot =
+        "--headless --autoplay --matches 4 --seed 5 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'";
+    const fs::path firstOut = folder_ / "first.out";
+    const std::string first = "SDL_AUDIODRIVER=dummy '" + std::string(GRUMBO_BINARY) + "' " + bot + " >'" +
+                              firstOut.string() + "' 2>&1 & echo $! >'" + (folder_ / "pid").string() + "'";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    // Until the first one holds the folder.
+    for (int i = 0; i < 500; ++i) {
+        if (auto probe = engine::FolderLock::TryLock(dataDir_); !probe) break;
+        usleep(10000);
+    }
+    const Result second = Run(bot + " --time-scale 100");
+    const Result window =
+        Run("--frames 3 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'", "ASAN_OPTIONS=detect_leaks=0");
+    const Result looking = Run("prefs --data-dir '" + dataDir_ + "'");
+    const int pid = std::stoi(ReadFile(folder_ / "pid"));
+    int status = 0;
+    for (int i = 0; i < 3000 && ::kill(pid, 0) == 0; ++i) usleep(10000);
+    (void)status;
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "grumbo: another Grumbo is using " + dataDir_ + "\n");
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.err.find("another Grumbo is using"), std::string::npos) << window.err;
+    EXPECT_EQ(looking.status, 0) << "looking is allowed";
+    EXPECT_NE(ReadFile(firstOut).find("total: 4 matches"), std::string::npos) << ReadFile(firstOut);
+    EXPECT_EQ(Prefs()["MatchCount"], "4");
+}
+
+TEST_F(StartUp, ALeagueBeyondTheTableIsRefused) {
+    const Result r =
+        Run("--headless --autoplay --league 2147483647 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--league: must be between 1 and 50"), std::string::npos) << r.err;
 }
 
 TEST_F(StartUp, TheWindowRunsItsFramesAndSavesTheLastOne) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RefusingStore.h"
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTime.h"
 #include "engine/storage/KeyValueStore.h"
@@ -126,6 +127,43 @@ TEST_F(AutoplaySim, EachMatchLineIsFlushedAndARunCutShortCountsTheSecondsPlayed)
     EXPECT_EQ(matches, 0);
     EXPECT_GT(seconds, 5.f);
     EXPECT_LT(seconds, 10.f);
+}
+
+// A write the disk refuses ends the bot's run with the store's error, at start-up and in the pay-out that a
+// timed sequence makes after the match; the refused pay-out leaves every key as it was.
+TEST_F(AutoplaySim, ARefusedWriteStopsTheRunAndChangesNothing) {
+    for (const char* refused : {"*", "Gem"}) {  // the load writes "Gem" once, the pay-out next
+        SCOPED_TRACE(refused);
+        std::filesystem::remove_all(folder_);
+        auto owned = std::make_unique<RefusingStore>(folder_ / "store.db");
+        RefusingStore& store = *owned;
+        engine::KeyValueStore::SetCurrent(std::move(owned));
+        store.refused = refused;
+        store.passes = std::string(refused) == "Gem" ? 1 : 0;
+        Config::Reset();
+        AutoplayOptions options;
+        options.seed = 3;
+        options.matchTimeLimit = 400.f;  // a run that swallowed the failure would end here
+        std::ostringstream out;
+        std::string failure;
+        try {
+            ArenaAutoplay::Run(options, out);
+        } catch (const engine::StoreError& e) {
+            failure = e.what();
+        }
+        EXPECT_NE(failure.find("cannot write"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("match 1:"), std::string::npos) << "no match is recorded";
+        engine::KeyValueStore::SetCurrent(nullptr);
+        const auto stored = engine::KeyValueStore::Open(folder_ / "store.db");
+        if (std::string(refused) == "*") {
+            EXPECT_TRUE(stored->All().empty());
+            continue;
+        }
+        EXPECT_EQ(stored->GetInt("MatchCount"), 1);
+        EXPECT_EQ(stored->GetString("Gold"), "0");
+        EXPECT_EQ(stored->GetString("Medals"), "0,0,0");
+        EXPECT_EQ(stored->GetString("PlayerLeagueData").find("\"minRank\""), std::string::npos);
+    }
 }
 
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of

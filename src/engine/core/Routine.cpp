@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -10,7 +9,8 @@ namespace engine {
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     auto& promise = h.promise();
-    if (promise.continuation) {
+    // A nested routine that failed stops the whole sequence instead of returning to the one awaiting it.
+    if (promise.continuation && !promise.state->failure) {
         promise.state->leaf = promise.continuation;
         return promise.continuation;
     }
@@ -19,14 +19,14 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error("routine stopped by exception: ", e.what());
-    } catch (...) {
-        Log::Error("routine stopped by an unknown exception");
-    }
-    if (state) state->done = true;
+    // Kept for the scheduler: a failure inside a timed sequence must reach the game, not vanish in a log.
+    if (!state) throw;
+    state->failure = std::current_exception();
+    state->done = true;
+}
+
+void RoutineState::RethrowFailure() {
+    if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -12,7 +13,7 @@ struct RoutineState;
 
 /// A timed sequence written as a C++20 coroutine. Start it with Component::StartRoutine; inside, co_await
 /// Wait(seconds), NextFrame(), WaitWhile(cond), WaitUntil(cond) or another Routine (which runs to its end
-/// first).
+/// first). An exception that leaves the routine stops it and goes on to whoever started or resumed it.
 class Routine {
   public:
     struct promise_type {
@@ -60,6 +61,9 @@ struct RoutineState {
     int resumeFrame = 0;
     std::function<bool()> waitWhile;  // resumes once this reads false
     bool done = false;
+    std::exception_ptr failure;  // what stopped it, until the scheduler passes it on
+    /// Throws the exception that stopped the routine, once.
+    void RethrowFailure();
     ~RoutineState();
 };
 

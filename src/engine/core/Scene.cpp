@@ -22,8 +22,8 @@ Scene::~Scene() {
     for (auto& o : objects_) o->transform_.SetParent(nullptr, false);
 }
 
-Scene::Batch::~Batch() {
-    if (--scene_.batchDepth_ > 0) return;
+Scene::Batch::~Batch() noexcept(false) {
+    if (--scene_.batchDepth_ > 0 || std::uncaught_exceptions() > unwinding_) return;
     std::vector<Component*> pending;
     pending.swap(scene_.pendingActivation_);
     for (Component* c : pending)
@@ -119,6 +119,7 @@ RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
     routines_.push_back(state);
     RoutineHandle result(state);
     state->leaf.resume();  // runs up to its first wait at once
+    state->RethrowFailure();
     return result;
 }
 
@@ -165,6 +166,7 @@ void Scene::ResumeRoutines() {
         // Keep the state alive while it runs: the routine may start or stop others.
         auto keep = routines_[i];
         keep->leaf.resume();
+        keep->RethrowFailure();
     }
 }
 

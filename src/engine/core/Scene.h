@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,16 +29,20 @@ class Scene {
     void Destroy(GameObject& object);
 
     /// While a batch is open, new components get Awake and OnEnable only when it closes, so that a template's
-    /// components can find each other in Awake. Batches nest.
+    /// components can find each other in Awake. Batches nest. An exception thrown by an Awake or OnEnable
+    /// leaves the closing batch; one that is already unwinding the batch skips the activation.
     class Batch {
       public:
-        explicit Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
-        ~Batch();
+        explicit Batch(Scene& scene) : scene_(scene), unwinding_(std::uncaught_exceptions()) {
+            ++scene_.batchDepth_;
+        }
+        ~Batch() noexcept(false);
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
       private:
         Scene& scene_;
+        int unwinding_;
     };
 
     GameObject* Find(const std::string& name) const;

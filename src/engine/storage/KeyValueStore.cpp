@@ -26,6 +26,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     return std::make_unique<SqliteKeyValueStore>(file, durability);
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenForReading(const std::filesystem::path& file) {
+    return std::make_unique<SqliteKeyValueStore>(file, SqliteKeyValueStore::ReadOnly{});
+}
+
 std::filesystem::path KeyValueStore::DefaultFolder(const std::string& dataDir) {
     if (!dataDir.empty()) return dataDir;
     // Relative XDG paths are invalid by the base-directory rules and are ignored.
@@ -65,6 +69,55 @@ void KeyValueStore::SetCommitListener(std::function<void()> listener) {
 
 void KeyValueStore::NotifyCommitted() {
     if (CommitListener()) CommitListener()();
+}
+
+std::string KeyValueStore::Excerpt(const std::string& text) {
+    constexpr size_t kShown = 80;
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store) {
+    if (store_.transactionDepth_ == 0) {
+        store_.transactionDoomed_ = false;
+        store_.BeginTransaction();
+    }
+    ++store_.transactionDepth_;
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    if (!open_) return;
+    if (--store_.transactionDepth_ > 0) {
+        store_.transactionDoomed_ = true;
+        return;
+    }
+    store_.RollbackTransaction();
+}
+
+void KeyValueStore::Transaction::Commit() {
+    if (!std::exchange(open_, false)) return;
+    if (--store_.transactionDepth_ > 0) return;
+    if (std::exchange(store_.transactionDoomed_, false)) {
+        store_.RollbackTransaction();
+        throw StoreError("store: a part of the change failed, so none of it was stored");
+    }
+    store_.CommitTransaction();
 }
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreSalvage.h"
 
 namespace engine {
 namespace {
@@ -30,6 +32,18 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
                 : std::string();
 }
+
+// The check's report without its banner, its lines joined.
+std::string OneLine(std::string text) {
+    const std::string banner = "*** in database main ***\n";
+    if (text.rfind(banner, 0) == 0) text.erase(0, banner.size());
+    std::replace(text.begin(), text.end(), '\n', ';');
+    return text;
+}
+
+bool IsDamage(int code) {
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
 }  // namespace
 
 SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Durability durability)
@@ -37,51 +51,97 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Dura
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) throw StoreError("cannot create the folder of " + file.string() + ": " + error.message());
+    if (!Connect(true, durability)) Rebuild(durability);
+}
 
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, ReadOnly) : file_(file) {
+    if (!Connect(false, Durability::Process)) fromDamage_ = true;
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    Disconnect();
+}
+
+bool SqliteKeyValueStore::Connect(bool writable, Durability durability) {
+    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw StoreError("cannot open the store " + file.string() + ": " + message);
+        Disconnect();
+        throw StoreError("cannot open the store " + file_.string() + ": " + message);
     }
     try {
         // Another process (the prefs command) may hold the file for a moment.
         sqlite3_busy_timeout(db_, 2000);
-        Execute("PRAGMA journal_mode=WAL");
-        // In WAL mode NORMAL syncs only at checkpoints: a committed set is in the operating system's page
-        // cache when it returns, which a killed or crashed process cannot lose; FULL also syncs every commit.
-        Execute(durability == Durability::PowerLoss ? "PRAGMA synchronous=FULL"
-                                                    : "PRAGMA synchronous=NORMAL");
-        // Checkpoints run on their own thread instead of inside whichever set fills the log.
-        Execute("PRAGMA wal_autocheckpoint=0");
-        Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+        // A quick look at every page before anything is written: a damaged file is not written into.
+        std::string verdict;
+        sqlite3_stmt* check = nullptr;
+        int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        if (code == SQLITE_OK && (code = sqlite3_step(check)) == SQLITE_ROW) verdict = ColumnText(check, 0);
+        if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
+        sqlite3_finalize(check);
+        if (code != SQLITE_OK && !IsDamage(code)) Fail("cannot read the file");
+        if (IsDamage(code) || (code == SQLITE_OK && verdict != "ok")) {
+            const std::string reason = OneLine(code != SQLITE_OK ? sqlite3_errmsg(db_) : verdict);
+            Disconnect();
+            damage_ = StoreSalvage::Read(file_, reason);
+            return false;
+        }
+        if (writable) {
+            if (sqlite3_db_readonly(db_, "main") == 1) Fail("cannot write the file");
+            Execute("PRAGMA journal_mode=WAL");
+            // In WAL mode NORMAL syncs only at checkpoints: a committed set is in the operating system's page
+            // cache when it returns, which a killed or crashed process cannot lose; FULL also syncs every
+            // commit.
+            Execute(durability == Durability::PowerLoss ? "PRAGMA synchronous=FULL"
+                                                        : "PRAGMA synchronous=NORMAL");
+            // Checkpoints run on their own thread instead of inside whichever set fills the log.
+            Execute("PRAGMA wal_autocheckpoint=0");
+            Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+            upsert_ = Prepare(
+                "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                "excluded.value");
+            delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
+        }
         select_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
-        upsert_ = Prepare(
-            "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-            "excluded.value");
-        delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
         selectAll_ = Prepare("SELECT key, value FROM prefs ORDER BY key");
-        checkpointer_ = std::make_unique<WalCheckpointer>(file);
-        sqlite3_wal_hook(db_, &SqliteKeyValueStore::OnCommit, this);
+        if (writable) {
+            checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+            sqlite3_wal_hook(db_, &SqliteKeyValueStore::OnCommit, this);
+        }
     } catch (...) {
-        sqlite3_finalize(select_);
-        sqlite3_finalize(upsert_);
-        sqlite3_finalize(delete_);
-        sqlite3_finalize(selectAll_);
-        sqlite3_close(db_);
+        Disconnect();
         throw;
     }
+    return true;
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() {
+void SqliteKeyValueStore::Disconnect() noexcept {
     // The checkpoint connection closes first, so that closing the last one folds the log into the database.
     checkpointer_.reset();
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(selectAll_);
+    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &selectAll_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqliteKeyValueStore::Rebuild(Durability durability) {
+    damage_->keptAs = StoreSalvage::AsideName(file_);
+    StoreSalvage::MoveAside(file_, damage_->keptAs);
+    if (!Connect(true, durability))
+        throw StoreError("store " + file_.string() + ": a new file is damaged too");
+    {
+        Transaction rebuild(*this);
+        for (const auto& [key, value] : damage_->readable) SetString(key, value);
+        rebuild.Commit();
+    }
+    std::string lost;
+    for (const std::string& key : damage_->lost) lost += (lost.empty() ? "" : ", ") + key;
+    if (damage_->unnamedLosses) lost += lost.empty() ? "rows that cannot be named" : ", and unnamed rows";
+    Log::Warning("store ", file_.string(), " was damaged (", damage_->reason, "); kept it as ",
+                 damage_->keptAs.string(), " and rebuilt it from ", damage_->readable.size(),
+                 " keys; lost: ", lost.empty() ? "nothing" : lost);
 }
 
 int SqliteKeyValueStore::OnCommit(void* self, sqlite3*, const char*, int frames) {
@@ -98,7 +158,7 @@ void SqliteKeyValueStore::Execute(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw StoreError("store " + file_.string() + ": " + sql + ": " + text);
+        throw StoreError("store " + file_.string() + ": cannot set the file up (" + sql + "): " + text);
     }
 }
 
@@ -113,7 +173,47 @@ void SqliteKeyValueStore::Fail(const std::string& what) const {
     throw StoreError("store " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_));
 }
 
+void SqliteKeyValueStore::FailWrite(const std::string& what) {
+    writeFailure_ = "store " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_);
+    throw StoreError(writeFailure_);
+}
+
+void SqliteKeyValueStore::CheckWritable() const {
+    if (!writeFailure_.empty()) throw StoreError(writeFailure_);
+    if (!upsert_) throw StoreError("store " + file_.string() + ": opened for reading only");
+}
+
+void SqliteKeyValueStore::BeginTransaction() {
+    CheckWritable();
+    // Immediate: the write lock is taken now, so that no other connection can make the commit wait.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        FailWrite("cannot start a change");
+}
+
+void SqliteKeyValueStore::CommitTransaction() {
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    const std::string reason = sqlite3_errmsg(db_);
+    RollbackTransaction();
+    writeFailure_ = "store " + file_.string() + ": cannot store a change: " + reason;
+    throw StoreError(writeFailure_);
+}
+
+void SqliteKeyValueStore::RollbackTransaction() noexcept {
+    // A failed write may have ended the transaction already.
+    if (db_ && !sqlite3_get_autocommit(db_) &&
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Error("store ", file_.string(), ": cannot undo a change: ", sqlite3_errmsg(db_));
+}
+
 bool SqliteKeyValueStore::Read(const std::string& key, std::string& out) const {
+    if (fromDamage_) {
+        const auto& rows = damage_->readable;
+        const auto it = std::lower_bound(rows.begin(), rows.end(), key,
+                                         [](const auto& row, const std::string& k) { return row.first < k; });
+        if (it == rows.end() || it->first != key) return false;
+        out = it->second;
+        return true;
+    }
     ResetOnExit reset(select_);
     BindText(select_, 1, key);
     const int step = sqlite3_step(select_);
@@ -135,7 +235,8 @@ int SqliteKeyValueStore::GetInt(const std::string& key, int defaultValue) const 
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || last != end) {
-        Log::Warning("store: \"", key, "\" holds \"", text, "\", not an integer; reading ", defaultValue);
+        Log::Warning("store: \"", key, "\" holds ", Excerpt(text), ", not an integer; reading ",
+                     defaultValue);
         return defaultValue;
     }
     return value;
@@ -151,19 +252,22 @@ std::string SqliteKeyValueStore::GetString(const std::string& key, const std::st
 }
 
 void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    CheckWritable();
     ResetOnExit reset(upsert_);
     BindText(upsert_, 1, key);
     BindText(upsert_, 2, value);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) Fail("cannot write \"" + key + "\"");
+    if (sqlite3_step(upsert_) != SQLITE_DONE) FailWrite("cannot write \"" + key + "\"");
 }
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
+    CheckWritable();
     ResetOnExit reset(delete_);
     BindText(delete_, 1, key);
-    if (sqlite3_step(delete_) != SQLITE_DONE) Fail("cannot delete \"" + key + "\"");
+    if (sqlite3_step(delete_) != SQLITE_DONE) FailWrite("cannot delete \"" + key + "\"");
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteKeyValueStore::All() const {
+    if (fromDamage_) return damage_->readable;
     ResetOnExit reset(selectAll_);
     std::vector<std::pair<std::string, std::string>> rows;
     int step;

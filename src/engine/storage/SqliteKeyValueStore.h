@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,15 +15,19 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-/// The store in one SQLite file: a table of text keys and text values in WAL mode, one transaction a set.
-/// Every statement is prepared once and takes keys and values as bound parameters. The log is copied back
-/// into the database in the background once it holds kCheckpointFrames pages.
+/// The store in one SQLite file: a table of text keys and text values in WAL mode, one transaction a set or
+/// a Transaction. Every statement is prepared once and takes keys and values as bound parameters. The file
+/// is checked when it opens; a damaged one is kept aside and the store rebuilt from what can be read. The
+/// log is copied back into the database in the background once it holds kCheckpointFrames pages.
 class SqliteKeyValueStore : public KeyValueStore {
   public:
     static constexpr int kCheckpointFrames = 1000;
+    struct ReadOnly {};
 
-    /// Throws StoreError when the file or its folder cannot be created or is not a store.
+    /// Throws StoreError when the file or its folder cannot be created or written.
     SqliteKeyValueStore(const std::filesystem::path& file, Durability durability);
+    /// Reads an existing file and never writes it; throws StoreError when it cannot be read at all.
+    SqliteKeyValueStore(const std::filesystem::path& file, ReadOnly);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -34,17 +39,31 @@ class SqliteKeyValueStore : public KeyValueStore {
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> All() const override;
+    const std::optional<Damage>& damage() const override { return damage_; }
 
     /// Background checkpoints run so far.
-    int checkpoints() const { return checkpointer_->completed(); }
+    int checkpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
     /// Whether the last background checkpoint copied the whole log back.
-    bool logFolded() const { return checkpointer_->folded(); }
+    bool logFolded() const { return checkpointer_ && checkpointer_->folded(); }
+
+  protected:
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() noexcept override;
 
   private:
     static int OnCommit(void* self, sqlite3* db, const char* name, int frames);
+    /// Opens and checks the file; false when it is damaged (damage_ then says why).
+    bool Connect(bool writable, Durability durability);
+    void Disconnect() noexcept;
+    /// Keeps the damaged file aside, then builds a new store at file_ from what it held.
+    void Rebuild(Durability durability);
     void Execute(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
     [[noreturn]] void Fail(const std::string& what) const;
+    /// A write failed: this and every later write throw the same error.
+    [[noreturn]] void FailWrite(const std::string& what);
+    void CheckWritable() const;
     /// Reads the key's text into out; false when the key is absent.
     bool Read(const std::string& key, std::string& out) const;
 
@@ -55,6 +74,10 @@ class SqliteKeyValueStore : public KeyValueStore {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
     std::unique_ptr<WalCheckpointer> checkpointer_;
+    std::optional<Damage> damage_;
+    /// Read-only view of a damaged file: what could be read, served from memory.
+    bool fromDamage_ = false;
+    std::string writeFailure_;
 };
 
 }  // namespace engine

@@ -99,8 +99,8 @@ std::vector<int> Utilities::DeserializeInt(const std::string& key, const std::ve
     const std::string text = engine::KeyValueStore::Current().GetString(key);
     std::optional<std::vector<int>> values = ParseInt(text);
     if (!values) {
-        engine::Log::Warning("\"", key, "\" holds \"", text, "\", not an integer array; reading \"",
-                             SerializeInt(defaultValue), "\"");
+        engine::Log::Warning("\"", key, "\" holds ", engine::KeyValueStore::Excerpt(text),
+                             ", not an integer array; reading \"", SerializeInt(defaultValue), "\"");
         return defaultValue;
     }
     return std::move(*values);

@@ -9,6 +9,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/JsonFields.h"
+#include "game/meta/RuleMath.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -48,9 +49,9 @@ void LeagueManager::Unlock(int id, int difficultyLevel) {
 }
 
 void LeagueManager::UnlockNext() {
-    const int next = activeLeagueID + 1;
+    const int next = RuleMath::SaturatingAddInt(activeLeagueID, 1);
     if (GetData(next) == nullptr) {
-        Unlock(next, CurrentStartLevel() + 1);  // stores the record itself
+        Unlock(next, RuleMath::SaturatingAddInt(CurrentStartLevel(), 1));  // stores the record itself
         return;
     }
     activeLeagueID = next;

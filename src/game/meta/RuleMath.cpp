@@ -38,6 +38,12 @@ int64_t RuleMath::SaturatingAdd(int64_t a, int64_t b) {
     return result;
 }
 
+int RuleMath::SaturatingAddInt(int a, int b) {
+    int result = 0;
+    if (__builtin_add_overflow(a, b, &result)) return b < 0 ? INT32_MIN : INT32_MAX;
+    return result;
+}
+
 int64_t RuleMath::PowerOfTwo(int exponent) {
     if (exponent < 0) return 0;
     if (exponent >= 63) return maxAmount;

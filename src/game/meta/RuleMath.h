@@ -21,6 +21,8 @@ class RuleMath {
     static int64_t ToLong(double value);
     static int64_t SaturatingMul(int64_t a, int64_t b);
     static int64_t SaturatingAdd(int64_t a, int64_t b);
+    /// The same for the 32-bit counters (matches, medals, achievement counts).
+    static int SaturatingAddInt(int a, int b);
     /// 2^exponent for exponent >= 0, saturating.
     static int64_t PowerOfTwo(int exponent);
     /// A float in its shortest text that reads back as the same float (2 -> "2", 1.5 -> "1.5").

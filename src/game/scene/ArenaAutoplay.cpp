@@ -1,8 +1,11 @@
 #include "game/scene/ArenaAutoplay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -149,17 +152,31 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
 
 int RunAutoplay(const AutoplayOptions& options) {
     namespace fs = std::filesystem;
-    std::error_code ignored;
-    fs::path folder = options.dataDir.empty()
-                          ? fs::temp_directory_path() / ("grumbo-autoplay-" + std::to_string(options.seed))
-                          : fs::path(options.dataDir);
-    if (options.dataDir.empty()) fs::remove_all(folder, ignored);
-    engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(
-        options.dataDir.empty() ? folder / "prefs.db" : engine::KeyValueStore::DefaultFile(options.dataDir)));
+    if (!options.dataDir.empty()) {
+        engine::KeyValueStore::SetCurrent(
+            engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
+        engine::Log::SetVerbose(false);
+        return ArenaAutoplay::Run(options, std::cout);
+    }
+    // A throwaway profile in a folder of this run's own, gone however the run ends.
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) throw engine::StoreError("no temporary folder for the bot's profile: " + error.message());
+    std::string pattern = (temporary / "grumbo-autoplay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw engine::StoreError("cannot create a folder in " + temporary.string() + ": " +
+                                 std::strerror(errno));
+    struct RemoveOnExit {
+        fs::path folder;
+        ~RemoveOnExit() {
+            engine::KeyValueStore::SetCurrent(nullptr);
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup{pattern};
+    engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(cleanup.folder / "prefs.db"));
     engine::Log::SetVerbose(false);
-    const int code = ArenaAutoplay::Run(options, std::cout);
-    if (options.dataDir.empty()) fs::remove_all(folder, ignored);
-    return code;
+    return ArenaAutoplay::Run(options, std::cout);
 }
 
 }  // namespace Tavrin

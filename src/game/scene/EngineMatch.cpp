@@ -1,11 +1,13 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/meta/RuleMath.h"
 #include "game/scene/Engine.h"
 #include "game/services/AnalyticsService.h"
 #include "game/state/Gamification.h"
@@ -41,8 +43,10 @@ void Engine::MatchEventHandler(GameEventType eventType) {
 void Engine::StartMatch() {
     Gamification& g = *Gamification::Instance;
     g.matchStartTime = engine::Time::time;
-    g.SetMatchCount(g.matchCount() + 1);
-    g.SetLeagueMatchCount(g.leagueMatchCount() + 1);
+    engine::KeyValueStore::Transaction counting;
+    g.SetMatchCount(RuleMath::SaturatingAddInt(g.matchCount(), 1));
+    g.SetLeagueMatchCount(RuleMath::SaturatingAddInt(g.leagueMatchCount(), 1));
+    counting.Commit();
     EventManager::Instance->SendEvent(UIRefreshType::All);
     AnalyticsService& analytics = AnalyticsService::Current();
     analytics.GameplayStarted();

@@ -1,5 +1,7 @@
 #include "game/scene/Launcher.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/platform/ReviewService.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
@@ -112,24 +115,54 @@ void UseDesktopAds(const LaunchOptions& options) {
 
 int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        if (options.command == LaunchOptions::Command::Prefs) return PrintPrefs(options, out);
+        if (options.command == LaunchOptions::Command::Prefs) return PrintPrefs(options, out, err);
         if (options.command == LaunchOptions::Command::Analytics) return PrintAnalytics(options, out, err);
         return Play(options, out, err);
     } catch (const SettingsError& e) {
         err << "grumbo: " << e.what() << '\n';
     } catch (const engine::StoreError& e) {
         err << "grumbo: " << e.what() << '\n';
+    } catch (const std::filesystem::filesystem_error& e) {
+        err << "grumbo: " << e.what() << '\n';
     }
     return 1;
 }
 
-int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out) {
-    const std::filesystem::path file = engine::KeyValueStore::DefaultFile(options.dataDir);
+int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    const fs::path file = engine::KeyValueStore::DefaultFile(options.dataDir);
     // Looking must not create a profile.
-    if (!std::filesystem::exists(file)) return 0;
-    const auto store = engine::KeyValueStore::Open(file);
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return 0;
+    if (error) throw engine::StoreError("cannot read the store " + file.string() + ": " + error.message());
+    const auto store = engine::KeyValueStore::OpenForReading(file);
     for (const auto& [key, value] : store->All()) out << key << '=' << value << '\n';
-    return 0;
+    for (const fs::path& kept : KeptAside(file))
+        err << "grumbo: a damaged store was kept aside as " << kept.string() << '\n';
+    const auto& damage = store->damage();
+    if (!damage) return 0;
+    std::string lost;
+    for (const std::string& key : damage->lost) lost += (lost.empty() ? "" : ", ") + key;
+    if (damage->unnamedLosses) lost += lost.empty() ? "rows that cannot be named" : ", and unnamed rows";
+    err << "grumbo: store " << file.string() << " is damaged (" << damage->reason
+        << "); the game will keep it "
+        << "aside and rebuild it from the " << damage->readable.size()
+        << " keys above; lost: " << (lost.empty() ? "nothing" : lost) << '\n';
+    return 1;
+}
+
+std::vector<std::filesystem::path> Launcher::KeptAside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> kept;
+    std::error_code error;
+    const std::string prefix = file.filename().string() + ".damaged-";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            kept.push_back(entry.path());
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
 }
 
 int Launcher::PrintAnalytics(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
@@ -145,6 +178,16 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
+    if (options.league > 0) {
+        size_t leagues = SIZE_MAX;
+        for (const GameSettings& settings : SettingsLibrary::Current().gameSettingsLib)
+            leagues = std::min(leagues, settings.progression.leagues.size());
+        if (static_cast<size_t>(options.league) > leagues) {
+            err << "--league: must be between 1 and " << leagues
+                << "\nRun with --help for more information.\n";
+            return 2;
+        }
+    }
     if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
     UseDesktopAds(options);
     engine::ReviewService::SetCurrent(std::make_unique<InGameReviewService>());
@@ -156,6 +199,16 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     if (options.hasSeed) autoplay.seed = options.seed;
     autoplay.dataDir = options.dataDir;
     autoplay.balance = options.stats && options.headless;
+    // One game a profile: a second one would overwrite the first one's progress with its own.
+    std::unique_ptr<engine::FolderLock> lock;
+    if (!options.autoplay || !options.dataDir.empty()) {
+        const std::filesystem::path folder = engine::KeyValueStore::DefaultFolder(options.dataDir);
+        lock = engine::FolderLock::TryLock(folder);
+        if (!lock) {
+            err << "grumbo: another Grumbo is using " << folder.string() << '\n';
+            return 1;
+        }
+    }
     if (options.autoplay && options.headless) return RunAutoplay(autoplay);
     if (!options.autoplay) {
         engine::KeyValueStore::SetCurrent(

@@ -40,7 +40,8 @@ int64_t ReadLong(const std::string& key, int64_t defaultValue) {
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || last != end) {
-        engine::Log::Warning("Stored ", key, " is not an amount: \"", text, "\"; reading ", defaultValue);
+        engine::Log::Warning("Stored ", key, " is not an amount: ", engine::KeyValueStore::Excerpt(text),
+                             "; reading ", defaultValue);
         return defaultValue;
     }
     return value;
@@ -83,8 +84,22 @@ void Gamification::Awake() {
     nicknames = library.gamification.nicknames;
     hints = library.gamification.hints;
 
+    // The load writes every value back: one commit, and none of it when the store refuses a write.
+    engine::KeyValueStore::Transaction load(Store());
     Config::Init();
     LoadProfile();
+    load.Commit();
+    ReportLostKeys();
+}
+
+void Gamification::ReportLostKeys() const {
+    const auto& damage = Store().damage();
+    if (!damage) return;
+    for (const std::string& key : damage->lost) {
+        engine::Log::Warning("\"", key, "\" was lost with the damaged store; it starts as ",
+                             Store().HasKey(key) ? engine::KeyValueStore::Excerpt(Store().GetString(key))
+                                                 : std::string("unset"));
+    }
 }
 
 void Gamification::OnDestroy() {
@@ -190,6 +205,7 @@ void Gamification::SetMatchCount(int value) {
 }
 
 void Gamification::SetPlayerStartLevel(int value) {
+    engine::KeyValueStore::Transaction change(Store());
     // From start level 12 on gold is counted in thousands.
     if (value == 12 && playerStartLevel_ == 11 && coefficient_ == 0) {
         SetGold(gold_ / 1000);
@@ -197,6 +213,7 @@ void Gamification::SetPlayerStartLevel(int value) {
     }
     playerStartLevel_ = value;
     Store().SetInt("PlayerStartLevel", value);
+    change.Commit();
 }
 
 void Gamification::SetGold(int64_t value) {

@@ -307,6 +307,8 @@ class Gamification : public engine::Component {
 
   private:
     void LoadProfile();
+    /// After a damaged store was rebuilt: every key it lost, with the value the profile starts from.
+    void ReportLostKeys() const;
     void ComputeDerivedValues();
     const ProgressionData& LevelData(int level) const;
 

@@ -103,13 +103,15 @@ int64_t Gamification::CardUpgradeCost(int level) const {
 void Gamification::PurchaseCard(Currency currency) {
     const int slot = GetEmptySlot();
     if (slot < 0) return;
+    engine::KeyValueStore::Transaction purchase;
     if (currency == Currency::Gold) {
         SetGold(gold() - purchaseCost());
     } else {
         SetCard(card() - 1);
     }
-    SetPurchaseCount(purchaseCount() + 1);
+    SetPurchaseCount(RuleMath::SaturatingAddInt(purchaseCount(), 1));
     UpdateFormation(slot, purchaseCardLevel());
+    purchase.Commit();
 }
 
 void Gamification::ClaimCardFromDeck() {
@@ -117,11 +119,13 @@ void Gamification::ClaimCardFromDeck() {
     if (slot < 0 || cardDeck.empty()) return;
     // Card levels stay within the progression data, whatever a stored deck holds.
     const int level = std::clamp(cardDeck.front(), 1, std::max(1, maxCharacterLevel()));
+    engine::KeyValueStore::Transaction claim;
     cardDeck.erase(cardDeck.begin());
     SaveCardDeck();
     const int64_t counted = RuleMath::PowerOfTwo(level - 1) / RuleMath::PowerOfTwo(purchaseCardLevel() - 1);
     SetPurchaseCount(ClampToInt(RuleMath::SaturatingAdd(purchaseCount(), counted)));
     UpdateFormation(slot, level);
+    claim.Commit();
     SendRefresh(UIRefreshType::RefreshCardDeck);
 }
 
@@ -132,8 +136,10 @@ void Gamification::UpgradeCard(int index) {
     if (level < 1 || level >= purchaseCardLevel()) return;
     const int64_t cost = CardUpgradeCost(level);
     if (gold() < cost) return;
+    engine::KeyValueStore::Transaction upgrade;
     SetGold(gold() - cost);
     UpdateFormation(index, level + 1);
+    upgrade.Commit();
     SendGameEvent(GameEventType::UpdateSlotsWithFormation);
 }
 
@@ -142,8 +148,10 @@ bool Gamification::UnlockSlot(int index) {
         return false;
     const int cost = slotUnlockCost();
     if (gem() < cost) return false;
+    engine::KeyValueStore::Transaction unlock;
     SetGem(gem() - cost);
     UpdateFormation(index, kEmptySlot);
+    unlock.Commit();
     return true;
 }
 
@@ -163,6 +171,8 @@ void Gamification::ExpandFormation(int value) {
 }
 
 void Gamification::SaveFormation() {
+    // A raised start level may switch the gold unit and count an achievement: all of it with the formation.
+    engine::KeyValueStore::Transaction save;
     for (const int value : formation) {
         if (value <= playerStartLevel()) continue;
         SetPlayerStartLevel(value);
@@ -172,6 +182,7 @@ void Gamification::SaveFormation() {
         }
     }
     Utilities::SerializeAndSaveInt(kFormationKey, formation);
+    save.Commit();
 }
 
 void Gamification::ReleaseReservedSlots() {
@@ -228,6 +239,7 @@ void Gamification::CountChestPurchases(const std::vector<int>& levels) {
 
 void Gamification::DidCompleteLeague() {
     const int ranking = matchStats.ranking;
+    engine::KeyValueStore::Transaction completion;
     SetLeagueStartLevel(playerStartLevel());
     if (isDifficultGame() && leagueManager != nullptr) {
         if (leagueManager->IsLastUnlocked(leagueManager->activeLeagueID)) {
@@ -242,7 +254,7 @@ void Gamification::DidCompleteLeague() {
         }
     } else {
         SendAnalytics(AnalyticsType::MatchActions, "LeagueComplete", "League", league());
-        SetLeague(league() + 1);
+        SetLeague(RuleMath::SaturatingAddInt(league(), 1));
         SetLeagueMatchCount(0);
     }
     if (!Config::didShowRatingView() && gameSettings().ratingShowFreq == league() % 10) {
@@ -250,8 +262,9 @@ void Gamification::DidCompleteLeague() {
     }
     if (ranking >= 1 && ranking <= 3) {
         const Medal medal = static_cast<Medal>(ranking - 1);
-        SetMedalCount(medal, GetMedalCount(medal) + 1);
+        SetMedalCount(medal, RuleMath::SaturatingAddInt(GetMedalCount(medal), 1));
     }
+    completion.Commit();
 }
 
 // Achievements
@@ -260,6 +273,7 @@ Award Gamification::ClaimAchievement(AchievementType type, int multiplier) {
     Achievement* achievement = achievementManager != nullptr ? achievementManager->Find(type) : nullptr;
     if (achievement == nullptr || !achievement->canClaim()) return {};
     const int64_t amount = RuleMath::SaturatingMul(achievement->awardAmount(), multiplier);
+    engine::KeyValueStore::Transaction claim;
     Award award;
     if (achievement->awardType() == AchievementAward::Card) {
         const int level = purchaseCardLevel();
@@ -270,8 +284,9 @@ Award Gamification::ClaimAchievement(AchievementType type, int multiplier) {
     }
     const int claimedLevel = achievement->level;
     achievement->levelCount = 0;
-    achievement->level += 1;
+    achievement->level = RuleMath::SaturatingAddInt(achievement->level, 1);
     achievementManager->Save();
+    claim.Commit();
     SendAnalytics(AnalyticsType::Achievement, "Claim", AchievementTypeName(type), claimedLevel);
     return award;
 }
@@ -314,11 +329,13 @@ void Gamification::SaveClaimedDailyReward(const DailyReward& reward, bool didWat
         .type = reward.type, .currency = reward.currency, .rate = reward.rate, .count = reward.count};
     active.expireTime =
         Config::installDay() + index * Utilities::kSecondsPerDay + 2 * Utilities::kSecondsPerDay;
-    if (didWatchRV) active.count *= 2;
+    if (didWatchRV) active.count = RuleMath::SaturatingAddInt(active.count, active.count);
     active.claimCount = active.count;
+    engine::KeyValueStore::Transaction claim;
     MarkDailyRewardClaimed(index);
     activeDailyReward = active;
     UpdateActiveDailyReward();
+    claim.Commit();
 }
 
 int Gamification::GetDailyRewardIndex(const DailyReward& reward) const {
@@ -393,6 +410,7 @@ Award Gamification::ClaimDailyReward(const DailyReward& reward, bool didWatchRV)
         dailyRewardStats[index] != static_cast<int>(DailyRewardState::None)) {
         return {};
     }
+    engine::KeyValueStore::Transaction claim;
     Award award;
     if (reward.isConsumable()) {
         SaveClaimedDailyReward(reward, didWatchRV);
@@ -419,6 +437,7 @@ Award Gamification::ClaimDailyReward(const DailyReward& reward, bool didWatchRV)
         MarkDailyRewardClaimed(reward);
         SendRefresh(UIRefreshType::ActiveDailyReward);
     }
+    claim.Commit();
     SendAnalytics(AnalyticsType::DailyReward, "Claim", "Day", index + 1);
     return award;
 }
@@ -440,9 +459,11 @@ void Gamification::UnlockEnvironment(int index) {
     if (environments[index] != kEnvironmentLocked) return;
     const int price = Economy::GetEnvironmentPrice(index);
     if (gem() < price) return;
+    engine::KeyValueStore::Transaction unlock;
     SetGem(gem() - price);
     environments[index] = kEnvironmentBought;
     SaveEnvironments();
+    unlock.Commit();
     SendRefresh(UIRefreshType::Environments);
     SendAnalytics(AnalyticsType::UIActions, "UnlockEnvironment", "Environment", index + 1);
 }

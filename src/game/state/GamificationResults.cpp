@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/AchievementManager.h"
@@ -34,9 +35,11 @@ engine::Routine Gamification::PrepareEndingMatch() {
 Gamification::MatchPayOut Gamification::PayOutMatch() {
     // The earnings are read before the result handler moves the match into the profile.
     const MatchPayOut payOut{totalMatchGoldEarning(), matchGemEarning()};
+    engine::KeyValueStore::Transaction payment;
     MatchResultHandler();
     AddGold(payOut.gold);
-    SetGem(gem() + payOut.gems);
+    SetGem(RuleMath::SaturatingAdd(gem(), payOut.gems));
+    payment.Commit();
     return payOut;
 }
 
@@ -46,6 +49,8 @@ void Gamification::MatchResultHandler() {
                       "</color><color=magenta> 比赛收入 : ", matchEarning(),
                       "</color><color=yellow> 排名 : ", ranking, "</color>");
     EventManager* bus = EventManager::Instance;
+    // Best rank, achievements, league, medals and the daily reward's use are stored together.
+    engine::KeyValueStore::Transaction scoring;
     if (bus != nullptr) {
         bus->SendAnalyticsEvent(AnalyticsType::MatchActions, "Complete", "Match", matchCount());
         bus->SendAnalyticsEvent(AnalyticsType::MatchActions, "Ranking", "Rank", ranking);
@@ -73,6 +78,7 @@ void Gamification::MatchResultHandler() {
         activeDailyReward->currency == DailyRewardCurrency::Match) {
         UseActiveDailyReward();
     }
+    scoring.Commit();
 }
 
 int64_t Gamification::maxMatchEarning() const {

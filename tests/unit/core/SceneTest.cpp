@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,4 +113,74 @@ TEST_F(SceneTest, DestroyedObjectsLeaveTheWalk) {
     scene.Tick(1.0 / 60.0);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(scene.Find("a"), nullptr);
+}
+
+namespace {
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct FailingAwake : Component {
+    void Awake() override { throw Failure("refused in Awake"); }
+};
+
+// Fails where the case says: at once, after a wait, or inside a nested routine after a wait.
+struct FailingWaiter : Component {
+    bool resumedAfterNested = false;
+    Routine Fail(int where) {
+        if (where == 0) throw Failure("at once");
+        co_await Wait(0.1f);
+        if (where == 1) throw Failure("after a wait");
+        co_await Nested();
+        resumedAfterNested = true;
+    }
+    Routine Nested() {
+        co_await Wait(0.1f);
+        throw Failure("nested");
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, AFailureInAwakeLeavesTheClosingBatch) {
+    Scene scene;
+    EXPECT_THROW(
+        {
+            Scene::Batch batch(scene);
+            scene.CreateObject("a").AddComponent<FailingAwake>();
+        },
+        Failure);
+    // A batch left by an exception of its own block activates nothing and passes the exception on.
+    EXPECT_THROW(
+        {
+            Scene::Batch batch(scene);
+            scene.CreateObject("b").AddComponent<Recorder>("b");
+            throw Failure("while building");
+        },
+        Failure);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SceneTest, AFailureInsideARoutineReachesTheFrameAndStopsIt) {
+    const struct {
+        int where;
+        const char* message;
+    } cases[] = {{0, "at once"}, {1, "after a wait"}, {2, "nested"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Time::Reset();
+        Scene scene;
+        auto& waiter = scene.CreateObject("w").AddComponent<FailingWaiter>();
+        std::string caught;
+        RoutineHandle handle;
+        try {
+            handle = waiter.StartRoutine(waiter.Fail(c.where));
+            for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);
+        } catch (const Failure& e) {
+            caught = e.what();
+        }
+        EXPECT_EQ(caught, c.message);
+        EXPECT_FALSE(handle.IsRunning());
+        for (int i = 0; i < 60; ++i) scene.Tick(1.0 / 60.0);  // nothing left to throw
+        EXPECT_FALSE(waiter.resumedAfterNested);
+    }
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProfileFixture.h"
+#include "engine/core/Log.h"
 #include "game/meta/LeagueManager.h"
 
 using namespace Tavrin;
@@ -212,6 +213,26 @@ TEST_F(GamificationProfile, CorruptStoredValuesReadAsDefaults) {
         store().DeleteKey("Gold");
         store().DeleteKey(c.key);
     }
+}
+
+TEST_F(GamificationProfile, ABadStoredValueIsQuotedShortAndEscapedInTheWarning) {
+    const std::string huge = "\x1b[2J" + std::string(1'000'000, '9') + "\n";
+    std::vector<std::string> warnings;
+    engine::Log::SetSink([&](engine::Log::Level level, const std::string& line) {
+        if (level == engine::Log::Level::Warning) warnings.push_back(line);
+    });
+    for (const char* key : {"MatchCount", "Gold", "Medals"}) {
+        SCOPED_TRACE(key);
+        warnings.clear();
+        store().SetString(key, huge);
+        Relaunch();
+        store().DeleteKey(key);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_LT(warnings[0].size(), 200u) << warnings[0].substr(0, 300);
+        EXPECT_NE(warnings[0].find("\\x1b[2J999"), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find_first_of("\x1b\n"), std::string::npos);
+    }
+    engine::Log::SetSink({});
 }
 
 TEST_F(GamificationProfile, CardDeckIsSortedHighestFirst) {

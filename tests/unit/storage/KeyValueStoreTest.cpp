@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,11 +10,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 
 namespace {
@@ -156,12 +161,184 @@ TEST_F(KeyValueStoreTest, OpenCreatesTheFolderAndRejectsWhatIsNoStore) {
     EXPECT_EQ(engine::KeyValueStore::Open(nested)->GetInt("One"), 1);
 
     EXPECT_THROW(engine::KeyValueStore::Open(dir_), engine::StoreError);  // a folder
-    const auto garbage = dir_ / "garbage.sqlite";
-    std::ofstream(garbage) << std::string(4096, 'x');
-    EXPECT_THROW(engine::KeyValueStore::Open(garbage), engine::StoreError);
-    const auto blocked = dir_ / "file" / "prefs.sqlite";  // its folder is a plain file
+    const auto blocked = dir_ / "file" / "prefs.sqlite";                  // its folder is a plain file
     std::ofstream(dir_ / "file") << "x";
     EXPECT_THROW(engine::KeyValueStore::Open(blocked), engine::StoreError);
+    EXPECT_THROW(engine::KeyValueStore::OpenForReading(dir_ / "missing.sqlite"), engine::StoreError);
+}
+
+TEST_F(KeyValueStoreTest, ATransactionStoresAllOfItsChangesOrNone) {
+    enum class End { Commit, Leave, LeaveInner };
+    const struct {
+        End end;
+        bool stored;
+    } cases[] = {{End::Commit, true}, {End::Leave, false}, {End::LeaveInner, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.end));
+        std::filesystem::remove(file_);
+        auto store = engine::KeyValueStore::Open(file_);
+        store->SetString("Gold", "100");
+        store->SetString("Medals", "0,0,0");
+        try {
+            engine::KeyValueStore::Transaction payOut(*store);
+            store->SetString("Gold", "250");
+            {
+                engine::KeyValueStore::Transaction medal(*store);
+                store->SetString("Medals", "1,0,0");
+                store->DeleteKey("ActiveDailyReward");
+                if (c.end != End::LeaveInner) medal.Commit();
+            }
+            store->SetString("Gem", "7");
+            EXPECT_EQ(store->GetString("Gold"), "250") << "a change reads its own sets";
+            if (c.end != End::Leave) payOut.Commit();
+        } catch (const engine::StoreError& e) {
+            EXPECT_EQ(c.end, End::LeaveInner) << e.what();
+        }
+        store.reset();
+        auto reopened = engine::KeyValueStore::Open(file_);
+        EXPECT_EQ(reopened->GetString("Gold"), c.stored ? "250" : "100");
+        EXPECT_EQ(reopened->GetString("Medals"), c.stored ? "1,0,0" : "0,0,0");
+        EXPECT_EQ(reopened->HasKey("Gem"), c.stored);
+    }
+}
+
+// Writes beyond a file-size limit fail as on a full disk, for root as well.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST_F(KeyValueStoreTest, AWriteTheDiskRefusesFailsWithOneLineAndStopsLaterWrites) {
+    auto store = engine::KeyValueStore::Open(file_);
+    store->SetString("Gold", "2383");
+    const uintmax_t used = std::filesystem::file_size(dir_ / "prefs.sqlite-wal");
+    std::string message;
+    {
+        FileSizeLimit full(used + 4096);
+        try {
+            engine::KeyValueStore::Transaction payOut(*store);
+            for (int i = 0; i < 20; ++i) store->SetString("Big" + std::to_string(i), std::string(4000, 'x'));
+            payOut.Commit();
+        } catch (const engine::StoreError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("cannot"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    // Room again, but the store stays stopped: nothing is written after a refused change.
+    EXPECT_THROW(store->SetInt("MatchCount", 4), engine::StoreError);
+    EXPECT_THROW(engine::KeyValueStore::Transaction{*store}, engine::StoreError);
+    store.reset();
+    auto reopened = engine::KeyValueStore::Open(file_);
+    EXPECT_EQ(reopened->GetString("Gold"), "2383");
+    EXPECT_FALSE(reopened->HasKey("Big0"));
+    EXPECT_FALSE(reopened->HasKey("MatchCount"));
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(KeyValueStoreTest, ADamagedStoreIsKeptAsideAndRebuiltFromWhatCanBeRead) {
+    enum class Harm { Truncate, OverwritePage, NotAStore };
+    for (const Harm harm : {Harm::Truncate, Harm::OverwritePage, Harm::NotAStore}) {
+        SCOPED_TRACE(static_cast<int>(harm));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::map<std::string, std::string> stored{{"MatchCount", "3"}};
+        for (int i = 0; i < 40; ++i) stored["Key" + std::to_string(100 + i)] = std::string(200, 'a' + i % 26);
+        {
+            auto store = engine::KeyValueStore::Open(file_);
+            engine::KeyValueStore::Transaction fill(*store);
+            for (const auto& [key, value] : stored) store->SetString(key, value);
+            fill.Commit();
+        }
+        if (harm == Harm::Truncate) {
+            std::filesystem::resize_file(file_, std::filesystem::file_size(file_) - 3000);
+        } else {
+            std::fstream out(file_, std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(harm == Harm::NotAStore ? 0 : 4096 * 3);
+            out << std::string(4096, '\xff');
+        }
+        const std::string damaged = ReadBytes(file_);
+
+        // Reading only reports: the file stays where it is, as it is.
+        const auto looked = engine::KeyValueStore::OpenForReading(file_);
+        ASSERT_TRUE(looked->damage().has_value());
+        EXPECT_EQ(ReadBytes(file_), damaged);
+
+        std::vector<std::string> warnings;
+        engine::Log::SetSink([&](engine::Log::Level level, const std::string& line) {
+            if (level == engine::Log::Level::Warning) warnings.push_back(line);
+        });
+        auto store = engine::KeyValueStore::Open(file_);
+        engine::Log::SetSink({});
+        ASSERT_TRUE(store->damage().has_value());
+        const engine::KeyValueStore::Damage& damage = *store->damage();
+        EXPECT_FALSE(damage.reason.empty());
+        EXPECT_EQ(damage.reason.find('\n'), std::string::npos);
+        EXPECT_EQ(ReadBytes(damage.keptAs), damaged) << "the damaged file is kept as it was";
+        EXPECT_EQ(looked->All(), damage.readable) << "looking tells the same story";
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(damage.keptAs.string()), std::string::npos) << warnings[0];
+
+        // Every row read back holds what was stored; the rest is reported lost.
+        EXPECT_EQ(store->All(), damage.readable);
+        std::set<std::string> accounted(damage.lost.begin(), damage.lost.end());
+        for (const auto& [key, value] : damage.readable) {
+            EXPECT_EQ(value, stored[key]) << key;
+            accounted.insert(key);
+        }
+        if (!damage.unnamedLosses) {
+            EXPECT_EQ(accounted.size(), stored.size()) << "every key is read or named lost";
+        }
+        EXPECT_LT(damage.readable.size(), stored.size());
+        // The rebuilt store is sound and takes writes.
+        store->SetInt("MatchCount", 4);
+        store.reset();
+        auto reopened = engine::KeyValueStore::Open(file_);
+        EXPECT_FALSE(reopened->damage().has_value());
+        EXPECT_EQ(reopened->GetInt("MatchCount"), 4);
+    }
+}
+
+TEST(KeyValueStoreExcerpt, QuotesAtMostEightyCharactersEscaped) {
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"abc", "\"abc\""},
+        {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
+        {std::string("a\nb\x01\xe4", 5), "\"a\\x0ab\\x01\\xe4\""},
+        {std::string(1000000, 'x'), "\"" + std::string(80, 'x') + "\"... (1000000 bytes)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::KeyValueStore::Excerpt(c.text), c.expected);
+}
+
+TEST_F(KeyValueStoreTest, OneProcessAtATimeHoldsTheFolder) {
+    auto first = engine::FolderLock::TryLock(dir_ / "data");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(engine::FolderLock::TryLock(dir_ / "data"), nullptr);
+    first.reset();
+    EXPECT_NE(engine::FolderLock::TryLock(dir_ / "data"), nullptr);
+    std::ofstream(dir_ / "plain") << "x";
+    EXPECT_THROW(engine::FolderLock::TryLock(dir_ / "plain"), engine::StoreError);
 }
 
 TEST_F(KeyValueStoreTest, PowerLossDurabilityStoresTheSame) {
