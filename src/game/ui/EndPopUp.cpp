@@ -133,6 +133,13 @@ PopUp& EndPopUp::Build(engine::Scene& scene, engine::Transform* canvas, engine::
     badge.color = {0.35f, 0.45f, 0.95f, 1.f};
     Icon(scene, &badge.transform(), "ring", {280.f, 280.f}, {0.f, 0.f});
     popUp.rankBadge = &badge.gameObject();
+    // The medal and the badge pop in as the pop-up opens.
+    for (engine::GameObject* result : {&popUp.medalImage->gameObject(), &badge.gameObject()}) {
+        auto& group = result->AddComponent<engine::CanvasGroup>();
+        auto& pop = result->AddComponent<engine::AnimationPlayer>();
+        pop.target = &group;
+        pop.clips.push_back(engine::AnimationClip::Bounce("ResultPop", 0.45f));
+    }
     popUp.rankTxt =
         &Widgets::CreateText(scene, "RankTxt", &badge.transform(),
                              {.rect = engine::RectDef::Stretch(), .text = "4th", .fontSize = 110.f});

@@ -23,6 +23,7 @@ namespace Tavrin {
 namespace {
 
 constexpr const char* kGemButtonPulse = "GemBtnPulse";
+constexpr const char* kResultPop = "ResultPop";
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -65,11 +66,15 @@ void PopUp::OpenEnd() {
     SetShown(medalImage, podium);
     if (rank > 3 && rankTxt) rankTxt->SetText(Extensions::Rank(rank));
     if (podium && medalImage) medalImage->SetSprite(medalSprites[static_cast<size_t>(rank - 1)]);
+    // The result pops in.
+    engine::GameObject* result = podium ? (medalImage ? &medalImage->gameObject() : nullptr) : rankBadge;
+    if (engine::AnimationPlayer* pop = result ? result->GetComponent<engine::AnimationPlayer>() : nullptr)
+        pop->Play(kResultPop);
 
-    if (claimBtn) claimBtn->SetInteractable(true);
+    SwitchButtonInteraction({claimBtn}, true);
     const bool gems = g.didEarnEliminationGems();
+    SwitchButtonInteraction({gemBtn}, gems);
     if (gemBtn) {
-        gemBtn->SetInteractable(gems);
         gemBtn->transform().localScale = glm::vec3(1.f);
         if (!gemBtnAnim) gemBtnAnim = gemBtn->gameObject().GetComponent<engine::AnimationPlayer>();
     }
