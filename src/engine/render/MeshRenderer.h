@@ -27,6 +27,8 @@ class MeshRenderer : public Component {
     /// A simpler mesh drawn instead beyond lodDistance from the camera (the many small creatures far off).
     std::shared_ptr<Mesh> lodMesh;
     float lodDistance = 0.0f;
+    /// A scale on the drawn model only, about its origin (a pop or a squash that leaves colliders alone).
+    float drawScale = 1.0f;
     /// Radius of the soft shadow under the object on the ground; 0 for none.
     float shadowRadius = 0.0f;
 

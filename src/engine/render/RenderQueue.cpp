@@ -92,7 +92,8 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         if (!r->mesh || !r->material || &r->scene() != &scene) continue;
         const GameObject& object = r->gameObject();
         if (!camera.DrawsLayer(object.layer)) continue;
-        const glm::mat4 model = object.transform().localToWorldMatrix();
+        glm::mat4 model = object.transform().localToWorldMatrix();
+        if (r->drawScale != 1.0f) model = glm::scale(model, glm::vec3(r->drawScale));
         const glm::vec3 center(model[3]);
         const float scale = MaxScale(model);
         // Motion can carry parts a little beyond the rest pose.

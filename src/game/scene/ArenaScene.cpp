@@ -57,6 +57,7 @@ void FillCharacter(engine::Scene& scene, GameObject& root, Character& c) {
     c.upgradeFx = &Child(scene, root, "UpgradeFx", false);
     Decorate(*c.shield, "Shield");
     Decorate(*c.upgradeFx, "UpgradeFx");
+    Decorate(Child(scene, root, "BonusTrail"), "BonusTrail");
 }
 
 }  // namespace

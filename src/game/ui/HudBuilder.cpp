@@ -8,6 +8,7 @@
 #include "game/ui/AnnounceManager.h"
 #include "game/ui/CollectibleLabel.h"
 #include "game/ui/CollectibleLabelManager.h"
+#include "game/ui/EliminationFeedback.h"
 #include "game/ui/HudStyle.h"
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MiniMap.h"
@@ -119,6 +120,13 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
 
     parts.matchAlert = &MatchAlert::Build(scene, root);
     ui.matchAlert = parts.matchAlert;
+
+    // Last, so it covers the whole HUD.
+    engine::Image& flash = Widgets::CreateImage(
+        scene, "EliminationFlash", root,
+        {.rect = engine::RectDef::Stretch(), .color = glm::vec4(0.f), .raycastTarget = false});
+    flash.gameObject().SetActive(false);
+    scene.CreateObject("EliminationFeedback", root).AddComponent<EliminationFeedback>().flash = &flash;
 
     for (engine::GameObject* fixed :
          {&player.gameObject(), &count.gameObject(), &clock.gameObject(), &parts.miniMap->gameObject()})

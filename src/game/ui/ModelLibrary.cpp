@@ -16,6 +16,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ui/BonusTrail.h"
 #include "game/ui/EnvironmentBackdrop.h"
 #include "game/ui/EnvironmentBuilder.h"
 #include "game/ui/LevelModelBuilder.h"
@@ -25,6 +26,7 @@
 #include "game/ui/RingView.h"
 #include "game/ui/RingWall.h"
 #include "game/ui/ShieldBubbleFit.h"
+#include "game/ui/UpgradePop.h"
 
 namespace Tavrin {
 namespace {
@@ -179,7 +181,10 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         object.AddComponent<engine::Animator>();
     } else if (kind == "CharacterPiece") {
         const LevelModel* owner = Level(level);
-        withObject(Object("CharacterPiece"), owner ? owner->bodyColor : glm::vec4(1.0f, 0.85f, 0.4f, 1.0f));
+        const glm::vec4 color = owner ? owner->bodyColor : glm::vec4(1.0f, 0.85f, 0.4f, 1.0f);
+        withObject(Object("CharacterPiece"), color);
+        // Each piece bursts in its owner's colour as it is thrown out.
+        effect(color, 10, 5.0f);
     } else if (kind == "Bonus" || kind == "BonusSpeedBooster" || kind == "BonusShield") {
         const bool shield = kind == "BonusShield" || (kind == "Bonus" && level == 2);
         withObject(Object(shield ? "Shield" : "SpeedBooster"));
@@ -244,7 +249,18 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
     } else if (kind == "RingOverlay") {
         object.AddComponent<RingView>().overlay = DecorateRingOverlay(object, currentEnvironment_);
     } else if (kind == "UpgradeFx") {
-        effect({1.0f, 0.85f, 0.2f, 1.0f}, 40, 6.0f);
+        effect({1.0f, 0.85f, 0.2f, 1.0f}, 48, 7.0f);
+        object.AddComponent<UpgradePop>();
+    } else if (kind == "BonusTrail") {
+        auto& sparks = object.AddComponent<engine::ParticleSystem>();
+        sparks.burstOnEnable = 0;
+        sparks.maxParticles = 40;
+        sparks.lifetime = 0.5f;
+        sparks.speed = 1.2f;
+        sparks.size = 0.2f;
+        sparks.gravity = 0.0f;
+        sparks.color = {1.0f, 0.75f, 0.15f, 1.0f};
+        object.AddComponent<BonusTrail>();
     } else if (kind == "BonusFx") {
         effect({0.5f, 0.85f, 1.0f, 1.0f}, 24, 4.0f);
     } else if (kind == "EliminateFx" || kind == "EliminationFx") {

@@ -24,6 +24,7 @@
 #include "game/ui/AnnounceManager.h"
 #include "game/ui/CollectibleLabel.h"
 #include "game/ui/CollectibleLabelManager.h"
+#include "game/ui/EliminationFeedback.h"
 #include "game/ui/MapPicture.h"
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MergeManager.h"
@@ -31,6 +32,7 @@
 #include "game/ui/PopUp.h"
 #include "game/ui/PowerBar.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UpgradePop.h"
 
 namespace {
 
@@ -296,6 +298,45 @@ TEST_F(HudTest, RivalBarsKeepClearOfTheFixedHud) {
     EXPECT_TRUE(bar.gameObject().activeSelf());
     ui->UpdatePowerBarPositions(enemies);
     EXPECT_TRUE(bar.gameObject().activeSelf()) << "the enemy near the user is in the open";
+}
+
+// The user's wins flash white and its loss red, each with a nudge of the camera that dies away; rivals'
+// eliminations of each other leave the screen alone. The level-up pop grows and settles back.
+TEST_F(HudTest, EliminationsOfTheUserFlashAndNudgeTheCamera) {
+    StartMatch();
+    Frames(2);
+    auto* feedback = parts.driver->scene().Find("EliminationFeedback")->GetComponent<EliminationFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    engine::Transform& cameraAt = parts.arena.camera->transform();
+    const engine::Transform& user = parts.arena.player->transform();
+    // Measured from the user, whom the camera follows.
+    const auto camera = [&] { return cameraAt.position() - user.position(); };
+    const struct {
+        const char* eliminator;
+        bool isPlayer;
+        bool flashes;
+        glm::vec4 color;
+    } cases[] = {
+        {"Rex", false, false, {}},
+        {Player::kNickname, false, true, EliminationFeedback::kWinFlash},
+        {"Rex", true, true, EliminationFeedback::kLossFlash},
+    };
+    for (const auto& c : cases) {
+        const glm::vec3 still = camera();
+        feedback->AnnounceHandler(c.eliminator, c.isPlayer);
+        Frames(3);
+        EXPECT_EQ(feedback->flash->gameObject().activeSelf(), c.flashes) << c.eliminator;
+        if (c.flashes) {
+            EXPECT_EQ(glm::vec3(feedback->flash->color), glm::vec3(c.color));
+            EXPECT_GT(glm::distance(camera(), still), 0.05f);
+        }
+        Run(EliminationFeedback::kSeconds + 0.05f);
+        EXPECT_FALSE(feedback->flash->gameObject().activeSelf());
+        EXPECT_LT(glm::distance(camera(), still), 1e-3f) << "the camera is back in place";
+    }
+    for (const auto& [t, scale] : std::vector<std::pair<float, float>>{
+             {0.f, 1.f}, {UpgradePop::kSeconds / 2, 1.f + UpgradePop::kGrowth}, {UpgradePop::kSeconds, 1.f}})
+        EXPECT_NEAR(UpgradePop::ScaleAt(t), scale, 1e-4f) << t;
 }
 
 TEST_F(HudTest, AlertsWaitForTheBox) {
