@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/NtpClient.h"
 #include "game/scene/LaunchOptions.h"
 #include "game/scene/Launcher.h"
 
@@ -30,7 +31,16 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder of the stored profile");
     cli.add_option("--settings-dir", options.settingsDir, "folder of the settings files");
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
-    cli.add_option("--ntp-host", options.ntpHost, "network time server");
+    cli.add_option("--ntp-host", options.ntpHost, "network time server, HOST or HOST:PORT")
+        ->check(CLI::Validator(
+            [](const std::string& server) {
+                std::string host;
+                uint16_t port = 0;
+                return engine::NtpClient::SplitServer(server, engine::NtpClient::kPort, host, port)
+                           ? std::string()
+                           : "expected HOST or HOST:PORT with a port from 1 to 65535";
+            },
+            "HOST[:PORT]", "SERVER"));
     cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
     cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches");
     cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)")

@@ -1,9 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +150,26 @@ TEST_F(StartUp, TheAnalyticsFileHoldsTheEventsOfAScriptedMatchInOrder) {
                                                "MatchActions:Complete:Match-001"};
     ASSERT_GE(events.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + expected.size()), expected);
+}
+
+TEST_F(StartUp, ASilentTimeServerDoesNotHoldUpTheStart) {
+    // A port that takes the question and never answers.
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const auto start = std::chrono::steady_clock::now();
+    const Result r = Run("--headless --frames 1 --ntp-host " + server + " --data-dir '" + dataDir_ + "'");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(silent);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The question's time-out is a second; the start does not wait for it.
+    EXPECT_LT(seconds, 0.6);
+    EXPECT_TRUE(Prefs().count("InstallTime")) << "the first run dates itself by the device clock";
 }
 
 TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {

@@ -35,12 +35,15 @@ void Config::Init() {
     // Users who first installed a version without daily rewards keep no install date.
     if (!dailyRewardsEnabled()) return;
 
+    // A real server answers in the background: the game starts on the device clock and OnNetworkTime
+    // catches up when the answer is in.
     int t = Utilities::liveTime();
     if (t > 0) liveToday = Utilities::SecondsToMidnight(t);
     if (store.HasKey(kInstallTimeKey)) {
         installTime_ = store.GetInt(kInstallTimeKey);
         installDay_ = store.GetInt(kInstallDayKey);
     } else {
+        installFromDeviceClock_ = t < 1;
         if (t < 1) t = Utilities::localTime();
         installTime_ = t;
         installDay_ = Utilities::SecondsToMidnight(installTime_);
@@ -52,8 +55,23 @@ void Config::Init() {
     engine::Log::Info("installDay : ", installDay_, " : ", Utilities::SecondsToDate(installDay_));
 }
 
+void Config::OnNetworkTime() {
+    if (!isInited || !dailyRewardsEnabled()) return;
+    const int t = Utilities::liveTime();
+    if (t <= 0) return;
+    liveToday = Utilities::SecondsToMidnight(t);
+    if (!installFromDeviceClock_) return;
+    installFromDeviceClock_ = false;
+    SetInstallDay(Utilities::SecondsToMidnight(t));
+    SetInstallTime(t);
+    engine::Log::Info("installTime from network time : ", installTime_, " : ",
+                      Utilities::SecondsToDate(installTime_));
+}
+
 void Config::Reset() {
     isInited = false;
+    installFromDeviceClock_ = false;
+    Utilities::ResetNetworkTime();
     isPointerDown = false;
     isPlayerAlive = false;
     liveToday = 0;

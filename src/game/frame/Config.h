@@ -44,6 +44,9 @@ class Config {
     static void Init();
     /// Back to the state of a fresh launch, before Init (for tests and in-process restarts).
     static void Reset();
+    /// A network time answer came in after Init: today's date follows it, and an install date that this
+    /// launch took from the device clock is taken again from the network time.
+    static void OnNetworkTime();
 
     static const std::string& initialVersion() { return initialVersion_; }
     static void SetInitialVersion(const std::string& value);
@@ -90,6 +93,8 @@ class Config {
     static inline int mergeTutorial_ = 0;
     static inline int installTime_ = 0;
     static inline int installDay_ = 0;
+    /// The install date was first stored in this launch, from the device clock, for want of an answer.
+    static inline bool installFromDeviceClock_ = false;
 };
 
 }  // namespace Tavrin

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,6 +17,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/NetworkTime.h"
+#include "engine/platform/NetworkTimeQuery.h"
 #include "engine/platform/ReviewService.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Config.h"
@@ -28,20 +31,87 @@ int64_t FloorToDay(int64_t seconds) {
     const int64_t day = Utilities::kSecondsPerDay;
     return (seconds >= 0 ? seconds / day : (seconds - day + 1) / day) * day;
 }
+
+using SteadyClock = std::chrono::steady_clock;
+
+// What the game knows of the network time: one question at a time and the last answer that gave it.
+struct NetworkTimeState {
+    engine::NetworkTimeQuery query;
+    bool hasAnswer = false;
+    bool answersAtOnce = false;
+    double milliseconds = 0.0;
+    SteadyClock::time_point receivedAt;
+    SteadyClock::time_point retryAfter;
+};
+
+NetworkTimeState& Network() {
+    static NetworkTimeState state;
+    return state;
+}
+
+// After a failed question, the next waits this long: a screen that reads the time every frame must not turn
+// into a question every frame.
+constexpr auto kRetryDelay = std::chrono::seconds(10);
+
+void TakeIn(const engine::NtpAnswer& answer, bool atOnce) {
+    NetworkTimeState& state = Network();
+    state.answersAtOnce = atOnce;
+    if (answer.milliseconds > 0.0) {
+        state.hasAnswer = true;
+        state.milliseconds = answer.milliseconds;
+        state.receivedAt = SteadyClock::now();
+        return;
+    }
+    state.hasAnswer = false;
+    state.retryAfter = SteadyClock::now() + kRetryDelay;
+    if (!answer.error.empty()) engine::Log::Warning("Could not get NTP time: ", answer.error);
+}
 }  // namespace
 
+void Utilities::AskNetworkTime() {
+    NetworkTimeState& state = Network();
+    if (state.query.asking()) return;
+    if (!state.answersAtOnce && (state.hasAnswer || SteadyClock::now() < state.retryAfter)) return;
+    if (std::optional<engine::NtpAnswer> answer = state.query.Ask(engine::NetworkTime::Current(), ntpHost))
+        TakeIn(*answer, true);
+    else
+        state.answersAtOnce = false;
+}
+
+bool Utilities::isAskingNetworkTime() {
+    return Network().query.asking();
+}
+
+bool Utilities::DeliverNetworkTime() {
+    std::optional<engine::NtpAnswer> answer = Network().query.TakeAnswer();
+    if (!answer) return false;
+    TakeIn(*answer, false);
+    return true;
+}
+
+void Utilities::ResetNetworkTime() {
+    Network() = NetworkTimeState{};
+}
+
 double Utilities::NtpTime() {
-    return engine::NetworkTime::Current().NtpMilliseconds(ntpHost);
+    const NetworkTimeState& state = Network();
+    if (!state.hasAnswer) return 0.0;
+    const auto since = std::chrono::duration<double, std::milli>(SteadyClock::now() - state.receivedAt);
+    return state.milliseconds + since.count();
 }
 
 int Utilities::liveTime() {
+    AskNetworkTime();
     const double milliseconds = NtpTime();
     // Single precision on purpose: the game's day arithmetic has always seen these values.
     const float seconds = static_cast<float>(milliseconds) / 1000.f;
     const auto sinceNtpEpoch = static_cast<int64_t>(std::nearbyint(seconds));  // ties to even
     if (sinceNtpEpoch <= 0) return 0;
     const int64_t utc = sinceNtpEpoch - engine::NetworkTime::kEpochOffsetSeconds;
-    return static_cast<int>(engine::Clock::Current().ToLocalSeconds(utc));
+    // In 64 bits: a time that does not fit the game's seconds is no time rather than a wrapped one.
+    const int64_t local = engine::Clock::Current().ToLocalSeconds(utc);
+    if (local <= 0 || local > std::numeric_limits<int>::max()) return 0;
+    return static_cast<int>(local);
 }
 
 int Utilities::localTime() {

@@ -20,18 +20,29 @@ using HapticNotification = engine::HapticNotification;
 class Utilities {
   public:
     static constexpr int kSecondsPerDay = 86400;
-    /// The network time server; the command line may replace it.
+    /// The network time server, "HOST" or "HOST:PORT"; the command line may replace it.
     static inline std::string ntpHost = "pool.ntp.org";
     static inline bool isInited = false;
 
     static void Init() { isInited = true; }
 
-    /// Milliseconds since 1900-01-01 00:00 UTC from the network time server, or 0. Blocks for the look-up and
-    /// at most a second.
+    /// Milliseconds since 1900-01-01 00:00 UTC by network time: the last answer plus the time since it came
+    /// in, or 0 while there is none. Never blocks.
     static double NtpTime();
-    /// The network time in local seconds, or 0 when it cannot be had; a multiple of 256 s in our era, because
-    /// it goes through single precision.
+    /// The network time in local seconds, or 0 when it cannot be had (yet); a multiple of 256 s in our era,
+    /// because it goes through single precision. While there is no answer it asks the server in the
+    /// background; a service that answers at once is asked at every read.
     static int liveTime();
+    /// Asks the network time server in the background, unless a question is under way, an answer is in, or
+    /// the last question failed only moments ago.
+    static void AskNetworkTime();
+    /// A question is under way: whoever needs the network time may wait for its answer.
+    static bool isAskingNetworkTime();
+    /// Main thread, once a frame: takes in the answer of a question asked in the background. True when one
+    /// came in (whether it gave the time or not).
+    static bool DeliverNetworkTime();
+    /// Forgets the answer and the question under way, as at a fresh launch.
+    static void ResetNetworkTime();
     /// The device clock in local seconds.
     static int localTime();
     /// The device clock's seconds since local midnight.

@@ -102,6 +102,15 @@ void Gamification::ReportLostKeys() const {
     }
 }
 
+void Gamification::Update() {
+    if (!Utilities::DeliverNetworkTime()) return;
+    Config::OnNetworkTime();
+    if (!Config::dailyRewardsEnabled()) return;
+    if (!hasActiveDailyReward()) CheckActiveDailyReward();
+    // The daily reward widget and the calendar's badge were drawn without the network time.
+    RaiseRefresh(UIRefreshType::ActiveDailyReward);
+}
+
 void Gamification::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

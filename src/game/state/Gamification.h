@@ -37,6 +37,8 @@ class Gamification : public engine::Component {
     ~Gamification() override;
 
     void Awake() override;
+    /// Takes in a network time answer that came in the background, and what waited for it.
+    void Update() override;
     void OnDestroy() override;
 
     // References

@@ -1,6 +1,11 @@
 #include <string>
 
+#include <chrono>
+#include <thread>
+
+#include "../platform/LocalTimeServer.h"
 #include "FrameFixture.h"
+#include "engine/platform/NtpClient.h"
 #include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
 #include "game/state/Gamification.h"
@@ -103,6 +108,40 @@ TEST_F(ConfigTest, InstallDateFromTheNetworkOnTheFirstRun) {
     EXPECT_EQ(Config::installTime(), live);
     EXPECT_EQ(Config::installDay(), Utilities::SecondsToMidnight(live));
     EXPECT_EQ(Config::liveToday, Config::installDay());
+}
+
+TEST_F(ConfigTest, TheFirstRunStartsOnTheDeviceClockAndALateAnswerSetsTheInstallDate) {
+    // The server is three days ahead of the device.
+    const int64_t serverUtc = kLocalNow - kOffset + 3 * kDay;
+    ntptest::LocalTimeServer server([serverUtc](const ntptest::Packet& request) {
+        return ntptest::Answer(request, static_cast<uint32_t>(serverUtc + 2208988800));
+    });
+    engine::NetworkTime::SetCurrent(std::make_unique<engine::NtpClient>());
+    Utilities::ntpHost = server.server();
+    const auto start = std::chrono::steady_clock::now();
+    Relaunch("1.1.0");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_TRUE(Utilities::isAskingNetworkTime());
+    EXPECT_EQ(store().GetInt("InstallTime"), kLocalNow);
+    EXPECT_EQ(Config::liveToday, 0);
+
+    while (!Utilities::DeliverNetworkTime() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Config::OnNetworkTime();
+    const int live = Utilities::liveTime();
+    EXPECT_NEAR(live, kLocalNow + 3 * kDay, 256);  // single precision on the way
+    EXPECT_EQ(store().GetInt("InstallTime"), live);
+    EXPECT_EQ(store().GetInt("InstallDay"), Utilities::SecondsToMidnight(live));
+    EXPECT_EQ(Config::liveToday, Config::installDay());
+    EXPECT_EQ(Config::daysSinceInstall(), 0);
+
+    // A later launch keeps the stored date, whatever the network says.
+    Utilities::ntpHost = "pool.ntp.org";
+    engine::NetworkTime::SetCurrent(std::make_unique<engine::ManualNetworkTime>());
+    Relaunch("1.1.0");
+    Config::OnNetworkTime();
+    EXPECT_EQ(store().GetInt("InstallTime"), live);
 }
 
 TEST_F(ConfigTest, StoredSwitchesReadOnOnlyWhenOne) {

@@ -1,10 +1,17 @@
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "../platform/LocalTimeServer.h"
 #include "ProfileFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/NtpClient.h"
+#include "game/frame/Utilities.h"
 #include "game/meta/LeagueManager.h"
 
 using namespace Tavrin;
@@ -271,4 +278,27 @@ TEST_F(GamificationProfile, StartLoadsTheActiveDailyRewardWhenNetworkTimeIsKnown
     EXPECT_EQ(game.activeDailyReward->count, 3);
     EXPECT_FLOAT_EQ(game.GetBonusDuration(BonusType::Shield, true),
                     2.0f * game.gameSettings().shieldDuration);
+
+    // A real server answers after the start: the reward is loaded on the frame its answer comes in.
+    stored.expireTime = 1800000000;
+    store().SetString("ActiveDailyReward", stored.ToJson().dump());
+    ntptest::LocalTimeServer server(
+        [](const ntptest::Packet& request) { return ntptest::Answer(request, 1790000000u + 2208988800u); });
+    engine::NetworkTime::SetCurrent(std::make_unique<engine::NtpClient>());
+    Utilities::ntpHost = server.server();
+    Gamification& later = Relaunch();
+    EXPECT_FALSE(later.activeDailyReward.has_value());
+    std::vector<UIRefreshType> refreshes;
+    EventManager::uiRefreshEvent->AddListener(
+        this, [&refreshes](UIRefreshType type) { refreshes.push_back(type); });
+    const auto start = std::chrono::steady_clock::now();
+    while (!later.activeDailyReward && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        later.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Utilities::ntpHost = "pool.ntp.org";
+    ASSERT_TRUE(later.activeDailyReward.has_value());
+    EXPECT_EQ(later.activeDailyReward->expireTime, 1800000000);
+    EXPECT_NE(std::find(refreshes.begin(), refreshes.end(), UIRefreshType::ActiveDailyReward),
+              refreshes.end());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/ManualClock.h"
@@ -21,10 +23,12 @@ class UtilitiesTime : public ::testing::Test {
         auto network = std::make_unique<engine::ManualNetworkTime>();
         network_ = network.get();
         engine::NetworkTime::SetCurrent(std::move(network));
+        Utilities::ResetNetworkTime();
     }
     void TearDown() override {
         engine::Clock::SetCurrent(nullptr);
         engine::NetworkTime::SetCurrent(nullptr);
+        Utilities::ResetNetworkTime();
     }
 
     engine::ManualClock* clock_ = nullptr;
@@ -97,11 +101,19 @@ TEST_F(UtilitiesTime, LiveTimeGoesThroughSinglePrecisionAndTheTimeZone) {
     Utilities::ntpHost = "pool.ntp.org";
 }
 
-TEST_F(UtilitiesTime, LiveTimeIsZeroWhenTheServerCannotBeReached) {
+TEST_F(UtilitiesTime, AnUnreachableServerGivesZeroWithoutWaiting) {
     engine::NetworkTime::SetCurrent(nullptr);  // the real client
     Utilities::ntpHost = "no-such-host.invalid";
-    EXPECT_EQ(Utilities::NtpTime(), 0.0);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Utilities::liveTime(), 0);
+    EXPECT_EQ(Utilities::NtpTime(), 0.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    while (!Utilities::DeliverNetworkTime() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(Utilities::isAskingNetworkTime());
+    EXPECT_EQ(Utilities::liveTime(), 0);
+    EXPECT_FALSE(Utilities::isAskingNetworkTime()) << "a failed question is not asked again at once";
     Utilities::ntpHost = "pool.ntp.org";
 }
 
