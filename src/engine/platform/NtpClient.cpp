@@ -53,6 +53,36 @@ class SocketGuard {
     int fd_;
 };
 
+NtpAnswer Failed(const std::string& reason) {
+    return {.milliseconds = 0.0, .error = reason};
+}
+
+std::string TakeFirst(addrinfo* found, int error, const std::string& host, sockaddr_storage& address,
+                      socklen_t& length, int& family) {
+    if (error != 0 || !found) {
+        if (found) freeaddrinfo(found);
+        return std::string("cannot look up \"") + host + "\": " + gai_strerror(error);
+    }
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    length = found->ai_addrlen;
+    family = found->ai_family;
+    freeaddrinfo(found);
+    return {};
+}
+
+#ifdef __EMSCRIPTEN__
+// A browser has no UDP and no resolver of its own: the plain look-up is enough to fail.
+std::string LookUp(const std::string& host, uint16_t port, SteadyClock::time_point, sockaddr_storage& address,
+                   socklen_t& length, int& family) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_protocol = IPPROTO_UDP;
+    addrinfo* found = nullptr;
+    const int error = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    return TakeFirst(found, error, host, address, length, family);
+}
+#else
 // A name look-up that gives up at the deadline. A look-up the resolver cannot cancel any more still writes
 // into its request when it ends, so that request is left to it rather than freed.
 struct Lookup {
@@ -61,10 +91,6 @@ struct Lookup {
     addrinfo hints{};
     gaicb request{};
 };
-
-NtpAnswer Failed(const std::string& reason) {
-    return {.milliseconds = 0.0, .error = reason};
-}
 
 std::string LookUp(const std::string& host, uint16_t port, SteadyClock::time_point deadline,
                    sockaddr_storage& address, socklen_t& length, int& family) {
@@ -90,18 +116,9 @@ std::string LookUp(const std::string& host, uint16_t port, SteadyClock::time_poi
         if (gai_error(&lookup->request) == EAI_INPROGRESS) lookup.release();  // still running: left to it
         return "the look-up of \"" + host + "\" took longer than the time-out";
     }
-    const int error = gai_error(&lookup->request);
-    addrinfo* found = lookup->request.ar_result;
-    if (error != 0 || !found) {
-        if (found) freeaddrinfo(found);
-        return std::string("cannot look up \"") + host + "\": " + gai_strerror(error);
-    }
-    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
-    length = found->ai_addrlen;
-    family = found->ai_family;
-    freeaddrinfo(found);
-    return {};
+    return TakeFirst(lookup->request.ar_result, gai_error(&lookup->request), host, address, length, family);
 }
+#endif
 
 }  // namespace
 
