@@ -58,6 +58,7 @@ constexpr Syntax kSyntax[] = {
     {"press", ScriptCommand::Kind::Press, "press X Y"},
     {"drag", ScriptCommand::Kind::Drag, "drag X Y"},
     {"release", ScriptCommand::Kind::Release, "release X Y"},
+    {"drag-object", ScriptCommand::Kind::DragObject, "drag-object FROM TO"},
     {"joystick", ScriptCommand::Kind::Joystick, "joystick DX DY SECONDS"},
     {"wait", ScriptCommand::Kind::Wait, "wait SECONDS"},
     {"frames", ScriptCommand::Kind::Frames, "frames N"},
@@ -101,6 +102,13 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
         case Kind::DumpState:
             ok = args.size() == 1;
             if (ok) c.name = std::string(args[0]);
+            break;
+        case Kind::DragObject:
+            ok = args.size() == 2;
+            if (ok) {
+                c.name = std::string(args[0]);
+                c.target = std::string(args[1]);
+            }
             break;
         case Kind::ExpectText: {
             // The text is the rest of the line, spaces and all.

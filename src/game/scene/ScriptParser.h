@@ -16,6 +16,7 @@ struct ScriptCommand {
         Press,
         Drag,
         Release,
+        DragObject,
         Joystick,
         Wait,
         Frames,
@@ -33,6 +34,8 @@ struct ScriptCommand {
     int line = 0;
     /// Object name or file.
     std::string name;
+    /// The object a drag-object ends on.
+    std::string target;
     /// The text an expect-text looks for.
     std::string text;
     /// Canvas pixels (press, drag, release) or the stick's axes, up positive (joystick).

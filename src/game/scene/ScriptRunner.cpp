@@ -28,6 +28,8 @@
 #include "game/frame/Config.h"
 #include "game/state/Gamification.h"
 #include "game/ui/FloatingJoystick.h"
+#include "game/ui/MergeManager.h"
+#include "game/ui/PopUp.h"
 
 namespace Tavrin {
 
@@ -191,6 +193,19 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
                 return now >= until_;
             case Kind::Frames:
                 return --framesLeft_ <= 0;
+            case Kind::DragObject:
+                if (dragStep_ < kDragSteps) {
+                    ++dragStep_;
+                    const float t = static_cast<float>(dragStep_) / static_cast<float>(kDragSteps);
+                    Push(engine::PointerPhase::Move, dragFrom_ + (dragTo_ - dragFrom_) * t);
+                    return false;
+                }
+                if (holding_) {
+                    Push(engine::PointerPhase::Up, dragTo_);
+                    holding_ = false;
+                    return false;
+                }
+                return true;
             case Kind::Joystick:
                 if (now < until_) return false;
                 if (holding_) {
@@ -215,6 +230,23 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
                 engine::Canvas::main()->CanvasBounds(*button->GetComponent<engine::RectTransform>()).center();
             Push(engine::PointerPhase::Down, at);
             Push(engine::PointerPhase::Up, at);
+            return false;
+        }
+        case Kind::DragObject: {
+            const auto shown = [](engine::GameObject&) { return true; };
+            engine::GameObject* from = FindShown(c.name, shown);
+            engine::GameObject* to = FindShown(c.target, shown);
+            const auto* fromRect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
+            const auto* toRect = to ? to->GetComponent<engine::RectTransform>() : nullptr;
+            if (!fromRect || !toRect) {
+                Fail(app, c.line, "\"" + (fromRect ? c.target : c.name) + "\" is not visible");
+                return true;
+            }
+            dragFrom_ = engine::Canvas::main()->CanvasBounds(*fromRect).center();
+            dragTo_ = engine::Canvas::main()->CanvasBounds(*toRect).center();
+            dragStep_ = 0;
+            holding_ = true;
+            Push(engine::PointerPhase::Down, dragFrom_);
             return false;
         }
         case Kind::Press:
@@ -323,6 +355,28 @@ std::string ScriptRunner::DumpUi(engine::Scene& scene) {
     return out.str();
 }
 
+std::vector<std::string> ScriptRunner::ShownScreens() {
+    std::vector<std::string> names;
+    engine::Canvas* canvas = engine::Canvas::main();
+    if (!canvas) return names;
+    std::vector<engine::Transform*> stack{&canvas->transform()};
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        engine::GameObject& o = t->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        if (const auto* popUp = o.GetComponent<PopUp>()) {
+            names.push_back(std::string(PopUpTypeName(popUp->type)) + "PopUp");
+        } else if (const auto* board = o.GetComponent<MergeManager>(); board && board->isShown()) {
+            names.push_back("MergeBoard");
+        } else if (o.name == "GameMenu") {
+            names.push_back(o.name);
+        }
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+    }
+    return names;
+}
+
 std::string ScriptRunner::DumpState(engine::Scene& scene) {
     nlohmann::json state = nlohmann::json::object();
     Player* player = CharacterManager::Instance ? CharacterManager::Instance->player : nullptr;
@@ -340,9 +394,14 @@ std::string ScriptRunner::DumpState(engine::Scene& scene) {
         state["activeParticipantCount"] = g->activeParticipantCount();
         state["arenaRadius"] = g->arenaRadius();
         state["ranking"] = g->matchStats.ranking;
+        state["formation"] = g->formation;
+        state["gold"] = g->gold();
+        state["gem"] = g->gem();
+        state["playerStartLevel"] = g->playerStartLevel();
     }
     state["isMatchActive"] = Config::isMatchActive();
     state["isPlayerAlive"] = Config::isPlayerAlive;
+    state["screen"] = ShownScreens();
     return state.dump(2) + "\n";
 }
 

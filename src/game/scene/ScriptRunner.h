@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "game/scene/ScriptParser.h"
 
 namespace engine {
@@ -27,6 +29,8 @@ class ScriptRunner {
     /// Where the joystick command puts its thumb, in canvas pixels.
     static constexpr float kThumbX = 540.f;
     static constexpr float kThumbY = 1500.f;
+    /// Moves of a drag-object between its press and its release, one a frame.
+    static constexpr int kDragSteps = 8;
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err);
 
@@ -46,8 +50,10 @@ class ScriptRunner {
 
     /// Every active object under the canvases as JSON lines: name, tag, rect, text.
     static std::string DumpUi(engine::Scene& scene);
-    /// The match under the game's own names, as a JSON object.
+    /// The match and the profile under the game's own names, as a JSON object.
     static std::string DumpState(engine::Scene& scene);
+    /// The screens and pop-ups shown on the main canvas, in drawing order.
+    static std::vector<std::string> ShownScreens();
 
   private:
     /// Runs one command; false when it must wait for later frames.
@@ -66,6 +72,10 @@ class ScriptRunner {
     double until_ = 0.0;
     long framesLeft_ = 0;
     bool holding_ = false;
+    // A drag-object in progress: its ends and the moves made so far.
+    glm::vec2 dragFrom_{0.f};
+    glm::vec2 dragTo_{0.f};
+    int dragStep_ = 0;
     // The device clock the script moves; it follows the frames.
     engine::ManualClock* clock_ = nullptr;
     bool ownsClock_ = false;

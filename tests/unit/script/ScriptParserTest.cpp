@@ -58,6 +58,13 @@ TEST(ScriptParser, GoodLinesGiveTheirCommands) {
         EXPECT_EQ(command.frames, c.frames) << c.line;
         EXPECT_EQ(command.focus, c.focus) << c.line;
     }
+    ScriptCommand drag;
+    bool isCommand = false;
+    std::string reason;
+    ASSERT_TRUE(ScriptParser::ParseLine("drag-object MergeSlot1  MergeSlot0", 3, drag, isCommand, reason));
+    EXPECT_EQ(drag.kind, Kind::DragObject);
+    EXPECT_EQ(drag.name, "MergeSlot1");
+    EXPECT_EQ(drag.target, "MergeSlot0");
 }
 
 TEST(ScriptParser, BadLinesNameTheLineAndTheReason) {
@@ -72,6 +79,7 @@ TEST(ScriptParser, BadLinesNameTheLineAndTheReason) {
         {"press 540", "expected \"press X Y\""},
         {"drag 1 two", "expected \"drag X Y\""},
         {"release 1 2 3", "expected \"release X Y\""},
+        {"drag-object MergeSlot1", "expected \"drag-object FROM TO\""},
         {"joystick 1 0", "expected \"joystick DX DY SECONDS\""},
         {"joystick 1 0 -1", "expected \"joystick DX DY SECONDS\""},
         {"wait -0.5", "expected \"wait SECONDS\""},
