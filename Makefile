@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 
-.PHONY: deps configure build play test bench asan format clean web web-serve
+.PHONY: deps configure build play test test-shuffled bench asan format clean web web-serve
 
 deps:
 	@bash tools/install-deps.sh
@@ -20,6 +20,12 @@ play: deps build
 
 test: deps build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Each test binary once more in a random order, to catch a test that leans on one run before it; gtest prints
+# the seed, and --gtest_random_seed=N replays that order.
+test-shuffled: build
+	@cd $(BUILD)/tests && for t in test_*; do [ -x "$$t" ] || continue; \
+	  xvfb-run -a -s "-screen 0 1280x1400x24" ./$$t --gtest_shuffle --gtest_brief=1 || exit 1; done
 
 bench: deps build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

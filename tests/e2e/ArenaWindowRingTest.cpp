@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "FreshStart.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -91,7 +92,7 @@ struct Shot {
 
 /// The arena scene with the window's views on a temporary store and a set clock; the bot stays out, so the
 /// user's character stands still at the centre.
-class ArenaWindowRing : public ::testing::Test {
+class ArenaWindowRing : public FreshStart {
   protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("grumbo-arena-ring-" + std::to_string(::getpid()));

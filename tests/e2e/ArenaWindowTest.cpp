@@ -15,6 +15,7 @@
 
 #include "game/ui/ModelLibrary.h"
 
+#include "FreshStart.h"
 #include "ReadFile.h"
 
 namespace {
@@ -70,7 +71,7 @@ long Figure(const std::string& text, const std::string& label) {
 
 /// The real binary in the test's display, with a fresh data folder; the network time server is a closed local
 /// port, so no run waits on the network.
-class ArenaWindow : public ::testing::Test {
+class ArenaWindow : public FreshStart {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

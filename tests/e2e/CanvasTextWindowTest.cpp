@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Letterbox.h"
@@ -63,7 +64,9 @@ int CountNear(const Shot& shot, glm::ivec4 viewport, glm::vec2 min, glm::vec2 si
 
 // Chinese and Latin glyphs from the one font, the colour markup and plain text, each drawn inside its own
 // rectangle on a dark panel, and nothing of them outside.
-TEST(CanvasTextWindow, ChineseAndLatinTextDrawInsideTheirRects) {
+using CanvasTextWindow = FreshStart;
+
+TEST_F(CanvasTextWindow, ChineseAndLatinTextDrawInsideTheirRects) {
     engine::SdlWindow window;
     if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
     engine::Gles3Renderer renderer;

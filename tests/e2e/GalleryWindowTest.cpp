@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Letterbox.h"
@@ -41,7 +42,9 @@ glm::ivec3 Bytes(glm::vec4 c) {
 }
 
 // The gallery drawn in a real window and read back from the saved screenshot.
-TEST(GalleryWindow, ScreenshotShowsGroundAndDistinctLevels) {
+using GalleryWindow = FreshStart;
+
+TEST_F(GalleryWindow, ScreenshotShowsGroundAndDistinctLevels) {
     engine::SdlWindow window;
     if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
     engine::Gles3Renderer renderer;
@@ -116,7 +119,7 @@ namespace {
 
 // Card pictures: one atlas, each level's model filling the middle of its own cell with a clear margin, and
 // each registered as the interface sprite its card names.
-TEST(GalleryWindow, CardPicturesShowEachLevel) {
+TEST_F(GalleryWindow, CardPicturesShowEachLevel) {
     engine::SdlWindow window;
     if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
     engine::Gles3Renderer renderer;
@@ -174,7 +177,7 @@ TEST(GalleryWindow, CardPicturesShowEachLevel) {
 namespace {
 
 // Every environment draws its own ground inside the ring and its overlay colour outside it.
-TEST(GalleryWindow, EveryEnvironmentShowsItsGroundAndOverlay) {
+TEST_F(GalleryWindow, EveryEnvironmentShowsItsGroundAndOverlay) {
     engine::SdlWindow window;
     if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
     engine::Gles3Renderer renderer;
@@ -224,7 +227,7 @@ struct FocusRecorder : engine::Component {
 };
 
 // Mouse presses, drags and releases reach the pointer queue in canvas units; focus changes reach the scene.
-TEST(GalleryWindow, MouseAndFocusEventsReachTheGame) {
+TEST_F(GalleryWindow, MouseAndFocusEventsReachTheGame) {
     engine::SdlWindow window;
     if (!window.ok()) GTEST_SKIP() << "no display: " << window.error();
     engine::Scene scene;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FreshStart.h"
 #include "ReadFile.h"
 
 namespace {
@@ -68,7 +69,9 @@ std::string RandomScript(unsigned seed, int steps, const fs::path& state) {
 
 // Random input never breaks the game: the run ends cleanly, logs no error, the match state still reads whole
 // and the stored profile still opens.
-TEST(RandomInput, TouchesFocusAndClockJumpsNeverBreakTheGame) {
+using RandomInput = FreshStart;
+
+TEST_F(RandomInput, TouchesFocusAndClockJumpsNeverBreakTheGame) {
     const fs::path folder = fs::temp_directory_path() / ("grumbo-random-input-" + std::to_string(::getpid()));
     for (unsigned seed : {11u, 12u}) {
         SCOPED_TRACE(seed);

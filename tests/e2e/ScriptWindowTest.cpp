@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FreshStart.h"
 #include "ReadFile.h"
 
 namespace {
@@ -36,7 +37,7 @@ int ColourCount(const fs::path& png) {
 }
 
 /// The real binary in its window, driven by a script.
-class ScriptWindow : public ::testing::Test {
+class ScriptWindow : public FreshStart {
   protected:
     void SetUp() override {
         folder_ =

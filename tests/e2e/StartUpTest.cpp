@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "ReadFile.h"
 #include "engine/storage/FolderLock.h"
 
@@ -33,7 +34,7 @@ using e2e::ReadFile;
 
 /// The real binary in a temporary folder of its own; the network time server is a closed local port, so no
 /// run waits on the network.
-class StartUp : public ::testing::Test {
+class StartUp : public FreshStart {
   protected:
     void SetUp() override {
         folder_ =

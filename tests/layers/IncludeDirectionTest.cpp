@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "FreshStart.h"
 
 namespace {
 
@@ -134,12 +135,14 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-TEST(IncludeDirection, EveryIncludeUnderSrcGoesDownward) {
+using IncludeDirection = FreshStart;
+
+TEST_F(IncludeDirection, EveryIncludeUnderSrcGoesDownward) {
     const std::vector<std::string> back = BackIncludes(fs::path(GRUMBO_SOURCE_DIR) / "src");
     EXPECT_TRUE(back.empty()) << Lines(back);
 }
 
-class PlantedTree : public ::testing::Test {
+class PlantedTree : public FreshStart {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("grumbo-layers-" + std::to_string(::getpid()));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshStart.h"
 #include "RefusingStore.h"
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTime.h"
@@ -39,7 +40,7 @@ std::vector<Line> Parse(const std::string& text) {
     return lines;
 }
 
-class AutoplaySim : public ::testing::Test {
+class AutoplaySim : public FreshStart {
   protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("grumbo-sim-" + std::to_string(::getpid()));
@@ -168,7 +169,9 @@ TEST_F(AutoplaySim, ARefusedWriteStopsTheRunAndChangesNothing) {
 
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of
 // its median and the early count, each rank and end is counted.
-TEST(AutoplayBalance, TheLineSumsUpTheMatches) {
+using AutoplayBalance = FreshStart;
+
+TEST_F(AutoplayBalance, TheLineSumsUpTheMatches) {
     auto record = [](int rank, float length, float evolution, GameEventType end) {
         MatchRecord r;
         r.ranking = rank;

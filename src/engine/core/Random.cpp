@@ -19,6 +19,10 @@ void Random::Seed(uint32_t seed) {
     for (auto& s : state) s = SplitMix(seed);
 }
 
+void Random::Reset() {
+    for (int i = 0; i < 4; ++i) state[i] = kStart[i];
+}
+
 uint32_t Random::NextUInt() {
     const uint32_t result = Rotl(state[1] * 5, 7) * 9;
     const uint32_t t = state[1] << 9;

@@ -12,6 +12,8 @@ namespace engine {
 class Random {
   public:
     static void Seed(uint32_t seed);
+    /// Back to the sequence a new process starts with.
+    static void Reset();
     static uint32_t NextUInt();
     /// Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
@@ -23,7 +25,8 @@ class Random {
     static glm::vec3 OnUnitSphere();
 
   private:
-    static inline uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x01234567u};
+    static constexpr uint32_t kStart[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x01234567u};
+    static inline uint32_t state[4] = {kStart[0], kStart[1], kStart[2], kStart[3]};
 };
 
 }  // namespace engine

@@ -4,18 +4,20 @@ namespace engine {
 
 namespace {
 
+std::array<std::string, Layers::kCount> BuiltInNames() {
+    std::array<std::string, Layers::kCount> n;
+    n[Layers::Default] = "Default";
+    n[Layers::Environment] = "Environment";
+    n[Layers::Character] = "Character";
+    n[Layers::Detector] = "Detector";
+    n[Layers::GridCell] = "GridCell";
+    n[Layers::MergeUI] = "MergeUI";
+    n[Layers::Collectible] = "Collectible";
+    return n;
+}
+
 std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = [] {
-        std::array<std::string, Layers::kCount> n;
-        n[Layers::Default] = "Default";
-        n[Layers::Environment] = "Environment";
-        n[Layers::Character] = "Character";
-        n[Layers::Detector] = "Detector";
-        n[Layers::GridCell] = "GridCell";
-        n[Layers::MergeUI] = "MergeUI";
-        n[Layers::Collectible] = "Collectible";
-        return n;
-    }();
+    static std::array<std::string, Layers::kCount> names = BuiltInNames();
     return names;
 }
 
@@ -64,6 +66,13 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 void Layers::ResetCollisionMatrix() {
     matrix_ = AllTouch();
+    ++version_;
+}
+
+void Layers::Reset() {
+    Names() = BuiltInNames();
+    matrix_ = AllTouch();
+    ++version_;
 }
 
 }  // namespace engine

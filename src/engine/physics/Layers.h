@@ -40,6 +40,8 @@ class Layers {
     }
     /// Every layer touches every layer again.
     static void ResetCollisionMatrix();
+    /// The built-in names and a matrix where every layer touches every layer, as at start-up.
+    static void Reset();
     /// Changes with every change of the matrix.
     static uint32_t matrixVersion() { return version_; }
 

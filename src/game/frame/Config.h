@@ -21,7 +21,8 @@ class Config {
     static constexpr int kFeatureVersionNum = 1008;
 
     /// The version of this build; what a first run stores as the initial version.
-    static inline std::string applicationVersion = "1.1.0";
+    static constexpr const char* kApplicationVersion = "1.1.0";
+    static inline std::string applicationVersion = kApplicationVersion;
 
     // Run-time flags, not stored
     static inline bool isInited = false;

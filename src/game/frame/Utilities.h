@@ -21,7 +21,8 @@ class Utilities {
   public:
     static constexpr int kSecondsPerDay = 86400;
     /// The network time server, "HOST" or "HOST:PORT"; the command line may replace it.
-    static inline std::string ntpHost = "pool.ntp.org";
+    static constexpr const char* kNtpHost = "pool.ntp.org";
+    static inline std::string ntpHost = kNtpHost;
     static inline bool isInited = false;
 
     static void Init() { isInited = true; }

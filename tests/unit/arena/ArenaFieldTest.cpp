@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "ArenaFixture.h"
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -29,7 +30,9 @@ engine::Collider& FleeTriggerOf(Collectible& c) {
     throw std::runtime_error("collectible without a flee trigger");
 }
 
-TEST(ArenaGrid, CellPatternHoldsTwentyFourPointsInsideTheHexagon) {
+using ArenaGrid = FreshStart;
+
+TEST_F(ArenaGrid, CellPatternHoldsTwentyFourPointsInsideTheHexagon) {
     const float r = 5.f;
     const auto points = CollectibleManager::CellPattern(r);
     ASSERT_EQ(points.size(), 24u);
@@ -46,7 +49,7 @@ TEST(ArenaGrid, CellPatternHoldsTwentyFourPointsInsideTheHexagon) {
         for (size_t j = i + 1; j < points.size(); ++j) EXPECT_GT(glm::length(points[i] - points[j]), 0.5f);
 }
 
-TEST(ArenaGrid, GridCoversTheDiscInColumnPairsAndRows) {
+TEST_F(ArenaGrid, GridCoversTheDiscInColumnPairsAndRows) {
     const struct {
         float radius;
         size_t cells;

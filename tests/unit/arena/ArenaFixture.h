@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/ManualClock.h"
 #include "game/frame/EventManager.h"
@@ -16,7 +17,7 @@ namespace Tavrin {
 class Enemy;
 
 /// The real headless game scene on a temporary store and a set clock, with no renderer and no bot.
-class ArenaTest : public ::testing::Test {
+class ArenaTest : public FreshStart {
   protected:
     void SetUp() override;
     void TearDown() override;

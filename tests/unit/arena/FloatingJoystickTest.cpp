@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/frame/Config.h"
@@ -8,7 +9,9 @@
 namespace Tavrin {
 namespace {
 
-TEST(FloatingJoystick, DragGivesAxesInsideTheUnitCircleWithADeadZone) {
+using FloatingJoystickTest = FreshStart;
+
+TEST_F(FloatingJoystickTest, DragGivesAxesInsideTheUnitCircleWithADeadZone) {
     engine::Scene scene;
     FloatingJoystick& stick = scene.CreateObject("Stick").AddComponent<FloatingJoystick>();
     stick.handleRange = 100.f;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ios>
 
 #include "ArenaFixture.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,11 @@ class ReplayTest : public ArenaTest {
     }
 };
 
+// The state the scripted match ends in. A change that is meant to change how a match plays (rules, settings,
+// physics) changes it too: check that the match still plays as intended (the arena and bot tests), then take
+// the new value from this test's failure message and put it here, saying in the commit why it moved.
+constexpr uint64_t kScriptedMatchHash = 0x27fe5e5401632b78ull;
+
 TEST_F(ReplayTest, AScriptedMatchEndsInTheSameStateEveryRun) {
     const uint64_t first = PlayScripted();
     const int spawned = CharacterManager::Instance->spawnedCount;
@@ -88,6 +94,7 @@ TEST_F(ReplayTest, AScriptedMatchEndsInTheSameStateEveryRun) {
     SetUp();
     const uint64_t second = PlayScripted();
     EXPECT_EQ(first, second);
+    EXPECT_EQ(first, kScriptedMatchHash) << std::hex << std::showbase << "the match now ends as " << first;
     EXPECT_GT(spawned, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipBank.h"
@@ -46,7 +47,9 @@ std::vector<unsigned char> Wav(uint32_t dataBytes, uint16_t format = 1, uint32_t
 
 }  // namespace
 
-TEST(AudioClip, AcceptsPlainPcmWavAndRejectsTheRest) {
+using AudioClipTest = FreshStart;
+
+TEST_F(AudioClipTest, AcceptsPlainPcmWavAndRejectsTheRest) {
     auto clip = AudioClip::FromBytes("half", Wav(22050));
     ASSERT_NE(clip, nullptr);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
@@ -67,7 +70,7 @@ TEST(AudioClip, AcceptsPlainPcmWavAndRejectsTheRest) {
     for (const Case& c : bad) EXPECT_EQ(AudioClip::FromBytes("bad", c.bytes), nullptr) << c.what;
 }
 
-TEST(AudioClip, EverySoundFileOfTheGameLoads) {
+TEST_F(AudioClipTest, EverySoundFileOfTheGameLoads) {
     for (const char* name :
          {"ButtonTap_1", "CollectStandard_1", "CollectStandard_3", "DeathMatchStarted_1"}) {
         AudioClip* clip = AudioClipBank::Get(name);
@@ -78,7 +81,9 @@ TEST(AudioClip, EverySoundFileOfTheGameLoads) {
     EXPECT_EQ(AudioClipBank::Get("NoSuchSound"), nullptr);
 }
 
-TEST(AudioSource, PlaysOneClipAtATimeForItsLength) {
+using AudioSourceTest = FreshStart;
+
+TEST_F(AudioSourceTest, PlaysOneClipAtATimeForItsLength) {
     Time::Reset();
     SilentAudioBackend& silent = Audio::UseSilent();
     Scene scene;
@@ -105,7 +110,9 @@ TEST(AudioSource, PlaysOneClipAtATimeForItsLength) {
     EXPECT_FALSE(source.isPlaying());
 }
 
-TEST(MixerAudioBackend, PlaysTheGameClipsOnTheDummyDevice) {
+using MixerAudioBackendTest = FreshStart;
+
+TEST_F(MixerAudioBackendTest, PlaysTheGameClipsOnTheDummyDevice) {
     // SDL's dummy driver runs the mixer at real time without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!Audio::UseMixer()) GTEST_SKIP() << "SDL_mixer did not open even on the dummy driver";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -37,7 +38,7 @@ struct Waiter : Component {
     Routine Nested() { co_await Wait(0.1f); }
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public FreshStart {
   protected:
     void SetUp() override {
         calls.clear();

@@ -50,7 +50,9 @@ class EndPopUpTest : public EarningsTest {
     int64_t gold_ = 0;
 };
 
-TEST(GoldMultiplier, ZonesRunFromFiveInTheMiddleToTwoAtTheEnds) {
+using GoldMultiplier = FreshStart;
+
+TEST_F(GoldMultiplier, ZonesRunFromFiveInTheMiddleToTwoAtTheEnds) {
     const struct {
         float x;
         int multiplier;

@@ -5,6 +5,7 @@
 
 #include "../platform/LocalTimeServer.h"
 #include "FrameFixture.h"
+#include "FreshStart.h"
 #include "engine/platform/NtpClient.h"
 #include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
@@ -43,7 +44,9 @@ class ConfigTest : public FrameTest {
     std::string savedVersion_;
 };
 
-TEST(ConfigVersion, VersionNumbers) {
+using ConfigVersion = FreshStart;
+
+TEST_F(ConfigVersion, VersionNumbers) {
     struct Case {
         const char* version;
         int number;

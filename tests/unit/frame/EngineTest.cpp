@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -18,7 +19,9 @@ using namespace Tavrin;
 
 using Log = std::vector<std::string>;
 
-TEST(DesignEventName, FormatOfTypeActionLabelAndValue) {
+using DesignEventName = FreshStart;
+
+TEST_F(DesignEventName, FormatOfTypeActionLabelAndValue) {
     struct Case {
         AnalyticsType type;
         const char* action;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/frame/Channel.h"
@@ -12,7 +13,9 @@ using namespace Tavrin;
 
 using Log = std::vector<std::string>;
 
-TEST(Channel, DeliversInRegistrationOrderAndNestsInnerSends) {
+using ChannelTest = FreshStart;
+
+TEST_F(ChannelTest, DeliversInRegistrationOrderAndNestsInnerSends) {
     Channel<int> channel;
     Log log;
     int a = 0, b = 0, c = 0;
@@ -27,7 +30,7 @@ TEST(Channel, DeliversInRegistrationOrderAndNestsInnerSends) {
     EXPECT_EQ(log, (Log{"a1", "a2", "b2", "c2", "b1", "c1"}));
 }
 
-TEST(Channel, ChangesDuringADelivery) {
+TEST_F(ChannelTest, ChangesDuringADelivery) {
     struct Case {
         const char* name;
         // What listener "a" does on the first send.
@@ -75,7 +78,7 @@ TEST(Channel, ChangesDuringADelivery) {
     }
 }
 
-TEST(Channel, AListenerThatDropsEveryoneMidSendStopsTheRestSafely) {
+TEST_F(ChannelTest, AListenerThatDropsEveryoneMidSendStopsTheRestSafely) {
     Channel<const std::string&> channel;
     Log log;
     int a = 0, b = 0;
@@ -211,7 +214,9 @@ TEST_F(Bus, SoundRequestsNeedARealSoundAndTheSwitchOn) {
     }
 }
 
-TEST(EventTypes, FlagsAndNames) {
+using EventTypes = FreshStart;
+
+TEST_F(EventTypes, FlagsAndNames) {
     EXPECT_EQ(static_cast<int>(UIRefreshType::Earnings | UIRefreshType::Achievements), 576);
     EXPECT_TRUE(HasFlag(UIRefreshType::All, UIRefreshType::RefreshCardDeck));
     EXPECT_TRUE(HasFlag(UIRefreshType::All, UIRefreshType::None));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/ManualClock.h"
@@ -22,7 +23,7 @@
 
 /// A fresh launch: an empty store in a temporary folder, a stopped clock, no network time, recording
 /// services, and no bus.
-class FrameTest : public ::testing::Test {
+class FrameTest : public FreshStart {
   protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
@@ -49,13 +50,8 @@ class FrameTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        Tavrin::EventManager::ReplaceChannels();
-        Tavrin::AnalyticsService::SetCurrent(nullptr);
-        Tavrin::AdNetwork::SetCurrent(nullptr);
-        engine::NetworkTime::SetCurrent(nullptr);
-        engine::Clock::SetCurrent(nullptr);
+        // The store closes before its folder goes; the rest is reset by FreshStart.
         engine::KeyValueStore::SetCurrent(nullptr);
-        Tavrin::Config::Reset();
         std::filesystem::remove_all(folder_);
     }
 

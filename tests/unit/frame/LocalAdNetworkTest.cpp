@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Time.h"
 #include "game/services/LocalAdNetwork.h"
 
@@ -36,7 +37,7 @@ struct Watched {
     std::vector<std::string> log;
 };
 
-class LocalAds : public ::testing::Test {
+class LocalAds : public FreshStart {
   protected:
     void SetUp() override { engine::Time::Reset(); }
     void TearDown() override { engine::Time::Reset(); }

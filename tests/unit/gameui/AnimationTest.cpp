@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/anim/AnimationEventHandler.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,7 @@ struct Handler : engine::AnimationEventHandler {
     void AnimationEvent(const std::string& type) override { events.push_back(type); }
 };
 
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public FreshStart {
   protected:
     void SetUp() override {
         engine::Time::Reset();

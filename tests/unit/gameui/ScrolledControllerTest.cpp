@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +20,7 @@ struct ListScreen : ScrolledController {
     using ScrolledController::AdjustContentSize;
 };
 
-class ScrolledControllerTest : public ::testing::Test {
+class ScrolledControllerTest : public FreshStart {
   protected:
     void SetUp() override {
         Build();

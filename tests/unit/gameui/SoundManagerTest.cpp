@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -43,7 +44,7 @@ std::unique_ptr<engine::AudioClip> Clip(const std::string& name, float seconds) 
     return engine::AudioClip::FromBytes(name, std::move(b));
 }
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public FreshStart {
   protected:
     void SetUp() override {
         engine::Time::Reset();
@@ -121,7 +122,9 @@ TEST_F(SoundManagerTest, TheLaterOfTwoSoundsInAFrameIsTheOneHeard) {
         << "one source: the second cuts the first";
 }
 
-TEST(SoundManagerDefaults, EverySoundEventHasClipsFromTheAssets) {
+using SoundManagerDefaults = FreshStart;
+
+TEST_F(SoundManagerDefaults, EverySoundEventHasClipsFromTheAssets) {
     const std::vector<Sound> sounds = SoundManager::DefaultSounds();
     EXPECT_EQ(sounds.size(), static_cast<size_t>(SoundManager::kTypeCount - 1));
     for (const Sound& s : sounds) {

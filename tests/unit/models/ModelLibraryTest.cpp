@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FreshStart.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
@@ -24,7 +25,9 @@ const Tavrin::ModelLibrary& Library() {
 }
 
 // Every level loads, and each is taller, wider and made of more parts than the one before it.
-TEST(ModelLibrary, LevelsGrowInSizeAndDetail) {
+using ModelLibraryTest = FreshStart;
+
+TEST_F(ModelLibraryTest, LevelsGrowInSizeAndDetail) {
     const auto& lib = Library();
     ASSERT_GE(lib.levelCount(), 24);
     for (int level = 2; level <= lib.levelCount(); ++level) {
@@ -43,7 +46,7 @@ TEST(ModelLibrary, LevelsGrowInSizeAndDetail) {
     EXPECT_EQ(lib.Level(lib.levelCount() + 1), nullptr);
 }
 
-TEST(ModelLibrary, TemplateNamesFindTheirLevel) {
+TEST_F(ModelLibraryTest, TemplateNamesFindTheirLevel) {
     const auto& lib = Library();
     const Tavrin::LevelModel* seventh = lib.Level(7);
     struct Case {
@@ -55,7 +58,7 @@ TEST(ModelLibrary, TemplateNamesFindTheirLevel) {
     for (const Case& c : cases) EXPECT_EQ(lib.LevelByName(c.name), c.expected) << c.name;
 }
 
-TEST(ModelLibrary, ObjectsAndEnvironmentsAreComplete) {
+TEST_F(ModelLibraryTest, ObjectsAndEnvironmentsAreComplete) {
     const auto& lib = Library();
     for (const char* name : {"Chicken", "CharacterPiece", "SpeedBooster", "Shield", "ShieldBubble"}) {
         ASSERT_NE(lib.Object(name), nullptr) << name;
@@ -74,7 +77,7 @@ TEST(ModelLibrary, ObjectsAndEnvironmentsAreComplete) {
     }
 }
 
-TEST(ModelLibrary, DecorateAddsWhatEachKindNeeds) {
+TEST_F(ModelLibraryTest, DecorateAddsWhatEachKindNeeds) {
     const auto& lib = Library();
     engine::Scene scene;
     struct Case {
@@ -108,7 +111,7 @@ TEST(ModelLibrary, DecorateAddsWhatEachKindNeeds) {
     EXPECT_NE(root.transform().Find("Props"), nullptr);
 }
 
-TEST(ModelLibrary, MalformedDescriptionsNameTheFile) {
+TEST_F(ModelLibraryTest, MalformedDescriptionsNameTheFile) {
     const fs::path dir = fs::temp_directory_path() / "grumbo-models-test";
     fs::remove_all(dir);
     fs::create_directories(dir / "models");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -32,7 +33,7 @@ struct Recorder : Component {
     std::vector<std::string>& log_;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public FreshStart {
   protected:
     void SetUp() override {
         Time::Reset();

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/platform/ManualClock.h"
 #include "engine/platform/SystemClock.h"
 
 namespace {
 
-TEST(ManualClock, LocalTimeAndSecondsOfDayFollowTheOffset) {
+using ManualClockTest = FreshStart;
+
+TEST_F(ManualClockTest, LocalTimeAndSecondsOfDayFollowTheOffset) {
     struct Case {
         int64_t utc;
         int offset;
@@ -40,7 +43,9 @@ TEST(ManualClock, LocalTimeAndSecondsOfDayFollowTheOffset) {
     EXPECT_EQ(clock.LocalSeconds(), 86460);
 }
 
-TEST(SystemClock, ReadsTheZoneRulesAtTheGivenInstant) {
+using SystemClockTest = FreshStart;
+
+TEST_F(SystemClockTest, ReadsTheZoneRulesAtTheGivenInstant) {
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
@@ -58,7 +63,9 @@ TEST(SystemClock, ReadsTheZoneRulesAtTheGivenInstant) {
     EXPECT_LE(now, before + 2);
 }
 
-TEST(Clock, CurrentIsReplaceableAndRestoresTheSystemClock) {
+using ClockTest = FreshStart;
+
+TEST_F(ClockTest, CurrentIsReplaceableAndRestoresTheSystemClock) {
     engine::Clock::SetCurrent(std::make_unique<engine::ManualClock>(1000, 60));
     EXPECT_EQ(engine::Clock::Current().LocalSeconds(), 1060);
     engine::Clock::SetCurrent(nullptr);

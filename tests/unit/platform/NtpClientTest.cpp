@@ -13,6 +13,7 @@
 #include "engine/platform/ManualClock.h"
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTimeQuery.h"
+#include "FreshStart.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-TEST(NtpClient, TakesTheTransmitTimeOfAnAnswerThatEchoesItsRequest) {
+using NtpClientTest = FreshStart;
+
+TEST_F(NtpClientTest, TakesTheTransmitTimeOfAnAnswerThatEchoesItsRequest) {
     LocalTimeServer server([](const Packet& request) { return Answer(request, 3975000000u, 0x80000000u); });
     // The port comes with the host; the client's own default would be wrong.
     EXPECT_EQ(engine::NtpClient(9).NtpMilliseconds(server.server()), 3975000000500.0);
@@ -35,7 +38,7 @@ TEST(NtpClient, TakesTheTransmitTimeOfAnAnswerThatEchoesItsRequest) {
     EXPECT_NE(std::memcmp(request.data() + 40, Packet{}.data(), 8), 0) << "the request carries a stamp";
 }
 
-TEST(NtpClient, TransmitMillisecondsCutTheFractionInSixtyFourBits) {
+TEST_F(NtpClientTest, TransmitMillisecondsCutTheFractionInSixtyFourBits) {
     const struct {
         uint32_t seconds, fraction;
         double milliseconds;
@@ -52,7 +55,7 @@ TEST(NtpClient, TransmitMillisecondsCutTheFractionInSixtyFourBits) {
     }
 }
 
-TEST(NtpClient, OnlyAServerAnswerToOurRequestWithAPlausibleTimeIsTaken) {
+TEST_F(NtpClientTest, OnlyAServerAnswerToOurRequestWithAPlausibleTimeIsTaken) {
     Packet request{};
     request[40] = 0x12;
     request[47] = 0x35;
@@ -98,7 +101,7 @@ TEST(NtpClient, OnlyAServerAnswerToOurRequestWithAPlausibleTimeIsTaken) {
     EXPECT_EQ(taken, 0) << "random bytes are no answer";
 }
 
-TEST(NtpClient, ServersAreHostWithAnOptionalPort) {
+TEST_F(NtpClientTest, ServersAreHostWithAnOptionalPort) {
     const struct {
         const char* server;
         bool ok;
@@ -128,7 +131,7 @@ TEST(NtpClient, ServersAreHostWithAnOptionalPort) {
     }
 }
 
-TEST(NtpClient, ShortSilentOrUnknownGivesZeroWithinTheTimeOut) {
+TEST_F(NtpClientTest, ShortSilentOrUnknownGivesZeroWithinTheTimeOut) {
     {
         LocalTimeServer server([](const Packet& request) { return Answer(request, 3975000000u); }, 47);
         EXPECT_EQ(engine::NtpClient::Ask(server.server(), 123, 1000).error, "short answer of 47 bytes");
@@ -147,7 +150,9 @@ TEST(NtpClient, ShortSilentOrUnknownGivesZeroWithinTheTimeOut) {
     EXPECT_LE(SecondsSince(start), 1.1);
 }
 
-TEST(NetworkTimeQuery, AsksARealServerOnAWorkerAndATestServiceAtOnce) {
+using NetworkTimeQueryTest = FreshStart;
+
+TEST_F(NetworkTimeQueryTest, AsksARealServerOnAWorkerAndATestServiceAtOnce) {
     LocalTimeServer silent(nullptr);
     engine::NtpClient client;
     engine::NetworkTimeQuery query;
@@ -171,7 +176,9 @@ TEST(NetworkTimeQuery, AsksARealServerOnAWorkerAndATestServiceAtOnce) {
     EXPECT_FALSE(query.asking());
 }
 
-TEST(ManualNetworkTime, AnswersAsSetOrWithTheCurrentClock) {
+using ManualNetworkTimeTest = FreshStart;
+
+TEST_F(ManualNetworkTimeTest, AnswersAsSetOrWithTheCurrentClock) {
     engine::ManualNetworkTime time(0.0);
     EXPECT_EQ(time.NtpMilliseconds("pool.ntp.org"), 0.0);
     EXPECT_EQ(time.lastHost(), "pool.ntp.org");

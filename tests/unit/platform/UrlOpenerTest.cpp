@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshStart.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/SdlUrlOpener.h"
 
 namespace {
 
-TEST(UrlOpener, OnlyWebAddressesReachTheBrowser) {
+using UrlOpenerTest = FreshStart;
+
+TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheBrowser) {
     struct Case {
         const char* url;
         bool accepted;

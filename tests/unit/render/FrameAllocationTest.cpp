@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CountingNew.h"
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StableSort.h"
 #include "engine/render/Camera.h"
@@ -18,7 +19,9 @@
 namespace {
 
 // Equal keys keep their order, whatever the input order of the rest.
-TEST(StableSortInPlace, OrdersByKeyAndKeepsEqualKeysInPlace) {
+using StableSortInPlace = FreshStart;
+
+TEST_F(StableSortInPlace, OrdersByKeyAndKeepsEqualKeysInPlace) {
     const std::vector<std::vector<std::pair<int, char>>> cases = {
         {},
         {{1, 'a'}},
@@ -38,7 +41,9 @@ TEST(StableSortInPlace, OrdersByKeyAndKeepsEqualKeysInPlace) {
 
 // Once the queue has grown to the scene, drawing a frame allocates nothing: two cameras, two render queues
 // (opaque and overlay), shadows, particles and a line.
-TEST(FrameAllocation, ASteadyFrameAllocatesNothing) {
+using FrameAllocation = FreshStart;
+
+TEST_F(FrameAllocation, ASteadyFrameAllocatesNothing) {
     engine::Scene scene;
     engine::NullRenderer renderer;
     for (float depth : {0.0f, 1.0f}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Letterbox.h"
@@ -88,7 +89,9 @@ TEST_F(QueueFixture, FarObjectsUseTheirSimpleMeshWithoutShadow) {
                                 engine::RenderQueue::ShadowMesh()->triangleCount()));
 }
 
-TEST(Letterbox, FitsTheCanvasShapeInAnySurface) {
+using Letterbox = FreshStart;
+
+TEST_F(Letterbox, FitsTheCanvasShapeInAnySurface) {
     struct Case {
         glm::ivec2 surface;
         glm::ivec4 box;
@@ -107,7 +110,7 @@ TEST(Letterbox, FitsTheCanvasShapeInAnySurface) {
 }
 
 // The portrait window keeps its shape and shrinks only to fit a smaller screen.
-TEST(Letterbox, TheWindowShrinksToFitTheScreen) {
+TEST_F(Letterbox, TheWindowShrinksToFitTheScreen) {
     struct Case {
         glm::ivec2 usable;
         glm::ivec2 window;
@@ -123,7 +126,9 @@ TEST(Letterbox, TheWindowShrinksToFitTheScreen) {
 }
 
 // Every face of a closed primitive is lit from outside: its normal points away from the shape's centre.
-TEST(MeshBuilder, FacesPointOutward) {
+using MeshBuilderTest = FreshStart;
+
+TEST_F(MeshBuilderTest, FacesPointOutward) {
     using engine::PrimitiveShape;
     for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
                                  PrimitiveShape::Cone, PrimitiveShape::Octahedron}) {
@@ -142,7 +147,9 @@ TEST(MeshBuilder, FacesPointOutward) {
     }
 }
 
-TEST(Material, NamedPropertiesFallBackUntilSet) {
+using MaterialTest = FreshStart;
+
+TEST_F(MaterialTest, NamedPropertiesFallBackUntilSet) {
     engine::Material m("Overlay", engine::Shading::GroundOverlay);
     EXPECT_FLOAT_EQ(m.GetFloat("_BackgroundCutoff", 1.0f), 1.0f);
     m.SetFloat("_BackgroundCutoff", 0.4f);
@@ -152,7 +159,9 @@ TEST(Material, NamedPropertiesFallBackUntilSet) {
     EXPECT_GT(m.renderQueue, engine::RenderQueueOrder::Opaque);
 }
 
-TEST(ParticleSystem, BurstsFadeOutAndFreeTheirSlots) {
+using ParticleSystemTest = FreshStart;
+
+TEST_F(ParticleSystemTest, BurstsFadeOutAndFreeTheirSlots) {
     engine::Time::Reset();
     engine::Scene scene;
     auto& fx = scene.CreateObject("Fx").AddComponent<engine::ParticleSystem>();
@@ -170,7 +179,9 @@ TEST(ParticleSystem, BurstsFadeOutAndFreeTheirSlots) {
 namespace {
 
 // The whole-body motion folded into a model's matrix: the attack lunges forward half way and ends at rest.
-TEST(MotionPose, AttackLungesAndSettles) {
+using MotionPoseTest = FreshStart;
+
+TEST_F(MotionPoseTest, AttackLungesAndSettles) {
     struct Case {
         float t;
         float forward;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FreshStart.h"
 #include "game/meta/Achievement.h"
 
 namespace Tavrin {
@@ -15,7 +16,9 @@ struct TableRow {
     std::vector<int64_t> amounts;
 };
 
-TEST(AchievementTable, TargetsAndAwardsOfTheFirstTenLevels) {
+using AchievementTable = FreshStart;
+
+TEST_F(AchievementTable, TargetsAndAwardsOfTheFirstTenLevels) {
     const std::vector<TableRow> rows = {
         {AchievementType::Collection,
          AchievementAward::Card,
@@ -57,7 +60,7 @@ TEST(AchievementTable, TargetsAndAwardsOfTheFirstTenLevels) {
     }
 }
 
-TEST(AchievementTable, CompleteLeagueAwardsStayIn64BitsAndSaturate) {
+TEST_F(AchievementTable, CompleteLeagueAwardsStayIn64BitsAndSaturate) {
     const auto amount = [](int level) {
         return Achievement{.type = AchievementType::CompleteLeague, .level = level}.awardAmount();
     };
@@ -69,7 +72,7 @@ TEST(AchievementTable, CompleteLeagueAwardsStayIn64BitsAndSaturate) {
     EXPECT_EQ((Achievement{.type = AchievementType::CompleteLeague, .level = 100}.target()), INT64_MAX);
 }
 
-TEST(AchievementTable, ProgressAndClaimability) {
+TEST_F(AchievementTable, ProgressAndClaimability) {
     Achievement collection{.type = AchievementType::Collection, .level = 1, .count = 25, .levelCount = 25};
     EXPECT_TRUE(collection.canClaim());
     EXPECT_FLOAT_EQ(collection.progress(), 1.0f);

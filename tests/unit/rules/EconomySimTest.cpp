@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/meta/EconomySim.h"
@@ -9,7 +10,9 @@
 namespace Tavrin {
 namespace {
 
-TEST(EconomySim, PlaysTheFirstLevels) {
+using EconomySimTest = FreshStart;
+
+TEST_F(EconomySimTest, PlaysTheFirstLevels) {
     engine::Scene scene;
     EconomySim& sim = scene.CreateObject("EconomySim").AddComponent<EconomySim>();
     scene.Tick(1.0 / 60.0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -40,7 +41,7 @@ inline void PrintTo(const SentAnalytics& event, std::ostream* out) {
 
 /// A fresh store, a set clock and network time, hand-made settings and a scene with the bus and the game
 /// state. Every record is version 1.0.8's (achievements and daily rewards on).
-class RulesTest : public ::testing::Test {
+class RulesTest : public FreshStart {
   protected:
     static constexpr int64_t kInstallUtc = 1'700'006'400;  // a local midnight (offset 0)
 

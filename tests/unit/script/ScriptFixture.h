@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
@@ -34,7 +35,7 @@
 
 /// The real game scene on a first launch: an empty store in a temporary folder, a stopped device clock, no
 /// network time, recording analytics, the desktop ads (finished in the next frame), a fixed seed.
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public FreshStart {
   protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
@@ -60,15 +61,8 @@ class ScriptTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        Tavrin::EventManager::ReplaceChannels();
-        engine::PointerInput::Clear();
-        Tavrin::AnalyticsService::SetCurrent(nullptr);
-        Tavrin::AdNetwork::SetCurrent(nullptr);
-        Tavrin::NotificationService::SetCurrent(nullptr);
-        engine::NetworkTime::SetCurrent(nullptr);
-        engine::Clock::SetCurrent(nullptr);
+        // The store closes before its folder goes; the rest is reset by FreshStart.
         engine::KeyValueStore::SetCurrent(nullptr);
-        Tavrin::Config::Reset();
         std::filesystem::remove_all(folder_);
     }
 

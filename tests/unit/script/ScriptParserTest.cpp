@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "game/scene/ScriptParser.h"
 
 namespace Tavrin {
@@ -11,7 +12,9 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-TEST(ScriptParser, GoodLinesGiveTheirCommands) {
+using ScriptParserTest = FreshStart;
+
+TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
     const struct {
         const char* line;
         Kind kind;
@@ -67,7 +70,7 @@ TEST(ScriptParser, GoodLinesGiveTheirCommands) {
     EXPECT_EQ(drag.target, "MergeSlot0");
 }
 
-TEST(ScriptParser, BadLinesNameTheLineAndTheReason) {
+TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheReason) {
     const struct {
         const char* line;
         const char* reason;
@@ -103,7 +106,7 @@ TEST(ScriptParser, BadLinesNameTheLineAndTheReason) {
     }
 }
 
-TEST(ScriptParser, CommentsAndBlankLinesAreSkippedButCounted) {
+TEST_F(ScriptParserTest, CommentsAndBlankLinesAreSkippedButCounted) {
     std::istringstream script("# start\n\n   \ntap StartBattleBtn\n  # indented comment\nwait 2\n");
     std::vector<ScriptCommand> commands;
     std::string error;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "ProfileFixture.h"
 #include "game/meta/LeagueManager.h"
 
@@ -26,7 +27,9 @@ void SetLeague(Gamification& game, const LeagueData& league) {
 
 using GamificationMatch = ProfileFixture;
 
-TEST(GamificationRules, ParticipantCountByStartRadius) {
+using GamificationRules = FreshStart;
+
+TEST_F(GamificationRules, ParticipantCountByStartRadius) {
     const struct {
         float radius;
         int expected;
@@ -37,7 +40,7 @@ TEST(GamificationRules, ParticipantCountByStartRadius) {
     EXPECT_EQ(Gamification::GetParticipantCount(70, 1, 100), 68);
 }
 
-TEST(GamificationRules, FakeCountRoundsHalvesToEven) {
+TEST_F(GamificationRules, FakeCountRoundsHalvesToEven) {
     const struct {
         float rate;
         int participants, expected;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -22,7 +23,7 @@
 #include "game/state/SettingsLibrary.h"
 
 /// A scene with the bus and the central game state over a throwaway store, a still clock and no network.
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public FreshStart {
   protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /

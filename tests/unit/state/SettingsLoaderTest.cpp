@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FreshStart.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/state/SettingsLoader.h"
@@ -68,7 +69,9 @@ std::string LoadError(const fs::path& folder) {
 
 }  // namespace
 
-TEST(SettingsLoader, AuthoredRecordsLoadWithTheirCohorts) {
+using SettingsLoaderTest = FreshStart;
+
+TEST_F(SettingsLoaderTest, AuthoredRecordsLoadWithTheirCohorts) {
     const SettingsLibrary library = SettingsLibrary::Load(authored);
     const Cohort expected[3] = {Cohort::Default, Cohort::Default, Cohort::DifficultMatch};
     for (int i = 0; i < 3; ++i) {
@@ -85,7 +88,7 @@ TEST(SettingsLoader, AuthoredRecordsLoadWithTheirCohorts) {
         60);
 }
 
-TEST(SettingsLoader, NewInstallRecordCarriesEveryAchievementAndRewardKind) {
+TEST_F(SettingsLoaderTest, NewInstallRecordCarriesEveryAchievementAndRewardKind) {
     const GameSettings s = SettingsLoader::LoadGameSettings(authored / "game_settings_2.json");
     std::set<AchievementType> achievements;
     for (const AchievementMeta& meta : s.metadata.achievementsMeta) achievements.insert(meta.type);
@@ -108,7 +111,7 @@ TEST(SettingsLoader, NewInstallRecordCarriesEveryAchievementAndRewardKind) {
         EXPECT_FALSE(s.metadata.GetDailyRewardIcon(static_cast<DailyRewardType>(t)).empty());
 }
 
-TEST(SettingsLoader, BrokenFileNamesFileAndField) {
+TEST_F(SettingsLoaderTest, BrokenFileNamesFileAndField) {
     struct Case {
         const char* name;
         std::function<void(const SettingsCopy&)> breakIt;
@@ -222,7 +225,7 @@ TEST(SettingsLoader, BrokenFileNamesFileAndField) {
 
 // Every number of both kinds of file, one at a time: far too big, far too small, or beyond a double, it is
 // refused with the file and its own field named. Arrays of records are checked through their first record.
-TEST(SettingsLoader, EveryNumberHasARange) {
+TEST_F(SettingsLoaderTest, EveryNumberHasARange) {
     const std::pair<std::string, bool> files[] = {{"game_settings_2.json", true},
                                                   {"gamification.json", false}};
     for (const auto& [file, isGameSettings] : files) {
@@ -283,7 +286,7 @@ TEST(SettingsLoader, EveryNumberHasARange) {
     }
 }
 
-TEST(SettingsLoader, FailedLoadKeepsTheCurrentLibrary) {
+TEST_F(SettingsLoaderTest, FailedLoadKeepsTheCurrentLibrary) {
     SettingsLibrary::LoadCurrent(authored);
     const float boost = SettingsLibrary::Current().gameSettingsLib[2].speedBoost;
     const SettingsCopy copy;
@@ -293,7 +296,9 @@ TEST(SettingsLoader, FailedLoadKeepsTheCurrentLibrary) {
     EXPECT_EQ(SettingsLibrary::Current().gameSettingsLib[2].speedBoost, boost);
 }
 
-TEST(GameSettings, FirstCollectibleOfATypeWins) {
+using GameSettingsTest = FreshStart;
+
+TEST_F(GameSettingsTest, FirstCollectibleOfATypeWins) {
     GameSettings s;
     s.progression.collectibleSet = {{CollectibleType::Chicken, "Collectible_Chicken", 1},
                                     {CollectibleType::Chicken, "Collectible_BigChicken", 5}};
@@ -302,7 +307,9 @@ TEST(GameSettings, FirstCollectibleOfATypeWins) {
     EXPECT_EQ(s.GetCollectibleTemplate(CollectibleType::Chicken), "Collectible_Chicken");
 }
 
-TEST(Progression, ExpandAppendsTenHarderCopiesOfTheLastFifteenLeagues) {
+using ProgressionTest = FreshStart;
+
+TEST_F(ProgressionTest, ExpandAppendsTenHarderCopiesOfTheLastFifteenLeagues) {
     Progression p;
     for (int i = 0; i < 50; ++i) {
         p.leagues.push_back({.areaStartRadius = static_cast<float>(i), .difficulty = 0.5f, .weakRange = i});

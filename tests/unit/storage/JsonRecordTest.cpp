@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "FreshStart.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ struct LeagueRecord {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(LeagueRecord, leagueID, isCompleted, medals)
 
-TEST(JsonRecord, RecordsUseTheirFieldNamesAndRoundTrip) {
+using JsonRecordTest = FreshStart;
+
+TEST_F(JsonRecordTest, RecordsUseTheirFieldNamesAndRoundTrip) {
     const std::string text = engine::JsonRecord::WriteRecord(LeagueRecord{3, true, {1, 0, 2}});
     EXPECT_EQ(text, R"({"isCompleted":true,"leagueID":3,"medals":[1,0,2]})");
     const auto back = engine::JsonRecord::Read<LeagueRecord>(text);
@@ -24,7 +27,7 @@ TEST(JsonRecord, RecordsUseTheirFieldNamesAndRoundTrip) {
     EXPECT_EQ(back->medals, (std::vector<int>{1, 0, 2}));
 }
 
-TEST(JsonRecord, BrokenTextGivesNothingInsteadOfThrowing) {
+TEST_F(JsonRecordTest, BrokenTextGivesNothingInsteadOfThrowing) {
     const char* broken[] = {
         "", "{", "not json", R"({"leagueID":3})", R"({"leagueID":"x","isCompleted":1,"medals":[]})", "[1,2]"};
     for (const char* text : broken) {
@@ -35,7 +38,7 @@ TEST(JsonRecord, BrokenTextGivesNothingInsteadOfThrowing) {
     EXPECT_TRUE(engine::JsonRecord::Parse("[]"));
 }
 
-TEST(JsonRecord, InvalidUtf8IsWrittenNotThrown) {
+TEST_F(JsonRecordTest, InvalidUtf8IsWrittenNotThrown) {
     const nlohmann::json value = {{"nickname", std::string("bad\xff")}};
     std::string text;
     EXPECT_NO_THROW(text = engine::JsonRecord::Write(value));

@@ -17,13 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 
 namespace {
 
-class KeyValueStoreTest : public ::testing::Test {
+class KeyValueStoreTest : public FreshStart {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/grumbo-store-XXXXXX";
@@ -318,7 +319,9 @@ TEST_F(KeyValueStoreTest, ADamagedStoreIsKeptAsideAndRebuiltFromWhatCanBeRead) {
     }
 }
 
-TEST(KeyValueStoreExcerpt, QuotesAtMostEightyCharactersEscaped) {
+using KeyValueStoreExcerpt = FreshStart;
+
+TEST_F(KeyValueStoreExcerpt, QuotesAtMostEightyCharactersEscaped) {
     const struct {
         std::string text;
         std::string expected;
@@ -372,7 +375,9 @@ class ScopedEnv {
     std::string old_;
 };
 
-TEST(KeyValueStoreFolder, FollowsDataDirThenXdgThenHome) {
+using KeyValueStoreFolder = FreshStart;
+
+TEST_F(KeyValueStoreFolder, FollowsDataDirThenXdgThenHome) {
     struct Case {
         const char* dataDir;
         const char* xdg;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Easing.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public FreshStart {
   protected:
     void SetUp() override {
         Time::Reset();
@@ -33,7 +34,9 @@ class TweenTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(Easing, NamedCurvesHitTheirKnownValues) {
+using EasingTest = FreshStart;
+
+TEST_F(EasingTest, NamedCurvesHitTheirKnownValues) {
     struct Case {
         const char* name;
         float t;
@@ -197,7 +200,9 @@ TEST_F(TweenTest, Vec2ValueTweenReportsBothAxes) {
     EXPECT_NEAR(last.y, 5.f, 1e-3f);
 }
 
-TEST(TweenerFor, FindsOrMakesTheScenesTweener) {
+using TweenerFor = FreshStart;
+
+TEST_F(TweenerFor, FindsOrMakesTheScenesTweener) {
     Time::Reset();
     Scene scene;
     Tweener& made = Tweener::For(scene);

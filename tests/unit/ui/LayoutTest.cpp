@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -18,7 +19,7 @@ void ExpectVec(glm::vec2 actual, glm::vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public FreshStart {
   protected:
     void SetUp() override {
         Scene::Batch batch(scene);

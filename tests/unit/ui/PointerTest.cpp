@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-class PointerTest : public ::testing::Test {
+class PointerTest : public FreshStart {
   protected:
     void SetUp() override {
         Time::Reset();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/ui/RichText.h"
 
 using namespace engine;
@@ -24,7 +25,9 @@ std::string Hex(glm::vec4 c) {
 
 }  // namespace
 
-TEST(RichText, RunsCarryTheirSizeAndColour) {
+using RichTextTest = FreshStart;
+
+TEST_F(RichTextTest, RunsCarryTheirSizeAndColour) {
     struct Case {
         const char* what;
         std::string source;
@@ -70,7 +73,7 @@ TEST(RichText, RunsCarryTheirSizeAndColour) {
     }
 }
 
-TEST(RichText, HexColoursWithAndWithoutAlpha) {
+TEST_F(RichTextTest, HexColoursWithAndWithoutAlpha) {
     glm::vec4 c(0.f);
     ASSERT_TRUE(RichText::ParseHexColor("#FF800080", c));
     EXPECT_NEAR(c.g, 128.f / 255.f, 1e-6f);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,7 +11,9 @@
 
 using namespace engine;
 
-TEST(SpriteAtlas, TheGameAtlasHasEveryIconThatTheScreensUse) {
+using SpriteAtlasTest = FreshStart;
+
+TEST_F(SpriteAtlasTest, TheGameAtlasHasEveryIconThatTheScreensUse) {
     const SpriteAtlas& atlas = SpriteAtlas::Default();
     for (const char* name : {"gold", "gem", "ruby", "card", "shield", "speed", "medal_gold", "medal_silver",
                              "medal_bronze", "star", "lock", "badge", "btn_green", "panel", "white"}) {
@@ -33,7 +36,7 @@ TEST(SpriteAtlas, TheGameAtlasHasEveryIconThatTheScreensUse) {
     EXPECT_EQ(alphaAt(gold.uv1 + glm::vec2(-0.001f, 0.001f)), 0);
 }
 
-TEST(SpriteAtlas, IndexLinesThatDoNotFitThePictureAreSkipped) {
+TEST_F(SpriteAtlasTest, IndexLinesThatDoNotFitThePictureAreSkipped) {
     std::vector<unsigned char> pixels(8 * 8 * 4, 255);
     SpriteAtlas atlas;
     ASSERT_TRUE(
@@ -44,7 +47,7 @@ TEST(SpriteAtlas, IndexLinesThatDoNotFitThePictureAreSkipped) {
     EXPECT_EQ(atlas.Find("a")->uv0, glm::vec2(0.f, 0.5f)) << "bottom left texel of the top-left block";
 }
 
-TEST(SpriteAtlas, SlicedImagesKeepTheirCornersAndFilledOnesCutTheTexture) {
+TEST_F(SpriteAtlasTest, SlicedImagesKeepTheirCornersAndFilledOnesCutTheTexture) {
     Scene scene;
     Scene::Batch batch(scene);
     Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-class TextTest : public ::testing::Test {
+class TextTest : public FreshStart {
   protected:
     void SetUp() override {
         if (!Font::Default().loaded()) GTEST_SKIP() << "the game's font is not installed";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -33,7 +34,9 @@ struct CapturingRenderer : NullRenderer {
 
 }  // namespace
 
-TEST(UiRenderer, UploadsPicturesOnceAndHandsOverQuadsWithGpuTextures) {
+using UiRendererTest = FreshStart;
+
+TEST_F(UiRendererTest, UploadsPicturesOnceAndHandsOverQuadsWithGpuTextures) {
     CapturingRenderer renderer;
     const uint32_t rendered = renderer.CreateRenderTarget(256, 256);
     const Sprite cardPicture = Sprite::FromRendererTexture("card3", rendered, {256, 256});

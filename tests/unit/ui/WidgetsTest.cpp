@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,7 +11,9 @@
 
 using namespace engine;
 
-TEST(Widgets, DefinitionsBuildWorkingButtonsAndScrollViews) {
+using WidgetsTest = FreshStart;
+
+TEST_F(WidgetsTest, DefinitionsBuildWorkingButtonsAndScrollViews) {
     Scene scene;
     Canvas* canvas = nullptr;
     Button* button = nullptr;
@@ -43,7 +46,9 @@ TEST(Widgets, DefinitionsBuildWorkingButtonsAndScrollViews) {
         << "scrolled to the bottom";
 }
 
-TEST(PointerScript, ScriptedTapsTakeThePersonsRoadAndMissCoveredButtons) {
+using PointerScriptTest = FreshStart;
+
+TEST_F(PointerScriptTest, ScriptedTapsTakeThePersonsRoadAndMissCoveredButtons) {
     PointerInput::Clear();
     Scene scene;
     Button* battle = nullptr;

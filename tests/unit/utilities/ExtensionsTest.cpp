@@ -9,20 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Random.h"
 
 namespace {
 
 using Tavrin::Extensions;
 
-TEST(Extensions, RanksTakeTheirEnglishSuffix) {
+using ExtensionsTest = FreshStart;
+
+TEST_F(ExtensionsTest, RanksTakeTheirEnglishSuffix) {
     const std::map<int, std::string> cases = {
         {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"}, {12, "12th"}, {13, "13th"},
         {20, "20th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {30, "30th"}, {0, "0th"},   {111, "111st"}};
     for (const auto& [rank, text] : cases) EXPECT_EQ(Extensions::Rank(rank), text);
 }
 
-TEST(Extensions, ColoursAndLimits) {
+TEST_F(ExtensionsTest, ColoursAndLimits) {
     EXPECT_EQ(Extensions::Hex({1.f, 241.f / 255.f, 0.f, 0.5f}), "FFF100");
     EXPECT_EQ(Extensions::Hex({0.5f, 2.f, -1.f, 1.f}), "7FFF00");  // 127.5 truncates; out of range clamps
     EXPECT_EQ(Extensions::Hex({0.999f, 1.f / 255.f, 0.0039f, 1.f}), "FE0100");
@@ -33,7 +36,7 @@ TEST(Extensions, ColoursAndLimits) {
     EXPECT_EQ(Extensions::Index(Tavrin::Medal::Bronze), 2);
 }
 
-TEST(Extensions, ListHelpersHandleEmptyLists) {
+TEST_F(ExtensionsTest, ListHelpersHandleEmptyLists) {
     std::vector<int> list = {4, 5, 6};
     EXPECT_EQ(Extensions::Print(list), "4-5-6");
     EXPECT_EQ(Extensions::RemoveFirst(list), 4);
@@ -48,7 +51,7 @@ TEST(Extensions, ListHelpersHandleEmptyLists) {
     EXPECT_EQ(Extensions::Print(list), "");
 }
 
-TEST(Extensions, RandomDirectionsAreTheFourHorizontalOnes) {
+TEST_F(ExtensionsTest, RandomDirectionsAreTheFourHorizontalOnes) {
     engine::Random::Seed(7);
     std::map<std::array<int, 3>, int> seen;
     for (int i = 0; i < 4000; ++i) {
@@ -64,7 +67,7 @@ TEST(Extensions, RandomDirectionsAreTheFourHorizontalOnes) {
 
 // Swapping each index with one drawn from the whole list is not uniform: of the 27 equally likely draws
 // for three elements, the identity comes out 4 times and (1,0,2) 5 times.
-TEST(Extensions, ShuffleSwapsEachIndexWithAnyIndex) {
+TEST_F(ExtensionsTest, ShuffleSwapsEachIndexWithAnyIndex) {
     engine::Random::Seed(11);
     constexpr int kRuns = 54000;
     std::map<std::vector<int>, int> counts;
@@ -115,7 +118,7 @@ Variation Classify(const std::string& name) {
     return {"unchanged", name};
 }
 
-TEST(Extensions, NicknameVariationsFollowTheirOdds) {
+TEST_F(ExtensionsTest, NicknameVariationsFollowTheirOdds) {
     engine::Random::Seed(2024);
     std::map<std::string, int> kinds;
     int lowered = 0, dashed = 0;

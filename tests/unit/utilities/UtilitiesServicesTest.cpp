@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/RecordingHaptics.h"
@@ -21,7 +22,7 @@ namespace {
 using Tavrin::Config;
 using Tavrin::Utilities;
 
-class UtilitiesServices : public ::testing::Test {
+class UtilitiesServices : public FreshStart {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/grumbo-services-XXXXXX";

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "FreshStart.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using Tavrin::Utilities;
 
-class UtilitiesStore : public ::testing::Test {
+class UtilitiesStore : public FreshStart {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/grumbo-utilities-XXXXXX";
@@ -74,7 +75,9 @@ TEST_F(UtilitiesStore, BrokenArrayIsLoggedAndReadsAsTheDefault) {
     }
 }
 
-TEST(UtilitiesNumbers, ShortenedAmountsKeepFourSignificantDigits) {
+using UtilitiesNumbers = FreshStart;
+
+TEST_F(UtilitiesNumbers, ShortenedAmountsKeepFourSignificantDigits) {
     struct Case {
         int64_t num;
         int coefficient;
@@ -109,7 +112,9 @@ TEST(UtilitiesNumbers, ShortenedAmountsKeepFourSignificantDigits) {
             << c.num << " " << c.coefficient;
 }
 
-TEST(UtilitiesGeometry, RotationAboutTheVerticalMatchesTheEngineYaw) {
+using UtilitiesGeometry = FreshStart;
+
+TEST_F(UtilitiesGeometry, RotationAboutTheVerticalMatchesTheEngineYaw) {
     struct Case {
         glm::vec3 point;
         glm::vec3 center;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "FreshStart.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/ManualClock.h"
 #include "engine/platform/ManualNetworkTime.h"
@@ -14,7 +15,7 @@ namespace {
 
 using Tavrin::Utilities;
 
-class UtilitiesTime : public ::testing::Test {
+class UtilitiesTime : public FreshStart {
   protected:
     void SetUp() override {
         auto clock = std::make_unique<engine::ManualClock>();
@@ -35,7 +36,9 @@ class UtilitiesTime : public ::testing::Test {
     engine::ManualNetworkTime* network_ = nullptr;
 };
 
-TEST(UtilitiesDays, MidnightIsTheLastMultipleOfADay) {
+using UtilitiesDays = FreshStart;
+
+TEST_F(UtilitiesDays, MidnightIsTheLastMultipleOfADay) {
     struct Case {
         int seconds;
         int midnight;

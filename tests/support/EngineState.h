@@ -1,0 +1,4 @@
+#pragma once
+
+/// The engine's part of ResetClassState.
+void ResetEngineState();

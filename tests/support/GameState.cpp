@@ -1,0 +1,47 @@
+#include "EngineState.h"
+#include "FreshStart.h"
+#include "game/arena/ArenaView.h"
+#include "game/arena/CharacterManager.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/Utilities.h"
+#include "game/services/AdController.h"
+#include "game/services/AdNetwork.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/NotificationService.h"
+#include "game/state/Gamification.h"
+#include "game/state/SettingsLibrary.h"
+#include "game/ui/AnimationController.h"
+
+namespace {
+
+using namespace Tavrin;
+
+/// The authored settings as loaded from the assets, read once a process.
+const SettingsLibrary& PristineSettings() {
+    static const SettingsLibrary library = SettingsLibrary::Load(SettingsLibrary::DefaultFolder());
+    return library;
+}
+
+}  // namespace
+
+void ResetClassState() {
+    Config::Reset();
+    Config::applicationVersion = Config::kApplicationVersion;
+    Config::interstitialSwitch = nullptr;
+    Utilities::ntpHost = Utilities::kNtpHost;
+    Utilities::isInited = false;
+    EventManager::Instance = nullptr;
+    EventManager::ReplaceChannels();
+    Gamification::Instance = nullptr;
+    CharacterManager::Instance = nullptr;
+    AdController::Instance = nullptr;
+    AnimationController::Instance = nullptr;
+    ArenaView::play = {};
+    ArenaView::decorate = {};
+    SettingsLibrary::SetCurrent(PristineSettings());
+    AdNetwork::SetCurrent(nullptr);
+    AnalyticsService::SetCurrent(nullptr);
+    NotificationService::SetCurrent(nullptr);
+    ResetEngineState();
+}
