@@ -102,7 +102,8 @@ class ArenaWindow : public FreshStart {
 TEST_F(ArenaWindow, TheBotsMatchIsDrawnAroundTheUsersCharacter) {
     const fs::path shot = folder_ / "arena.png";
     const Result r =
-        Run("--autoplay --seed 3 --time-scale 3 --frames 420 --stats --screenshot '" + shot.string() + "'");
+        // Slow enough that a loaded machine's longer frames do not carry the match to its end by the last one.
+        Run("--autoplay --seed 3 --time-scale 1.5 --frames 420 --stats --screenshot '" + shot.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
 
     const long drawCalls = Figure(r.out, "draw calls peak "), triangles = Figure(r.out, "triangles peak ");

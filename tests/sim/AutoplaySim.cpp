@@ -11,11 +11,15 @@
 
 #include "FreshStart.h"
 #include "RefusingStore.h"
+#include "engine/platform/App.h"
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTime.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
 #include "game/frame/Config.h"
 #include "game/scene/ArenaAutoplay.h"
+#include "game/ui/StatsOverlay.h"
 
 namespace Tavrin {
 namespace {
@@ -165,6 +169,28 @@ TEST_F(AutoplaySim, ARefusedWriteStopsTheRunAndChangesNothing) {
         EXPECT_EQ(stored->GetString("Medals"), "0,0,0");
         EXPECT_EQ(stored->GetString("PlayerLeagueData").find("\"minRank\""), std::string::npos);
     }
+}
+
+// The stats label sits on an overlay canvas: the bot, which steers and taps through the main canvas when
+// there is one, still plays its match headless.
+TEST_F(AutoplaySim, TheStatsOverlayChangesNothingTheBotSees) {
+    engine::NullRenderer renderer;
+    AutoplayOptions options;
+    options.seed = 4;
+    bool overlaid = false, mainCanvas = false;
+    options.run = [&](engine::App& app) {
+        StatsOverlay::Install(app, renderer);
+        app.AddFrameHook([&](engine::App&) {
+            overlaid = overlaid || engine::Canvas::overlay() != nullptr;
+            mainCanvas = mainCanvas || engine::Canvas::main() != nullptr;
+        });
+        return app.Run(40000);
+    };
+    std::ostringstream out;
+    ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+    EXPECT_EQ(Parse(out.str()).size(), 1u) << out.str();
+    EXPECT_TRUE(overlaid);
+    EXPECT_FALSE(mainCanvas);
 }
 
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of

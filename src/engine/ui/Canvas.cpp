@@ -24,7 +24,7 @@ RectTransform& Canvas::CreateObject(Scene& scene, const std::string& name, Trans
 }
 
 void Canvas::Awake() {
-    if (!main_) main_ = this;
+    if (!main_ && !isOverlay_) main_ = this;
     RectTransform& rt = rectTransform();
     rt.SetAnchors(glm::vec2(0.f), glm::vec2(0.f));
     rt.SetPivot(glm::vec2(0.5f));
@@ -37,6 +37,13 @@ void Canvas::Awake() {
 
 void Canvas::OnDestroy() {
     if (main_ == this) main_ = nullptr;
+    if (overlay_ == this) overlay_ = nullptr;
+}
+
+void Canvas::MakeOverlay() {
+    isOverlay_ = true;
+    if (main_ == this) main_ = nullptr;
+    overlay_ = this;
 }
 
 RectTransform& Canvas::rectTransform() const {

@@ -39,8 +39,10 @@ class Canvas : public Component {
     /// Pixels a press must move before it becomes a drag.
     static constexpr float kDragThreshold = 10.f;
 
-    /// The first canvas alive, or nullptr.
+    /// The first canvas alive that is not an overlay, or nullptr.
     static Canvas* main() { return main_; }
+    /// The overlay canvas, drawn over the main one, or nullptr.
+    static Canvas* overlay() { return overlay_; }
     /// A new interface object with its rectangle transform, under parent (or at the scene root).
     static RectTransform& CreateObject(Scene& scene, const std::string& name, Transform* parent);
 
@@ -62,6 +64,9 @@ class Canvas : public Component {
     void AddListener(PointerListener* listener);
     void RemoveListener(PointerListener* listener);
     bool isPointerDown() const { return pressed_; }
+    /// Makes this canvas the overlay: drawn over the main canvas but never main itself, so it takes no
+    /// pointer events and nothing that looks for the interface (scripts, the bot, hit tests) finds it.
+    void MakeOverlay();
 
     /// The quads of this frame, in drawing order (the buffer is reused from frame to frame).
     std::vector<Quad2D>& BuildQuads();
@@ -87,6 +92,8 @@ class Canvas : public Component {
     bool Alive(const Found& f) const;
 
     static inline Canvas* main_ = nullptr;
+    static inline Canvas* overlay_ = nullptr;
+    bool isOverlay_ = false;
     mutable RectTransform* rect_ = nullptr;
     std::vector<Quad2D> quads_;
     mutable std::vector<Drawn> drawn_;

@@ -14,9 +14,10 @@ void UiRenderer::Install(Renderer& renderer) {
 }
 
 void UiRenderer::Draw(Renderer& renderer) {
-    Canvas* canvas = Canvas::main();
-    if (!canvas) return;
-    std::vector<Quad2D>& quads = canvas->BuildQuads();
+    Canvas* main = Canvas::main();
+    Canvas* overlay = Canvas::overlay();
+    std::vector<Quad2D>* layers[] = {main ? &main->BuildQuads() : nullptr,
+                                     overlay ? &overlay->BuildQuads() : nullptr};
     // Pictures made or changed while building (new glyphs) go up before drawing.
     const auto& all = UiTexture::All();
     if (textures_.size() < all.size()) textures_.resize(all.size());
@@ -35,13 +36,16 @@ void UiRenderer::Draw(Renderer& renderer) {
             renderer.UpdateTexture(up.gpu, 0, 0, tex->width(), tex->height(), tex->pixels().data());
         up.version = tex->version();
     }
-    // Interface pictures get their GPU ids; renderer textures (rendered card pictures) pass as they are.
-    for (Quad2D& q : quads) {
-        if (!UiTexture::IsUiTexture(q.texture)) continue;
-        const uint32_t index = q.texture & ~UiTexture::kIdBit;
-        q.texture = index >= 1 && index <= textures_.size() ? textures_[index - 1].gpu : 0;
+    for (std::vector<Quad2D>* quads : layers) {
+        if (!quads) continue;
+        // Interface pictures get their GPU ids; renderer textures (rendered card pictures) pass as they are.
+        for (Quad2D& q : *quads) {
+            if (!UiTexture::IsUiTexture(q.texture)) continue;
+            const uint32_t index = q.texture & ~UiTexture::kIdBit;
+            q.texture = index >= 1 && index <= textures_.size() ? textures_[index - 1].gpu : 0;
+        }
+        renderer.DrawQuads2D(quads->data(), quads->size(), Canvas::kSize);
     }
-    renderer.DrawQuads2D(quads.data(), quads.size(), Canvas::kSize);
 }
 
 }  // namespace engine

@@ -141,17 +141,13 @@ void StatsOverlay::FrameStarted(engine::App& app) {
     ++m.frames;
 
     if (m.label) return;
-    // A new scene: the label goes on top of its interface, or on a canvas of its own.
+    // A new scene: the label goes on an overlay canvas of its own, so that the game's interface, which the
+    // bot and scripts read, stays as it is.
     engine::Scene& scene = app.scene();
     engine::Scene::Batch batch(scene);
-    engine::Transform* parent = nullptr;
-    if (engine::Canvas* canvas = engine::Canvas::main()) {
-        parent = &canvas->transform();
-    } else {
-        engine::RectTransform& root = engine::Canvas::CreateObject(scene, "StatsCanvas", nullptr);
-        root.gameObject().AddComponent<engine::Canvas>();
-        parent = &root.transform();
-    }
+    engine::RectTransform& root = engine::Canvas::CreateObject(scene, "StatsCanvas", nullptr);
+    root.gameObject().AddComponent<engine::Canvas>().MakeOverlay();
+    engine::Transform* parent = &root.transform();
     engine::RectTransform& rect = engine::Canvas::CreateObject(scene, "Stats", parent);
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetPivot({0.0f, 1.0f});
