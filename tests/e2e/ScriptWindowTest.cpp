@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "FreshStart.h"
@@ -34,6 +36,18 @@ int ColourCount(const fs::path& png) {
         }
     stbi_image_free(pixels);
     return static_cast<int>(colours.size());
+}
+
+/// The colour at (x, y) given as fractions of the width and height; black when it cannot be read.
+glm::ivec3 PixelAt(const fs::path& png, float fx, float fy) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    if (!pixels) return glm::ivec3(0);
+    const int x = std::min(w - 1, static_cast<int>(fx * w)), y = std::min(h - 1, static_cast<int>(fy * h));
+    const unsigned char* p = pixels + 3 * (y * w + x);
+    const glm::ivec3 colour(p[0], p[1], p[2]);
+    stbi_image_free(pixels);
+    return colour;
 }
 
 /// The real binary in its window, driven by a script.
@@ -115,6 +129,28 @@ TEST_F(ScriptWindow, FirstLaunchBattleCountdownJoystickAndScreenshots) {
     ASSERT_TRUE(before.value("isMatchActive", false)) << before.dump();
     EXPECT_GT(after["playerPos"][0].get<float>() - before["playerPos"][0].get<float>(), 2.f)
         << "dragging right moves the user's character to +x";
+}
+
+TEST_F(ScriptWindow, ARewardedVideoCoversTheScreenAndTheBannerRunsAlongTheBottomOfAMatch) {
+    const std::string script =
+        "wait 1\ntap StartBattleBtn\nwait 7\n"
+        // Straight out of the ring: the match ends in seconds.
+        "joystick 0 -1 25\nwait 3\n"
+        "tap ClaimBtn\nwait 2.5\nscreenshot video.png\n"
+        "wait 4\ntap AdCloseBtn\nwait 8\n"
+        "tap BattleBtn\nwait 8\nscreenshot banner.png\nquit\n";
+    ASSERT_EQ(Run(script), 0) << err_;
+    const glm::ivec3 clip = PixelAt(folder_ / "video.png", 0.5f, 0.55f);
+    const glm::ivec3 backdrop = PixelAt(folder_ / "video.png", 0.03f, 0.97f);
+    EXPECT_TRUE(clip.b > 200 && clip.r < 130)
+        << "the clip's blue panel: " << clip.r << ' ' << clip.g << ' ' << clip.b;
+    EXPECT_TRUE(backdrop.r < 30 && backdrop.g < 30 && backdrop.b < 40)
+        << "the dark backdrop over the screens";
+    const glm::ivec3 banner = PixelAt(folder_ / "banner.png", 0.9f, 0.99f);
+    const glm::ivec3 above = PixelAt(folder_ / "banner.png", 0.9f, 0.85f);
+    EXPECT_TRUE(banner.r < 60 && banner.g < 60 && banner.b < 90 && banner.b > banner.r)
+        << "the banner strip: " << banner.r << ' ' << banner.g << ' ' << banner.b;
+    EXPECT_NE(banner, above) << "the arena shows above the strip";
 }
 
 TEST_F(ScriptWindow, AFailedExpectationExitsWithItsLine) {
