@@ -38,7 +38,7 @@ std::vector<Line> Parse(const std::string& text) {
         const size_t end = line.rfind("end ");
         if (end != std::string::npos &&
             std::sscanf(line.c_str(), "match %d: rank %d/%d,", &l.index, &l.rank, &l.participants) == 3 &&
-            std::sscanf(line.c_str() + end, "end %15s", l.end) == 1)
+            std::sscanf(line.c_str() + end, "end %15[A-Z]", l.end) == 1)
             lines.push_back(l);
     }
     return lines;

@@ -96,6 +96,7 @@ engine::Routine MatchDirector::LevelEnd(float delay) {
     const Gamification::MatchPayOut payOut = g.PayOutMatch();
     last.gold = payOut.gold;
     last.gems = payOut.gems;
+    last.startLevel = g.playerStartLevel();
     EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
     inMatch_ = false;
     busy_ = false;

@@ -21,6 +21,8 @@ struct MatchRecord {
     float firstEvolution = -1.f;
     long long gold = 0;
     long long gems = 0;
+    /// The start level once the match was paid out: the level the next match starts at.
+    int startLevel = 1;
     GameEventType end = GameEventType::None;
 };
 

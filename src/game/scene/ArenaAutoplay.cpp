@@ -64,9 +64,9 @@ std::string ArenaAutoplay::MatchLine(int index, const MatchRecord& r) {
     std::snprintf(
         line, sizeof line,
         "match %d: rank %d/%d, eliminations %d, upgrades %d, collected %d, game time %.1f s, gold %lld, "
-        "gems %lld, end %s",
+        "gems %lld, end %s, start level %d",
         index, r.ranking, r.participants, r.eliminations, r.upgrades, r.collected, r.gameTime, r.gold, r.gems,
-        MatchDirector::EndName(r.end));
+        MatchDirector::EndName(r.end), r.startLevel);
     return line;
 }
 
@@ -95,6 +95,7 @@ std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records) 
     for (const auto& [rank, count] : ranks) line << ' ' << rank << ':' << count;
     line << ", ends";
     for (const auto& [end, count] : ends) line << ' ' << end << ':' << count;
+    line << ", start level reached " << (records.empty() ? 1 : records.back().startLevel);
     return line.str();
 }
 

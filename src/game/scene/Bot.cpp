@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
+#include "engine/ui/RectTransform.h"
 #include "game/arena/Bonus.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Collectible.h"
@@ -27,6 +28,8 @@
 #include "game/state/Gamification.h"
 #include "game/ui/AdOverlay.h"
 #include "game/ui/FloatingJoystick.h"
+#include "game/ui/MergeManager.h"
+#include "game/ui/MergeSlot.h"
 
 namespace Tavrin {
 
@@ -141,16 +144,21 @@ void Bot::Lift(bool always) {
 
 bool Bot::TapShown(const std::string& name) {
     const engine::GameObject* button = scene().Find(name);
+    return button && TapAt(*button);
+}
+
+bool Bot::TapAt(const engine::GameObject& button) {
     engine::Canvas* canvas = engine::Canvas::main();
-    glm::vec2 at;
-    if (!button || !button->activeInHierarchy() || !canvas || !engine::PointerScript::CentreOf(name, at))
-        return false;
+    const auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!button.activeInHierarchy() || !canvas || !rect) return false;
+    const glm::vec2 at = canvas->CanvasBounds(*rect).center();
+    if (const auto* b = button.GetComponent<engine::Button>(); b && !b->interactable()) return false;
     // A finger taps what is on top: a button under a fade or the tap blocker is not there to be tapped.
     hits_.clear();
     canvas->RaycastAll(at, hits_);
     if (hits_.empty()) return false;
     for (const engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent()) {
-        if (&t->gameObject() != button) continue;
+        if (&t->gameObject() != &button) continue;
         engine::PointerScript::Tap(at);
         return true;
     }
@@ -191,6 +199,36 @@ bool Bot::TakeGold() {
     return true;
 }
 
+bool Bot::PlayBoard(float now) {
+    if (!board || !board->isShown()) return false;
+    if (now < nextBoardMove_) return true;
+    nextBoardMove_ = now + 2.f * reactionTime;
+    // Buy (or claim) while there is room and the gold for it.
+    if (TapShown("ClaimBtn") || TapShown("PurchaseBtn")) return true;
+    // Two equal cards: drag the later one onto the earlier.
+    const Gamification* g = Gamification::Instance;
+    engine::Canvas* canvas = engine::Canvas::main();
+    for (size_t i = 0; canvas && i < board->activeSlots.size(); ++i) {
+        const MergeSlot& a = *board->activeSlots[i];
+        if (a.state() != SlotState::Allocated || (g && !g->CanMergeCards(a.level()))) continue;
+        for (size_t j = i + 1; j < board->activeSlots.size(); ++j) {
+            const MergeSlot& b = *board->activeSlots[j];
+            if (b.state() != SlotState::Allocated || b.level() != a.level()) continue;
+            engine::PointerScript::Drag(canvas->CanvasBounds(b.rect()).center(),
+                                        canvas->CanvasBounds(a.rect()).center());
+            return true;
+        }
+    }
+    // A slot to open with the gems saved, then a card to raise for gold.
+    for (const MergeSlot* slot : board->activeSlots)
+        if (slot->state() == SlotState::Locked && g && g->gem() >= g->slotUnlockCost() && slot->unlockBtn &&
+            TapAt(slot->unlockBtn->gameObject()))
+            return true;
+    for (const MergeSlot* slot : board->activeSlots)
+        if (slot->upgradeBtn && TapAt(slot->upgradeBtn->gameObject())) return true;
+    return false;
+}
+
 bool Bot::PressBattle() {
     // The screens' buttons when they are up, else the board's battle request.
     if (engine::Canvas::main()) return TapShown("StartBattleBtn") || TapShown("BattleBtn");
@@ -224,6 +262,7 @@ void Bot::Update() {
         Lift(false);
         if (TakeGold()) return;
         claimedAt_ = -1.f;
+        if (matchesLeft > 0 && PlayBoard(now)) return;
         // Between matches: tap battle once the board is back.
         if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
             --matchesLeft;

@@ -15,13 +15,15 @@ class CharacterManager;
 class CollectibleManager;
 class FloatingJoystick;
 class MatchDirector;
+class MergeManager;
 class Player;
 
 /// The autoplay player: one thumb on the floating joystick. It sees what the screen shows around the user
 /// (characters with their power bars, creatures, pieces, bonuses, rocks, the ring when it is drawn, the
 /// minimap ring), seeks food, hunts weaker characters, flees stronger ones and keeps inside the ring. Between
-/// matches it presses the battle button. With the interface up it touches the screen through the pointer
-/// queue (the stick's zone, the screens' buttons by name), as a person's finger does.
+/// matches it works the merge board (buys, merges equal cards by dragging one onto the other, unlocks a slot,
+/// upgrades a card) and presses the battle button. With the interface up it touches the screen through the
+/// pointer queue (the stick's zone, the screens' buttons by name), as a person's finger does.
 class Bot : public engine::Component {
   public:
     Player* player = nullptr;
@@ -29,6 +31,8 @@ class Bot : public engine::Component {
     CharacterManager* characters = nullptr;
     CollectibleManager* collectibles = nullptr;
     MatchDirector* director = nullptr;
+    /// The merge board it looks at between matches; none skips the board.
+    MergeManager* board = nullptr;
     /// Matches still to start; the bot stops pressing battle at 0.
     int matchesLeft = 0;
     /// Seconds between two looks at the screen: a person's reaction time.
@@ -55,6 +59,10 @@ class Bot : public engine::Component {
     /// On the End pop-up: the gold multiplied when a video can be watched, else plainly; false when the
     /// pop-up is not up.
     bool TakeGold();
+    /// One move on the merge board when it is shown: true while there is something to do before battle.
+    bool PlayBoard(float now);
+    /// Taps a point of the canvas when that object is what lies on top there.
+    bool TapAt(const engine::GameObject& object);
     /// Taps the way into the next match; false when there is none yet.
     bool PressBattle();
     /// Taps the button of that name when it is on screen.
@@ -70,6 +78,7 @@ class Bot : public engine::Component {
     /// When the bot tapped Claim on this End pop-up, or -1.
     float claimedAt_ = -1.f;
     float nextEndTap_ = 0.f;
+    float nextBoardMove_ = 0.f;
     /// How near the middle the marker must be when the tap goes out, so that it lands inside the x5 zone.
     static constexpr float kBestZone = 30.f;
     /// Seconds after Claim before the bot gives up on its video.

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "ScriptFixture.h"
@@ -56,6 +59,49 @@ TEST_F(ScriptTest, TheBotPlaysThroughTheScreensButtonsAndThumbZone) {
     EXPECT_TRUE(sawThumb);
     EXPECT_GT(farthest, 5.f);
     EXPECT_EQ(bot->matchesLeft, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Between matches the bot works the board as a person does: it buys while it can, drags equal cards onto each
+// other, opens the locked slot with its gems, and only then taps battle.
+TEST_F(ScriptTest, TheBotBuysMergesAndUnlocksOnTheBoardBeforeBattle) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("MatchCount", 1);
+    store.SetString("Formation", "1,0,0,-1");
+    store.SetString("Gold", "3000");
+    store.SetString("Gem", "100");
+    store.SetInt("MergeTutorial", 2);
+    Tavrin::Bot* bot = nullptr;
+    engine::App app([&](engine::Scene& scene) {
+        parts_ = Tavrin::GameScene::Build(scene);
+        engine::Scene::Batch batch(scene);
+        bot = &scene.CreateObject("Bot").AddComponent<Tavrin::Bot>();
+        bot->player = parts_.arena.player;
+        bot->joystick = parts_.arena.joystick;
+        bot->characters = parts_.arena.characterManager;
+        bot->collectibles = parts_.arena.collectibleManager;
+        bot->board = parts_.mergeManager;
+        bot->matchesLeft = 1;
+    });
+    for (int frame = 0; frame < 60 * 60 && parts_.gamification->matchCount() < 2; ++frame) app.RunFrame();
+    const Tavrin::Gamification& g = *parts_.gamification;
+    ASSERT_EQ(g.matchCount(), 2) << "battle once the board had nothing left to do";
+    EXPECT_GT(g.purchaseCount(), 2);
+    EXPECT_LT(g.gold(), 3000);
+    EXPECT_FALSE(g.canAffordCard() && g.hasEmptySlot()) << "it bought while it could";
+    EXPECT_GE(g.playerStartLevel(), 3) << "it merged the cards it bought";
+    ASSERT_GE(g.formation.size(), 4u);
+    EXPECT_NE(g.formation[3], -1) << "it opened the locked slot with its gems";
+    EXPECT_EQ(g.playerLevel, g.playerStartLevel()) << "the match started at the new start level";
+    // No two equal cards are left that could merge.
+    std::vector<int> cards;
+    for (const int v : g.formation)
+        if (v > 0) cards.push_back(v);
+    std::sort(cards.begin(), cards.end());
+    EXPECT_EQ(std::adjacent_find(cards.begin(), cards.end()), cards.end());
 }
 
 }  // namespace
