@@ -95,8 +95,8 @@ int64_t EarningCollector::Credit(int64_t total) const {
             return total;
         }
         case Currency::Card:
-            // The cards are in the deck before the flight; the icons only count them up.
-            return total;
+            // The cards went into the deck before the flight; the header's card credits do not change.
+            return 0;
         default:
             return 0;
     }

@@ -121,7 +121,7 @@ TEST_F(EarningCollectorTest, AStartLocationWinsAndADisabledBlockerIsNeverRaised)
     EXPECT_EQ(Count(SoundEventType::GoldPurchase), 3);
 }
 
-TEST_F(EarningCollectorTest, TheCardGroupShowsFromTheFirstCardCredit) {
+TEST_F(EarningCollectorTest, TheCardGroupShowsFromTheFirstCardCreditAndCardFlightsCreditNothing) {
     Tavrin::EarningsController& header = *parts_.earnings;
     header.Refresh();
     EXPECT_FALSE(header.cards->activeSelf());
@@ -130,6 +130,14 @@ TEST_F(EarningCollectorTest, TheCardGroupShowsFromTheFirstCardCredit) {
     game().SetCard(1);
     EXPECT_TRUE(header.cards->activeSelf()) << "the Earnings refresh reaches the header";
     EXPECT_EQ(header.cardTxt->text(), "1");
+    // A card collector only flies the cards the caller has put in the deck.
+    EarningCollector& cards = MakeCollector(Currency::Card);
+    cards.Collect(2);
+    EXPECT_EQ(header.cardTxt->text(), "1");
+    ASSERT_TRUE(RunUntil([&] { return cards.pendingCount() == 0; }, 2.f));
+    EXPECT_EQ(game().card(), 1);
+    EXPECT_EQ(header.cardTxt->text(), "1");
+    EXPECT_EQ(Count(SoundEventType::GoldPurchase), 2);
 }
 
 TEST_F(EarningCollectorTest, AnEliminationsGemsFlyFromTheUsersCharacterAndLeaveTheStickFree) {
