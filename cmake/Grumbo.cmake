@@ -13,6 +13,8 @@ macro(grumbo_find_dependencies)
   pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
   pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  # Line breaking by the Unicode rules (desktop).
+  pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
   # Desktop notifications are a courtesy: a build without libnotify posts none.
   pkg_check_modules(LIBNOTIFY IMPORTED_TARGET libnotify)
   find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)

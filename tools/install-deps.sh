@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libglm-dev libcli11-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libnotify-dev
+  libnotify-dev libunibreak-dev
   fonts-wqy-microhei
   xvfb xauth
 )

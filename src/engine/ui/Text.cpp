@@ -1,6 +1,15 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string_view>
+
+#ifdef GRUMBO_HAVE_UNIBREAK
+#include <linebreak.h>
+#else
+constexpr char LINEBREAK_ALLOWBREAK = 1;
+constexpr char LINEBREAK_NOBREAK = 2;
+#endif
 
 #include "engine/ui/RectTransform.h"
 
@@ -34,11 +43,41 @@ bool IsSpace(uint32_t cp) {
     return cp == ' ' || cp == '\t' || cp == 0x3000;
 }
 
-// Chinese, Japanese and full-width characters may be broken between anywhere.
+#ifdef GRUMBO_HAVE_UNIBREAK
+// Where each character of `plain` lets a line end after it, by the Unicode line-breaking rules: between
+// Chinese characters but never before closing punctuation ("，" "。") or after opening punctuation, after the
+// spaces between Latin words.
+void FindBreaks(const std::vector<uint32_t>& plain, std::vector<char>& breaks) {
+    static std::once_flag tables;
+    std::call_once(tables, init_linebreak);
+    breaks.resize(plain.size());
+    if (!plain.empty()) set_linebreaks_utf32(plain.data(), plain.size(), nullptr, breaks.data());
+}
+#else
+// The browser build has no libunibreak: it keeps the rules the game's texts need. Chinese and full-width
+// characters break between each other, Latin after spaces; no line starts with closing punctuation or ends
+// with opening punctuation.
 bool IsCjk(uint32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
+bool IsClosing(uint32_t cp) {
+    static constexpr std::u32string_view kClosing = U"，。、；：！？）」』】》〉,.;:!?)]}%";
+    return kClosing.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+bool IsOpening(uint32_t cp) {
+    static constexpr std::u32string_view kOpening = U"（「『【《〈([{";
+    return kOpening.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+void FindBreaks(const std::vector<uint32_t>& plain, std::vector<char>& breaks) {
+    breaks.assign(plain.size(), LINEBREAK_NOBREAK);
+    for (size_t i = 0; i + 1 < plain.size(); ++i) {
+        const uint32_t before = plain[i], after = plain[i + 1];
+        if (before == '\n' || IsClosing(after) || IsOpening(before)) continue;
+        if (IsSpace(before) || IsCjk(before) || IsCjk(after)) breaks[i] = LINEBREAK_ALLOWBREAK;
+    }
+}
+#endif
 
 }  // namespace
 
@@ -104,8 +143,17 @@ void Text::Layout(const UiRect& r, bool wrap) {
     RichText::Parse(text_, fontSize_, color, runs_);
     glyphs_.clear();
     lines_.clear();
+    // The characters as they will be laid out, tags gone, for the line-breaking rules.
+    plain_.clear();
+    for (const TextRun& run : runs_)
+        for (size_t i = run.begin; i < run.end;)
+            if (const uint32_t cp = NextCodepoint(text_, i, run.end); cp != '\r') plain_.push_back(cp);
+    FindBreaks(plain_, breaks_);
+    breakAfter_.clear();
+
     const float maxWidth = r.size.x;
     size_t lineStart = 0;
+    size_t at = 0;  // index into plain_
     float penX = 0.f;
     uint32_t prev = 0;
     auto endLine = [&](size_t next) {
@@ -116,6 +164,7 @@ void Text::Layout(const UiRect& r, bool wrap) {
         for (size_t i = run.begin; i < run.end;) {
             const uint32_t cp = NextCodepoint(text_, i, run.end);
             if (cp == '\r') continue;
+            const bool breaksAfter = breaks_[at++] == LINEBREAK_ALLOWBREAK;
             if (cp == '\n') {
                 endLine(glyphs_.size());
                 penX = 0.f;
@@ -126,14 +175,10 @@ void Text::Layout(const UiRect& r, bool wrap) {
             float x = penX + (prev ? f.Kerning(prev, cp, run.size) : 0.f);
             if (wrap && maxWidth > 0.f && x + advance > maxWidth && glyphs_.size() > lineStart &&
                 !IsSpace(cp)) {
-                // Break at the last place a line may end: after a space, or next to a Chinese character.
+                // Break at the last place the rules let a line end.
                 size_t k = glyphs_.size();
-                for (; k > lineStart; --k) {
-                    const uint32_t after = k == glyphs_.size() ? cp : glyphs_[k].codepoint;
-                    const uint32_t before = glyphs_[k - 1].codepoint;
-                    if (IsSpace(before) || IsCjk(before) || IsCjk(after)) break;
-                }
-                if (k == lineStart) k = glyphs_.size();  // one long word: cut it where it overflows
+                while (k > lineStart && !breakAfter_[k - 1]) --k;
+                if (k == lineStart) k = glyphs_.size();  // no place to break: cut where it overflows
                 const float shift = k < glyphs_.size() ? glyphs_[k].pen.x : x;
                 for (size_t j = k; j < glyphs_.size(); ++j) glyphs_[j].pen.x -= shift;
                 endLine(k);
@@ -142,6 +187,7 @@ void Text::Layout(const UiRect& r, bool wrap) {
                 if (k == glyphs_.size()) penX = 0.f;
             }
             glyphs_.push_back({cp, {x, 0.f}, run.size, advance, run.color, run.colored, 0});
+            breakAfter_.push_back(breaksAfter);
             penX = x + advance;
             prev = cp;
         }

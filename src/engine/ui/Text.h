@@ -25,7 +25,8 @@ enum class TextAlign {
 };
 
 /// A text with rich-text markup (<size=N>, <color=#RRGGBB>), line breaks and word wrap at the rectangle's
-/// width; Chinese wraps between any two characters, Latin at spaces. The layout is redone only when the text,
+/// width by the Unicode line-breaking rules (Chinese between characters, but no line starts with "，" or
+/// "。"; Latin after spaces). The layout is redone only when the text,
 /// its settings or its rectangle change; glyph pixels are made only when it is drawn.
 class Text : public Graphic {
   public:
@@ -83,6 +84,10 @@ class Text : public Graphic {
     float laidHeight_ = 0.f;
     std::vector<TextRun> runs_;
     std::vector<PlacedGlyph> glyphs_;
+    // The laid-out characters, where the rules allow a break after each, and after each glyph.
+    std::vector<uint32_t> plain_;
+    std::vector<char> breaks_;
+    std::vector<char> breakAfter_;
     struct Line {
         size_t first = 0, count = 0;
         float width = 0.f, ascent = 0.f, descent = 0.f;

@@ -57,12 +57,17 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtTheWidth) {
         std::vector<std::string> lines;
     };
     const float twoAndAHalfW = Font::Default().Advance('W', 40.f) * 2.5f;
+    const float fourHan = Font::Default().Advance(0x4E00, 40.f) * 4.5f;
     const Case cases[] = {
         {"explicit breaks", "加载中\n12/30\n玩家", 1000, {"加载中", "12/30", "玩家"}},
         {"Latin wraps at the space", "LOADING ENVIRONMENT", 300, {"LOADING ", "ENVIRONMENT"}},
         {"Chinese wraps between characters", "联赛联赛联赛", 90, {"联赛", "联赛", "联赛"}},
         {"a word too long for the width is cut", "WWWWWWWW", twoAndAHalfW, {"WW", "WW", "WW", "WW"}},
         {"tags take no room", "<size=40>联赛</size>联<color=#FFFFFF>赛</color>", 90, {"联赛", "联赛"}},
+        // Four characters fit a line: closing punctuation never starts one, opening never ends one.
+        {"no line starts with a comma", "一二三四，五六", fourHan, {"一二三", "四，五六"}},
+        {"no line starts with a full stop", "一二三四。", fourHan, {"一二三", "四。"}},
+        {"no line ends with an opening bracket", "一二三「四」", fourHan, {"一二三", "「四」"}},
     };
     for (const Case& c : cases) {
         rt->SetSizeDelta({c.width, 200.f});
