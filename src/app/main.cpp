@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "stop after this many frames (0 or more)")
         ->check(CLI::Range(0L, kMaxCount));
     cli.add_option("--data-dir", options.dataDir, "folder of the stored profile");
+    cli.add_option("--assets-dir", options.assetsDir, "folder of the game's data");
     cli.add_option("--settings-dir", options.settingsDir, "folder of the settings files");
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ntp-host", options.ntpHost, "network time server, HOST or HOST:PORT")

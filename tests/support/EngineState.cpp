@@ -1,6 +1,7 @@
 #include "EngineState.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@ void ResetEngineState() {
     engine::Time::targetFrameRate = 60;
     engine::Time::vSyncCount = 0;
     engine::Layers::Reset();
+    engine::AssetFolder::Reset();
     engine::PointerInput::Clear();
     engine::Log::SetSink({});
     engine::Log::SetVerbose(false);

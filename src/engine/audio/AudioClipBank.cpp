@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClipBank.h"
+#include "engine/core/AssetFolder.h"
 
 namespace engine {
 
@@ -8,7 +9,7 @@ std::unordered_map<std::string, std::unique_ptr<AudioClip>>& AudioClipBank::clip
 }
 
 std::string AudioClipBank::Folder() {
-    return std::string(GRUMBO_ASSETS_DIR) + "/sounds";
+    return (AssetFolder::Root() / "sounds").string();
 }
 
 AudioClip* AudioClipBank::Get(const std::string& name) {

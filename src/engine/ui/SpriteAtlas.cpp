@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,8 +15,8 @@ SpriteAtlas& SpriteAtlas::Default() {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        const std::string dir = std::string(GRUMBO_ASSETS_DIR) + "/ui/";
-        atlas.Load(dir + "sprites.png", dir + "sprites.txt");
+        const std::filesystem::path dir = AssetFolder::Root() / "ui";
+        atlas.Load((dir / "sprites.png").string(), (dir / "sprites.txt").string());
     }
     return atlas;
 }

@@ -15,6 +15,8 @@ struct LaunchOptions {
     long frames = -1;
     /// Folder of the store and the analytics log; empty for the user's data folder.
     std::string dataDir;
+    /// Folder of the game's data (settings, models, sounds, pictures); empty to find it beside the binary.
+    std::string assetsDir;
     /// Folder of the authored settings files; empty for the game's own.
     std::string settingsDir;
     /// Seed of the game's random generator.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
@@ -174,6 +175,20 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
 #ifdef __EMSCRIPTEN__
     BrowserGame::Install();
 #endif
+    if (!options.assetsDir.empty()) {
+        if (!engine::AssetFolder::Holds(options.assetsDir)) {
+            err << "--assets-dir: " << options.assetsDir
+                << " holds no game data (no settings folder)\nRun with --help for more information.\n";
+            return 2;
+        }
+        engine::AssetFolder::SetRoot(options.assetsDir);
+    }
+    if (!engine::AssetFolder::Holds(engine::AssetFolder::Root())) {
+        err << "grumbo: cannot find the game's data beside the binary (../share/grumbo) or in its source "
+               "tree; "
+               "name its folder with --assets-dir\n";
+        return 1;
+    }
     if (options.gallery) return RunGallery(options, err);
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()

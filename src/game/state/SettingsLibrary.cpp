@@ -1,11 +1,12 @@
 #include "game/state/SettingsLibrary.h"
 
+#include "engine/core/AssetFolder.h"
 #include "game/state/SettingsLoader.h"
 
 namespace Tavrin {
 
 std::filesystem::path SettingsLibrary::DefaultFolder() {
-    return std::filesystem::path(GRUMBO_ASSETS_DIR) / "settings";
+    return engine::AssetFolder::Root() / "settings";
 }
 
 SettingsLibrary SettingsLibrary::Load(const std::filesystem::path& folder) {

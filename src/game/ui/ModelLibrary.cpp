@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -118,7 +119,7 @@ ModelLibrary& ModelLibrary::Instance() {
     static ModelLibrary library = [] {
         ModelLibrary lib;
         std::string error;
-        if (!lib.Load(GRUMBO_ASSETS_DIR, error)) engine::Log::Error("models: ", error);
+        if (!lib.Load(engine::AssetFolder::Root().string(), error)) engine::Log::Error("models: ", error);
         return lib;
     }();
     return library;

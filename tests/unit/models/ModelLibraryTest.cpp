@@ -18,7 +18,7 @@ const Tavrin::ModelLibrary& Library() {
     static Tavrin::ModelLibrary lib = [] {
         Tavrin::ModelLibrary l;
         std::string error;
-        EXPECT_TRUE(l.Load(GRUMBO_ASSETS_DIR, error)) << error;
+        EXPECT_TRUE(l.Load(GRUMBO_SOURCE_DIR "/assets", error)) << error;
         return l;
     }();
     return lib;
@@ -116,7 +116,7 @@ TEST_F(ModelLibraryTest, MalformedDescriptionsNameTheFile) {
     fs::remove_all(dir);
     fs::create_directories(dir / "models");
     fs::create_directories(dir / "environments");
-    fs::copy(fs::path(GRUMBO_ASSETS_DIR) / "models" / "objects.json", dir / "models" / "objects.json");
+    fs::copy(fs::path(GRUMBO_SOURCE_DIR "/assets") / "models" / "objects.json", dir / "models" / "objects.json");
     struct Case {
         const char* levels;
         const char* complaint;
