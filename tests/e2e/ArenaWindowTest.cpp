@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "game/ui/ModelLibrary.h"
 
 #include "FreshStart.h"
+#include "Picture.h"
 #include "ReadFile.h"
 
 namespace {
@@ -28,41 +28,9 @@ struct Result {
     std::string err;
 };
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-        if (!data) return false;
-        rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    glm::vec3 At(glm::vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
-                  y = std::clamp(static_cast<int>(p.y), 0, h - 1);
-        const unsigned char* px =
-            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-        return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-    }
-    // A point of the 9:16 picture (0..1 from the top left), letterboxed in the drawable as the renderer does.
-    glm::vec2 Point(float u, float v) const {
-        const float vw = std::min(static_cast<float>(w), static_cast<float>(h) * 9.0f / 16.0f);
-        const float vh = vw * 16.0f / 9.0f;
-        return {(static_cast<float>(w) - vw) / 2.0f + u * vw, (static_cast<float>(h) - vh) / 2.0f + v * vh};
-    }
-};
-
-// Flat shading scales a colour by the light on its face: a pixel shows a colour when it is some shade of it.
-bool ShadeOf(glm::vec3 pixel, glm::vec4 color) {
-    const glm::vec3 c(color);
-    const float k = glm::dot(pixel, c) / glm::max(glm::dot(c, c), 1e-4f);
-    return k > 0.45f && k < 1.35f && glm::length(pixel - k * c) < 0.07f;
-}
-
+using e2e::Picture;
 using e2e::ReadFile;
+using e2e::ShadeOf;
 
 long Figure(const std::string& text, const std::string& label) {
     const size_t at = text.find(label);

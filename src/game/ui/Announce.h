@@ -26,7 +26,7 @@ class Announce : public engine::Component {
     static constexpr float kSlideSeconds = 0.25f;
 
     static constexpr glm::vec4 kLineColor{0.f, 0.f, 0.f, 0.45f};
-    static constexpr glm::vec4 kUserLineColor{0.75f, 0.45f, 0.f, 0.7f};
+    static constexpr glm::vec4 kUserLineColor{0.08f, 0.3f, 0.72f, 0.8f};
 
     engine::Text* labelTxt = nullptr;
     engine::Image* background = nullptr;

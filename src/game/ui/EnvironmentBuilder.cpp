@@ -165,12 +165,14 @@ EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
 
     const auto& patches = d.at("patches");
     const auto& patchColors = patches.at("colors");
-    const float patchRadius = d.value("patchRadius", 45.0f);
+    // Patches stay on the smallest island the ring ever lays out.
+    const float patchRadius = d.value("patchRadius", 28.0f);
     for (int i = 0; i < patches.value("count", 0); ++i) {
         const float r = patchRadius * std::sqrt(dice.Unit()), a = dice.Range(0.0f, 6.283f);
         const float size = dice.Range(patches.value("minSize", 1.0f), patches.value("maxSize", 3.0f));
         const glm::vec4 c =
             ModelJson::Color(patchColors.at(static_cast<size_t>(i) % patchColors.size()).get<std::string>());
+        if (static_cast<size_t>(i) < patchColors.size()) look.patchColors.push_back(c);
         // Just above the ground disc and below the ring's overlay.
         props.Add({.shape = PrimitiveShape::Disc,
                    .center = {std::sin(a) * r, 0.004f, std::cos(a) * r},

@@ -46,6 +46,7 @@ inline constexpr int kGroundSides = 120;
 struct EnvironmentLook {
     std::string name;
     glm::vec4 ground{1.0f}, background{1.0f}, overlay{1.0f}, ring{1.0f};
+    std::vector<glm::vec4> patchColors;        ///< the patches that dapple the ground
     std::shared_ptr<engine::Mesh> groundMesh;  ///< a disc 1 unit across: the ring scales its object
     std::shared_ptr<engine::Mesh> propsMesh;   ///< the sea, patches, islets and props, in world units
     int propCount = 0;
