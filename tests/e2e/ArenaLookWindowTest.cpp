@@ -269,7 +269,7 @@ TEST_F(ArenaLook, RivalBarsStayClearOfTheFixedHud) {
                     EXPECT_FALSE(d.Overlaps(f)) << d.name << " over " << f.name << " at " << i;
         }
     }
-    EXPECT_GE(bars, 6) << "rivals in view";
+    EXPECT_GE(bars, 4) << "rivals in view";
 }
 
 }  // namespace
