@@ -33,6 +33,8 @@ class Transform {
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     /// Moves to the front of its parent's children (drawn first, beneath its siblings).
     void SetAsFirstSibling();
+    /// Drawn over its siblings: the last child of its parent.
+    void SetAsLastSibling();
 
     glm::vec3 localPosition{0.f};
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class PointerPhase { Down, Move, Up };
+/// Scroll is a turn of the mouse wheel over a point; it presses nothing.
+enum class PointerPhase { Down, Move, Up, Scroll };
 
 /// One press, drag step or release of the mouse or a finger.
 struct PointerEvent {
@@ -19,6 +20,8 @@ struct PointerEvent {
     /// Reference canvas pixels (1080 x 1920, y down) through the letterboxed viewport; may lie outside the
     /// canvas.
     glm::vec2 canvas{0.0f};
+    /// Wheel notches of a Scroll: positive turns away from the user (towards the top of a list).
+    float scroll = 0.0f;
 };
 
 /// The queue between the window (or a bot, or a test) and the interface: producers push, the interface pops
@@ -31,7 +34,7 @@ class PointerInput {
         State& s = state();
         s.canvas = event.canvas;
         s.window = event.window;
-        s.down = event.phase != PointerPhase::Up;
+        if (event.phase != PointerPhase::Scroll) s.down = event.phase != PointerPhase::Up;
     }
     /// Takes the oldest event; false when none is waiting.
     static bool Poll(PointerEvent& out) {

@@ -86,6 +86,16 @@ void SdlWindow::HandlePointer(const SDL_Event& event) {
             out.phase = PointerPhase::Move;
             out.window = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            out.phase = PointerPhase::Scroll;
+            out.window = {static_cast<float>(x), static_cast<float>(y)};
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            out.scroll = static_cast<float>(notches);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:

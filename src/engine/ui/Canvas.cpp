@@ -149,12 +149,15 @@ void Canvas::Update() {
     while (PointerInput::Poll(e)) HandlePointer(e);
 }
 
-Canvas::Found Canvas::FindHandler(GameObject* from, bool wantsDrag) {
+Canvas::Found Canvas::FindHandler(GameObject* from, Want want) {
     for (GameObject* o = from; o;
          o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         for (const auto& c : o->components()) {
             auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (h && c->isActiveAndEnabled() && (!wantsDrag || h->wantsDrag())) return {h, c.get()};
+            if (!h || !c->isActiveAndEnabled()) continue;
+            if (want == Want::Press || (want == Want::Drag && h->wantsDrag()) ||
+                (want == Want::Scroll && h->wantsScroll()))
+                return {h, c.get()};
         }
     }
     return {};
@@ -166,8 +169,20 @@ bool Canvas::Alive(const Found& f) const {
 
 void Canvas::HandlePointer(const PointerEvent& e) {
     const int id = static_cast<int>(e.pointerId);
-    if (pressed_ && id != data_.pointerId) return;  // one pointer at a time: others wait for its release
+    // One pointer at a time: others wait for its release. A wheel turn presses nothing and always goes through.
+    if (pressed_ && id != data_.pointerId && e.phase != PointerPhase::Scroll) return;
     switch (e.phase) {
+        case PointerPhase::Scroll: {
+            RaycastAll(e.canvas, hits_);
+            const Found wheel = FindHandler(hits_.empty() ? nullptr : hits_.front().gameObject, Want::Scroll);
+            if (!Alive(wheel)) return;
+            PointerEventData over;
+            over.pointerId = id;
+            over.position = over.pressPosition = e.canvas;
+            over.canvas = this;
+            wheel.handler->OnScroll(over, e.scroll);
+            break;
+        }
         case PointerPhase::Down: {
             if (pressed_) {
                 // The release of the last press was lost (the window lost the mouse): end it where it was.
@@ -184,8 +199,8 @@ void Canvas::HandlePointer(const PointerEvent& e) {
             data_.position = data_.pressPosition = e.canvas;
             data_.canvas = this;
             data_.pressObject = hits_.empty() ? nullptr : hits_.front().gameObject;
-            press_ = FindHandler(data_.pressObject, false);
-            drag_ = FindHandler(data_.pressObject, true);
+            press_ = FindHandler(data_.pressObject, Want::Press);
+            drag_ = FindHandler(data_.pressObject, Want::Drag);
             if (Alive(press_)) press_.handler->OnPointerDown(data_);
             for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnPointerDown(data_);
             break;
@@ -217,7 +232,7 @@ void Canvas::HandlePointer(const PointerEvent& e) {
             if (dragTaken_ && Alive(drag_)) drag_.handler->OnEndDrag(data_);
             if (!dragTaken_ && Alive(press_)) {
                 RaycastAll(e.canvas, hits_);
-                const Found over = FindHandler(hits_.empty() ? nullptr : hits_.front().gameObject, false);
+                const Found over = FindHandler(hits_.empty() ? nullptr : hits_.front().gameObject, Want::Press);
                 if (over.handler == press_.handler) press_.handler->OnPointerClick(data_);
             }
             for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnPointerUp(data_);

@@ -87,7 +87,8 @@ class Canvas : public Component {
         float alpha;  // of the canvas groups above
         bool hits;    // no canvas group above keeps it out of hit tests
     };
-    static Found FindHandler(GameObject* from, bool wantsDrag);
+    enum class Want { Press, Drag, Scroll };
+    static Found FindHandler(GameObject* from, Want want);
     void Collect(Transform& t, const UiRect* clip, float alpha, bool hits, std::vector<Drawn>& out) const;
     bool Alive(const Found& f) const;
 

@@ -36,6 +36,10 @@ class PointerHandler {
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    /// A turn of the mouse wheel over it: the first handler upwards from the object under the pointer that
+    /// wants it gets the notches (positive away from the user).
+    virtual bool wantsScroll() const { return false; }
+    virtual void OnScroll(const PointerEventData&, float /*notches*/) {}
 };
 
 /// Hears every press, move and release on a canvas, wherever it lands (a board that drags cards about).

@@ -123,6 +123,19 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
     if (!inertia) velocity_ = glm::vec2(0.f);
 }
 
+void ScrollRect::OnScroll(const PointerEventData&, float notches) {
+    if (!content || dragging_) return;
+    // Turning the wheel away from the user brings the top of the list back into view: the content goes down.
+    glm::vec2 delta = ToContentParent({0.f, notches * wheelStep});
+    if (!vertical) delta = ToContentParent({-notches * wheelStep, 0.f});
+    if (!horizontal) delta.x = 0.f;
+    if (!vertical) delta.y = 0.f;
+    velocity_ = glm::vec2(0.f);
+    content->SetAnchoredPosition(content->anchoredPosition() + delta);
+    Clamp();
+    lastPosition_ = content->anchoredPosition();
+}
+
 void ScrollRect::LateUpdate() {
     if (!content) return;
     const float dt = Time::deltaTime;

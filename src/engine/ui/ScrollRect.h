@@ -22,6 +22,8 @@ class ScrollRect : public Component, public PointerHandler {
     bool inertia = true;
     /// Share of the glide speed kept after one second.
     float decelerationRate = 0.135f;
+    /// Canvas pixels one notch of the mouse wheel moves the content.
+    float wheelStep = 120.f;
 
     /// 0 at the bottom, 1 at the top of the scroll range (1 when nothing scrolls).
     float verticalNormalizedPosition() const;
@@ -35,6 +37,9 @@ class ScrollRect : public Component, public PointerHandler {
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+    bool wantsScroll() const override { return true; }
+    /// Moves the content by whole wheel steps at once, within the limits; a glide under way stops.
+    void OnScroll(const PointerEventData& e, float notches) override;
     void LateUpdate() override;
 
   private:

@@ -59,6 +59,7 @@ constexpr Syntax kSyntax[] = {
     {"drag", ScriptCommand::Kind::Drag, "drag X Y"},
     {"release", ScriptCommand::Kind::Release, "release X Y"},
     {"drag-object", ScriptCommand::Kind::DragObject, "drag-object FROM TO"},
+    {"scroll", ScriptCommand::Kind::Scroll, "scroll X Y NOTCHES"},
     {"joystick", ScriptCommand::Kind::Joystick, "joystick DX DY SECONDS"},
     {"wait", ScriptCommand::Kind::Wait, "wait SECONDS"},
     {"frames", ScriptCommand::Kind::Frames, "frames N"},
@@ -123,6 +124,10 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
         case Kind::Drag:
         case Kind::Release:
             ok = args.size() == 2 && ToFloat(args[0], c.point.x) && ToFloat(args[1], c.point.y);
+            break;
+        case Kind::Scroll:
+            ok = args.size() == 3 && ToFloat(args[0], c.point.x) && ToFloat(args[1], c.point.y) &&
+                 ToFloat(args[2], c.notches);
             break;
         case Kind::Joystick:
             ok = args.size() == 3 && ToFloat(args[0], c.point.x) && ToFloat(args[1], c.point.y) &&

@@ -17,6 +17,7 @@ struct ScriptCommand {
         Drag,
         Release,
         DragObject,
+        Scroll,
         Joystick,
         Wait,
         Frames,
@@ -40,6 +41,8 @@ struct ScriptCommand {
     std::string text;
     /// Canvas pixels (press, drag, release) or the stick's axes, up positive (joystick).
     glm::vec2 point{0.f};
+    /// Wheel notches of a scroll, positive away from the user.
+    float notches = 0.f;
     /// Seconds of a wait, a joystick hold or a clock move.
     float seconds = 0.f;
     long frames = 0;

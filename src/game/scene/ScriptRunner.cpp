@@ -258,6 +258,10 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
         case Kind::Release:
             Push(engine::PointerPhase::Up, c.point);
             return false;
+        case Kind::Scroll:
+            engine::PointerInput::Push(
+                {.phase = engine::PointerPhase::Scroll, .window = c.point, .canvas = c.point, .scroll = c.notches});
+            return false;
         case Kind::Joystick: {
             // A full deflection is the stick's handle range away from the press, screen y down.
             float reach = 120.f;

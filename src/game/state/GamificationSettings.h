@@ -15,6 +15,8 @@ struct GamificationSettings {
     std::vector<std::string> hints;
     /// Arena environments the game offers (the first is free, the others sold in the medal shop).
     int environmentCount = 1;
+    /// The privacy policy page the Settings pop-up opens (an http or https address).
+    std::string privacyPolicyUrl;
 };
 
 }  // namespace Tavrin

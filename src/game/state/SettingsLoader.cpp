@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/UrlOpener.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsField.h"
 
@@ -300,6 +301,9 @@ GamificationSettings SettingsLoader::ReadGamificationSettings(const std::string&
     if (s.nicknames.empty()) f["nicknames"].Fail("expected at least one nickname");
     for (const SettingsField& item : f["hints"].Elements(1, kMaxHints)) s.hints.push_back(item.String(1024));
     s.environmentCount = f["environmentCount"].Int(1, kMaxCount);
+    s.privacyPolicyUrl = f["privacyPolicyUrl"].String(2048);
+    if (!engine::UrlOpener::IsWebAddress(s.privacyPolicyUrl))
+        f["privacyPolicyUrl"].Fail("expected an http or https address without blanks");
     return s;
 }
 

@@ -89,12 +89,14 @@ void PopUp::OpeningStep() {
     } else if (type == PopUpType::End) {
         OpenEnd();
     }
+    OnOpening();
     EventManager::Instance->SendAnalyticsEvent(AnalyticsType::UIActions, "OpenPopUp", PopUpTypeName(type), 0);
 }
 
 void PopUp::ClosingStep() {
     // A marker left running (the gold taken without a video) must not keep stepping behind a hidden pop-up.
     if (type == PopUpType::End) engine::Tweener::For(scene()).Cancel(kMarkerTween);
+    OnClosing();
 }
 
 void PopUp::SwitchButtonInteraction(const std::vector<engine::Button*>& buttons, bool state) {
@@ -104,7 +106,9 @@ void PopUp::SwitchButtonInteraction(const std::vector<engine::Button*>& buttons,
 
 void PopUp::ButtonHandler(engine::Button& sender) {
     const std::string& name = sender.gameObject().name;
-    if (name == "CloseBtn" || name == "CloseBackgroundBtn") {
+    if (OnButton(sender)) {
+        // this kind of pop-up has acted on the tap itself
+    } else if (name == "CloseBtn" || name == "CloseBackgroundBtn") {
         Hide();
     } else if (name == "StartBattleBtn") {
         EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);

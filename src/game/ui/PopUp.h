@@ -109,6 +109,13 @@ class PopUp : public engine::AnimationEventHandler {
     /// The gold has been paid, plainly or multiplied.
     bool didCollectGold() const { return goldPasses_ > 0; }
 
+  protected:
+    /// The opening and closing work of one kind of pop-up between matches, run after the shared steps.
+    virtual void OnOpening() {}
+    virtual void OnClosing() {}
+    /// A tap on one of its buttons; true when the kind took the tap (a close button it keeps open).
+    virtual bool OnButton(engine::Button& /*sender*/) { return false; }
+
   private:
     void OpeningStep();
     void ClosingStep();

@@ -113,3 +113,35 @@ TEST_F(ScrolledControllerTest, ScrollToBringsTheRowAndItsGapToTheWindowTop) {
             << "row top sits the gap below the origin";
     }
 }
+
+TEST_F(ScrolledControllerTest, AFlingGlidesOnWithinTheLimitsAndTheWheelStepsTheList) {
+    window->gameObject().AddComponent<engine::Image>().color = {0, 0, 0, 0};  // takes touches between rows
+    screen->AdjustContentSize(20);                                              // 2050 high in an 800 window
+    auto send = [this](engine::PointerPhase phase, float y, float scroll = 0.f) {
+        canvas->HandlePointer({.phase = phase, .canvas = {540.f, y}, .scroll = scroll});
+        scene.Tick(1.0 / 60.0);
+    };
+    // A quick upward drag of 300 px over five frames, then the finger lets go.
+    send(engine::PointerPhase::Down, 1500.f);
+    for (int i = 1; i <= 5; ++i) send(engine::PointerPhase::Move, 1500.f - 60.f * static_cast<float>(i));
+    send(engine::PointerPhase::Up, 1200.f);
+    const float released = content->anchoredPosition().y;
+    EXPECT_NEAR(released, 300.f, 40.f) << "the list follows the finger";
+    for (int i = 0; i < 240; ++i) scene.Tick(1.0 / 60.0);
+    const float rest = content->anchoredPosition().y;
+    EXPECT_GT(rest, released + 100.f) << "the list glides on after the fling";
+    EXPECT_LE(rest, 1250.f + 1e-3f) << "and stops at its end at the latest";
+    EXPECT_EQ(screen->scrollRect->velocity(), glm::vec2(0.f)) << "the glide has ended";
+
+    content->SetAnchoredPosition({0.f, 500.f});
+    struct Case {
+        float notches;
+        float y;
+    };
+    // Towards the user scrolls down the list; away brings the top back; the ends hold.
+    for (const Case& c : {Case{-2.f, 740.f}, Case{1.f, 620.f}, Case{-50.f, 1250.f}, Case{50.f, 0.f}}) {
+        send(engine::PointerPhase::Scroll, 1300.f, c.notches);
+        EXPECT_NEAR(content->anchoredPosition().y, c.y, 1e-3f) << c.notches;
+    }
+    EXPECT_FALSE(canvas->isPointerDown()) << "a wheel turn presses nothing";
+}

@@ -214,6 +214,11 @@ TEST_F(SettingsLoaderTest, BrokenFileNamesFileAndField) {
         {"hints missing",
          [](const SettingsCopy& c) { c.Edit("gamification.json", [](json& j) { j.erase("hints"); }); },
          "gamification.json: hints: missing"},
+        {"privacy page that is not a web address",
+         [](const SettingsCopy& c) {
+             c.Edit("gamification.json", [](json& j) { j["privacyPolicyUrl"] = "file:///etc/passwd"; });
+         },
+         "gamification.json: privacyPolicyUrl: expected an http or https address"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "game/meta/AchievementType.h"
+#include "game/state/AchievementMeta.h"
+
+namespace engine {
+class AnimationPlayer;
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class AchievementController;
+struct Achievement;
+
+/// One achievement row: its picture and title, "任务 N" with the progress towards the level's target and
+/// the award. A claimable row lights up, bounces and opens its two claim buttons: claim, or claim twice
+/// after a rewarded video.
+class AchievementListItem : public engine::Component {
+  public:
+    /// The list the row is in; none for the row of the achievement complete pop-up.
+    AchievementController* controller = nullptr;
+    /// Pays a claim (achievement, from, multiplier); the list's collectors when unset.
+    std::function<void(Achievement&, glm::vec3, int)> collect;
+    /// Asks for the video that doubles the claim; the list's request when unset.
+    std::function<void(AchievementType)> requestVideo;
+    engine::Text* titleTxt = nullptr;
+    engine::Image* icon = nullptr;
+    engine::Image* earningIcon = nullptr;
+    engine::Text* earningTxt = nullptr;
+    engine::Text* missionTxt = nullptr;
+    engine::Text* targetTxt = nullptr;
+    engine::RectTransform* progressBar = nullptr;
+    engine::Image* barFill = nullptr;
+    float barWidth = 440.f;
+    /// [0] not claimable, [1] claimable.
+    std::array<engine::GameObject*, 2> backgrounds{};
+    engine::GameObject* buttonContainer = nullptr;
+    engine::Button* claimBtn = nullptr;
+    engine::Button* claimRVBtn = nullptr;
+    engine::AnimationPlayer* bounce = nullptr;
+    /// [0] gem awards, [1] card awards.
+    std::array<std::string, 2> barFillSprites{"bar_gem", "bar_card"};
+
+    static AchievementListItem& Create(engine::Scene& scene, engine::Transform* parent);
+
+    Achievement* achievement() const { return achievement_; }
+    /// Takes the achievement and its type's pictures and title.
+    void SetAchievement(Achievement* value);
+    void Refresh(bool refreshMeta);
+    /// Pays the award (twice after a video), moves the achievement to its next level and updates the list.
+    void ClaimHandler(bool isMultiplied);
+    void ButtonHandler(engine::Button& sender);
+
+  private:
+    Achievement* achievement_ = nullptr;
+    AchievementMeta meta_;
+    bool didRefresh_ = false;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Scene;
+class Text;
+class Transform;
+struct Sprite;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// One arena of the environment shop: its picture and name, its gem price while locked, and once bought a
+/// "选择" button that makes it the arena of the next matches ("已选择" on the selected one).
+class EnvironmentItem : public engine::Component {
+  public:
+    /// The stored states of an arena.
+    static constexpr int kLocked = 0;
+    static constexpr int kBought = 1;
+    static constexpr int kSelected = 2;
+
+    engine::Image* background = nullptr;
+    engine::Image* visual = nullptr;
+    engine::GameObject* selectionFrame = nullptr;
+    engine::GameObject* glow = nullptr;
+    engine::Button* purchaseButton = nullptr;
+    engine::Button* selectionBtn = nullptr;
+    engine::Text* titleTxt = nullptr;
+    engine::Text* priceTxt = nullptr;
+    engine::Text* selectionTxt = nullptr;
+
+    int index = 0;
+    int price = 0;
+    std::string title;
+
+    static EnvironmentItem& Create(engine::Scene& scene, engine::Transform* parent);
+
+    int state() const { return state_; }
+    void SetState(int value);
+    /// The arena's picture; its name, less the first 3 and the last 7 characters, is the title.
+    void SetSprite(const std::string& name, const engine::Sprite* sprite);
+    /// Locked: the purchase button is tappable only when the gems cover the price.
+    void Refresh();
+    void PurchaseHandler();
+    void SelectHandler();
+
+    void OnEnable() override;
+
+  private:
+    int state_ = kLocked;
+};
+
+}  // namespace Tavrin
