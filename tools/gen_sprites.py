@@ -325,6 +325,90 @@ def disc():
     return [(circle(C, C, 60), WHITE)]
 
 
+def moved(layers, dx=0.0, dy=0.0, scale=1.0):
+    """The layers of another picture, scaled about the cell centre and then shifted."""
+    def place(f):
+        return lambda x, y: f((x - C - dx) / scale + C, (y - C - dy) / scale + C) * scale
+    return [(place(f), colour) for f, colour in layers]
+
+
+def medallion(fill, edge):
+    return [
+        (circle(C, C + 4, 58), SHADOW),
+        (circle(C, C, 58), hexcolor(edge)),
+        (circle(C, C, 49), hexcolor(fill)),
+        (ring(C, C, 42, 3), hexcolor("#FFFFFF", 0.35)),
+    ]
+
+
+def chest(lid, body):
+    return [
+        (rbox(C, C + 24, 50, 26, 8), SHADOW),
+        (rbox(C, C + 18, 50, 26, 8), hexcolor(body)),
+        (rbox(C, C - 14, 50, 14, 10), hexcolor(lid)),
+        (rbox(C, C + 4, 54, 4, 2), hexcolor("#6B3B12")),
+        (rbox(C, C + 6, 8, 10, 3), hexcolor("#FFD23F")),
+    ]
+
+
+def clock(face):
+    return [
+        (circle(C, C, 30), hexcolor("#FFFFFF")),
+        (ring(C, C, 28, 6), hexcolor(face)),
+        (rbox(C, C - 9, 3, 12, 2), hexcolor("#2E333D")),
+        (rbox(C + 7, C, 10, 3, 2), hexcolor("#2E333D")),
+    ]
+
+
+def crossed_swords():
+    blade1 = [(C - 40, C - 44), (C - 30, C - 48), (C + 40, C + 28), (C + 30, C + 32)]
+    blade2 = [(C + 40, C - 44), (C + 30, C - 48), (C - 40, C + 28), (C - 30, C + 32)]
+    return [
+        (polygon(blade1), hexcolor("#E3E8EF")),
+        (polygon(blade2), hexcolor("#FFFFFF")),
+        (rbox(C + 34, C + 34, 10, 10, 4), hexcolor("#8A5A2B")),
+        (rbox(C - 34, C + 34, 10, 10, 4), hexcolor("#8A5A2B")),
+    ]
+
+
+def drumstick():
+    return [
+        (circle(C - 8, C - 8, 30), hexcolor("#C8772E")),
+        (circle(C - 14, C - 14, 18), hexcolor("#E39A50")),
+        (rbox(C + 20, C + 20, 8, 18, 4), hexcolor("#FFF3DC")),
+        (circle(C + 30, C + 36, 9), hexcolor("#FFF3DC")),
+        (circle(C + 38, C + 28, 9), hexcolor("#FFF3DC")),
+    ]
+
+
+def up_arrow(colour):
+    return [(polygon([(C, C - 48), (C + 38, C - 6), (C + 14, C - 6), (C + 14, C + 44), (C - 14, C + 44),
+                      (C - 14, C - 6), (C - 38, C - 6)]), hexcolor(colour))]
+
+
+def flag():
+    return [
+        (rbox(C - 26, C + 4, 5, 48, 2), hexcolor("#FFFFFF")),
+        (polygon([(C - 22, C - 44), (C + 36, C - 30), (C - 22, C - 12)]), hexcolor("#F0344A")),
+    ]
+
+
+def globe():
+    return [
+        (circle(C, C, 44), hexcolor("#3FA9F5")),
+        (polygon([(C - 30, C - 24), (C - 4, C - 34), (C + 4, C - 10), (C - 20, C + 6)]), hexcolor("#4CD964")),
+        (polygon([(C + 10, C + 10), (C + 36, C + 4), (C + 24, C + 32)]), hexcolor("#4CD964")),
+        (ring(C, C, 44, 4), hexcolor("#FFFFFF", 0.6)),
+    ]
+
+
+def layered(*pictures):
+    out = []
+    for p in pictures:
+        out += p
+    return out
+
+
 def outline_ring():
     return [(ring(C, C, 56, 8), WHITE)]
 
@@ -437,6 +521,28 @@ SPRITES = [
     ("swords", 128, swords(), None),
     ("level_up", 128, level_up(), None),
     ("food", 128, food(), None),
+    # Achievements: one medallion colour and emblem per kind.
+    ("Achievement_Collection", 128, layered(medallion("#FFB020", "#C27400"), moved(drumstick(), 0, 0, 0.8)), None),
+    ("Achievement_Eliminate", 128, layered(medallion("#F0344A", "#A81C2E"), moved(crossed_swords(), 0, 0, 0.8)), None),
+    ("Achievement_MatchUpgrade", 128, layered(medallion("#4CD964", "#2B9A44"), moved(up_arrow("#FFFFFF"), 0, 0, 0.8)), None),
+    ("Achievement_Bonus", 128, layered(medallion("#3FA9F5", "#1B6FB8"), moved(speed(), 0, 0, 0.75)), None),
+    ("Achievement_MatchCount", 128, layered(medallion("#9B59F0", "#6A2FB8"), moved(flag(), 4, 0, 0.9)), None),
+    ("Achievement_CompleteLeague", 128, layered(medallion("#2E3A52", "#FFC83D"), moved(trophy(), 0, 2, 0.8)), None),
+    ("Achievement_UpgradeCharacter", 128, layered(medallion("#FF6FB1", "#C23A7E"), moved(card(), 0, 0, 0.85)), None),
+    ("Icon_Card", 128, card(), None),
+    ("Icon_Gem", 128, gem("#FFFFFF", "#D45CF5", "#8E2BB8"), None),
+    ("bar_gem", 96, [(rbox(48, 48, 46, 46, 20), hexcolor("#E25CF0"))], (24, 24, 24, 24)),
+    ("bar_card", 96, [(rbox(48, 48, 46, 46, 20), hexcolor("#4EA8F5"))], (24, 24, 24, 24)),
+    # Daily rewards: what the day gives, a clock on the boosters that last.
+    ("DailyReward_CharacterCard", 128, layered(moved(card(), -14, 6, 0.8), moved(card(), 14, -4, 0.9)), None),
+    ("DailyReward_GoldChest", 128, layered(moved(coin("#FFD23F", "#C98A00", "#FFF3B0"), 0, -30, 0.5), chest("#C8772E", "#8A4F1C")), None),
+    ("DailyReward_GemChest", 128, layered(moved(gem("#FFFFFF", "#D45CF5", "#8E2BB8"), 0, -30, 0.5), chest("#6A7BE0", "#3A4AA8")), None),
+    ("DailyReward_MatchGemEarnings", 128, layered(moved(gem("#FFFFFF", "#D45CF5", "#8E2BB8"), -8, -6, 0.85), moved(crossed_swords(), 30, 30, 0.45)), None),
+    ("DailyReward_MergeGemEarnings", 128, layered(moved(gem("#FFFFFF", "#D45CF5", "#8E2BB8"), -8, -6, 0.85), moved(card(), 32, 28, 0.5)), None),
+    ("DailyReward_BonusDuration", 128, layered(moved(gift(), -10, -6, 0.85), moved(clock("#FFB020"), 30, 30, 0.8)), None),
+    ("DailyReward_SpeedBoostDuration", 128, layered(moved(speed(), -10, -6, 0.85), moved(clock("#4CD964"), 30, 30, 0.8)), None),
+    ("DailyReward_ShieldDuration", 128, layered(moved(shield(), -10, -6, 0.85), moved(clock("#3FA9F5"), 30, 30, 0.8)), None),
+    ("DailyReward_SpecialEnvironment", 128, globe(), None),
 ]
 
 

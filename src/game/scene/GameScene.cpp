@@ -37,6 +37,7 @@
 #include "game/ui/NotificationToast.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/RatingDialog.h"
+#include "game/ui/ScreensBuilder.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StartPopUp.h"
 #include "game/ui/UIController.h"
@@ -151,6 +152,9 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
             gems.Collect(earning, canvasSpace.TransformPoint({at.x, at.y, 0.f}));
         };
     }
+    // The screens between matches open over the board and under the header.
+    parts.screens = ScreensBuilder::Build(scene, &popUps.transform(), &board.transform(), ui, parts.hud.miniMap,
+                                          driver.environmentTemplates);
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/HudBuilder.h"
+#include "game/ui/ScreensBuilder.h"
 
 namespace engine {
 class Canvas;
@@ -38,6 +39,8 @@ struct GameSceneParts {
     MergeManager* mergeManager = nullptr;
     /// The in-match HUD and its listeners.
     HudParts hud;
+    /// The screens and pop-ups between matches.
+    ScreenParts screens;
 };
 
 /// Builds the whole game scene: the bus first (creating it replaces every channel), then the central game

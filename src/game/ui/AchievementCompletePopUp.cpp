@@ -29,8 +29,10 @@ AchievementCompletePopUp& AchievementCompletePopUp::Build(engine::Scene& scene, 
         Gamification* g = Gamification::Instance;
         if (!g) return;
         const Award award = g->ClaimAchievement(achievement.type, multiplier);
-        AwardPayOut::Pay(award.currency == Currency::Card ? popUp.cardCollector : popUp.gemCollector, award, from,
-                         GameEventType::HideAchievementsPopUp);
+        // Cards land in the deck header, which then closes the pop-up too; gems only close it.
+        const bool cards = award.currency == Currency::Card;
+        AwardPayOut::Pay(cards ? popUp.cardCollector : popUp.gemCollector, award, from,
+                         cards ? GameEventType::RefreshCardDeck : GameEventType::HideAchievementsPopUp);
     };
     item.requestVideo = [](AchievementType) {
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::AchievementClaim);
@@ -42,7 +44,8 @@ AchievementCompletePopUp& AchievementCompletePopUp::Build(engine::Scene& scene, 
 void AchievementCompletePopUp::OnOpening() {
     EventManager::Instance->SendEvent(GameEventType::HideGameMenu);
     if (!listening_) {
-        EventManager::adEvent->AddListener(this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
+        EventManager::adEvent->AddListener(
+            this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
         listening_ = true;
     }
     Gamification* g = Gamification::Instance;

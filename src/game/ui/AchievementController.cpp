@@ -17,12 +17,15 @@ namespace Tavrin {
 AchievementController& AchievementController::Build(engine::Scene& scene, engine::Transform* canvas) {
     engine::Scene::Batch batch(scene);
     engine::RectTransform& root = ScreenKit::Root(scene, "AchievementController", canvas, false);
-    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, "成就");
+    engine::RectTransform& panel =
+        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, "成就");
     AchievementController& screen = root.gameObject().AddComponent<AchievementController>();
-    engine::ScrollRect& list = ScreenKit::List(
-        scene, &panel.transform(),
-        {.size = {960.f, 1370.f}, .position = {0.f, 30.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
-         .pivot = {0.5f, 0.f}});
+    engine::ScrollRect& list = ScreenKit::List(scene, &panel.transform(),
+                                               {.size = {960.f, 1370.f},
+                                                .position = {0.f, 30.f},
+                                                .anchorMin = {0.5f, 0.f},
+                                                .anchorMax = {0.5f, 0.f},
+                                                .pivot = {0.5f, 0.f}});
     screen.scrollRect = &list;
     screen.itemContainer = list.content;
     screen.itemHeight = 206.f;
@@ -55,7 +58,8 @@ void AchievementController::Start() {
 
 void AchievementController::OnEnable() {
     if (!listening_) {
-        EventManager::adEvent->AddListener(this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
+        EventManager::adEvent->AddListener(
+            this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
         listening_ = true;
     }
     if (!didBuild_) return;
@@ -81,16 +85,18 @@ void AchievementController::Refresh() {
 
 void AchievementController::Sort() {
     // Equal progress keeps no particular order; a stable sort keeps the list from shuffling between opens.
-    std::stable_sort(items.begin(), items.end(), [](const AchievementListItem* a, const AchievementListItem* b) {
-        return a->achievement()->progress() > b->achievement()->progress();
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const AchievementListItem* a, const AchievementListItem* b) {
+                         return a->achievement()->progress() > b->achievement()->progress();
+                     });
     UpdateContentHeight();
 }
 
 void AchievementController::UpdateContentHeight() {
     float offset = verticalPadding.empty() ? 0.f : verticalPadding[0];
     for (AchievementListItem* item : items) {
-        if (auto* rt = item->gameObject().GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({0.f, -offset});
+        if (auto* rt = item->gameObject().GetComponent<engine::RectTransform>())
+            rt->SetAnchoredPosition({0.f, -offset});
         offset += item->achievement()->canClaim() ? expandedItemHeight : itemHeight;
     }
     SetContentHeight(offset);
@@ -100,7 +106,10 @@ void AchievementController::CollectAchievementAward(Achievement& achievement, gl
     Gamification* g = Gamification::Instance;
     if (!g) return;
     const Award award = g->ClaimAchievement(achievement.type, multiplier);
-    AwardPayOut::Pay(award.currency == Currency::Card ? cardCollector : gemCollector, award, pos);
+    const bool cards = award.currency == Currency::Card;
+    AwardPayOut::Pay(cards ? cardCollector : gemCollector, award, pos);
+    // The deck header and the board's claim button catch up with the cards at once.
+    if (cards) EventManager::Instance->SendEvent(UIRefreshType::RefreshCardDeck);
 }
 
 void AchievementController::RequestVideoClaim(AchievementType type) {

@@ -21,7 +21,11 @@ namespace {
 constexpr float kRowWidth = 940.f;
 
 engine::RectDef TopLeft(glm::vec2 size, glm::vec2 position) {
-    return {.size = size, .position = position, .anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 0.5f}};
+    return {.size = size,
+            .position = position,
+            .anchorMin = {0.f, 1.f},
+            .anchorMax = {0.f, 1.f},
+            .pivot = {0.f, 0.5f}};
 }
 
 }  // namespace
@@ -48,13 +52,15 @@ AchievementListItem& AchievementListItem::Create(engine::Scene& scene, engine::T
                                                  .raycastTarget = false})
                                .gameObject();
     Widgets::CreateImage(scene, "IconBackground", row,
-                         {.rect = TopLeft({150.f, 150.f}, {20.f, -95.f}), .sprite = "circle",
-                          .color = {1.f, 1.f, 1.f, 0.14f}, .raycastTarget = false});
+                         {.rect = TopLeft({150.f, 150.f}, {20.f, -95.f}),
+                          .sprite = "circle",
+                          .color = {1.f, 1.f, 1.f, 0.14f},
+                          .raycastTarget = false});
     item.icon = &ScreenKit::Icon(scene, "Icon", row, TopLeft({136.f, 136.f}, {27.f, -95.f}), "");
-    item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", row, TopLeft({520.f, 60.f}, {190.f, -42.f}), "", 46.f,
-                                      glm::vec4(1.f), engine::TextAlign::MiddleLeft);
-    item.missionTxt = &ScreenKit::Label(scene, "MissionTxt", row, TopLeft({520.f, 50.f}, {190.f, -94.f}), "", 34.f,
-                                        ScreenKit::kMuted, engine::TextAlign::MiddleLeft);
+    item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", row, TopLeft({520.f, 60.f}, {190.f, -42.f}), "",
+                                      46.f, glm::vec4(1.f), engine::TextAlign::MiddleLeft);
+    item.missionTxt = &ScreenKit::Label(scene, "MissionTxt", row, TopLeft({520.f, 50.f}, {190.f, -94.f}), "",
+                                        34.f, ScreenKit::kMuted, engine::TextAlign::MiddleLeft);
     engine::Image& bar = Widgets::CreateImage(scene, "ProgressBar", row,
                                               {.rect = TopLeft({item.barWidth, 40.f}, {190.f, -148.f}),
                                                .sprite = "bar",
@@ -62,16 +68,20 @@ AchievementListItem& AchievementListItem::Create(engine::Scene& scene, engine::T
                                                .type = engine::ImageType::Sliced,
                                                .raycastTarget = false});
     item.barFill = &Widgets::CreateImage(scene, "Fill", &bar.transform(),
-                                         {.rect = {.size = {0.f, 40.f}, .anchorMin = {0.f, 0.5f},
-                                                   .anchorMax = {0.f, 0.5f}, .pivot = {0.f, 0.5f}},
+                                         {.rect = {.size = {0.f, 40.f},
+                                                   .anchorMin = {0.f, 0.5f},
+                                                   .anchorMax = {0.f, 0.5f},
+                                                   .pivot = {0.f, 0.5f}},
                                           .sprite = "bar",
                                           .type = engine::ImageType::Sliced,
                                           .raycastTarget = false});
     item.progressBar = item.barFill->rectTransform();
-    item.targetTxt = &ScreenKit::Label(scene, "TargetTxt", &bar.transform(), engine::RectDef::Stretch(), "", 30.f);
-    item.earningIcon = &ScreenKit::Icon(scene, "EarningIcon", row, TopLeft({100.f, 100.f}, {700.f, -80.f}), "");
-    item.earningTxt = &ScreenKit::Label(scene, "EarningTxt", row, TopLeft({200.f, 60.f}, {700.f, -150.f}), "", 42.f,
-                                        ScreenKit::kGold);
+    item.targetTxt =
+        &ScreenKit::Label(scene, "TargetTxt", &bar.transform(), engine::RectDef::Stretch(), "", 30.f);
+    item.earningIcon =
+        &ScreenKit::Icon(scene, "EarningIcon", row, TopLeft({100.f, 100.f}, {700.f, -80.f}), "");
+    item.earningTxt = &ScreenKit::Label(scene, "EarningTxt", row, TopLeft({200.f, 60.f}, {700.f, -150.f}), "",
+                                        42.f, ScreenKit::kGold);
     item.earningTxt->rectTransform()->SetSizeDelta({100.f, 60.f});
 
     engine::RectTransform& buttons =
@@ -79,10 +89,11 @@ AchievementListItem& AchievementListItem::Create(engine::Scene& scene, engine::T
     item.buttonContainer = &buttons.gameObject();
     item.claimBtn = &ScreenKit::Button(scene, "ClaimBtn", &buttons.transform(),
                                        {.size = {380.f, 100.f}, .position = {-210.f, 0.f}}, "领取");
-    item.claimRVBtn = &ScreenKit::Button(scene, "ClaimRVBtn", &buttons.transform(),
-                                         {.size = {380.f, 100.f}, .position = {210.f, 0.f}}, "   领取 x2", "btn_orange");
-    ScreenKit::Icon(scene, "Video", &item.claimRVBtn->transform(), {.size = {70.f, 70.f}, .position = {-120.f, 0.f}},
-                    "video");
+    item.claimRVBtn =
+        &ScreenKit::Button(scene, "ClaimRVBtn", &buttons.transform(),
+                           {.size = {380.f, 100.f}, .position = {210.f, 0.f}}, "   领取 x2", "btn_orange");
+    ScreenKit::Icon(scene, "Video", &item.claimRVBtn->transform(),
+                    {.size = {70.f, 70.f}, .position = {-120.f, 0.f}}, "video");
     item.bounce = &ScreenKit::AddBounce(item.claimBtn->gameObject());
     for (engine::Button* b : {item.claimBtn, item.claimRVBtn})
         b->AddListener([&item](engine::Button& sender) { item.ButtonHandler(sender); });
@@ -101,8 +112,9 @@ void AchievementListItem::Refresh(bool refreshMeta) {
     const int64_t target = a.target();
     const bool claimable = a.canClaim();
     if (targetTxt)
-        targetTxt->SetText(std::to_string(std::clamp<int64_t>(a.levelCount, 0, std::max<int64_t>(target, 0))) + "/" +
-                           std::to_string(target));
+        targetTxt->SetText(
+            std::to_string(std::clamp<int64_t>(a.levelCount, 0, std::max<int64_t>(target, 0))) + "/" +
+            std::to_string(target));
     if (progressBar) progressBar->SetWidth(a.progress() * barWidth);
     if (backgrounds[0]) backgrounds[0]->SetActive(!claimable);
     if (backgrounds[1]) backgrounds[1]->SetActive(claimable);
@@ -117,8 +129,9 @@ void AchievementListItem::Refresh(bool refreshMeta) {
     }
     if (!didRefresh_ && barFill) {
         const bool cards = a.awardType() == AchievementAward::Card;
-        barFill->SetSprite(barFillSprites[cards ? 1 : 0]);
-        barFill->color = cards ? glm::vec4(0.3f, 0.7f, 1.f, 1.f) : glm::vec4(0.9f, 0.35f, 0.95f, 1.f);
+        // The fill's picture carries its colour; without it the plain bar takes the award's colour.
+        if (!barFill->SetSprite(barFillSprites[cards ? 1 : 0]))
+            barFill->color = cards ? glm::vec4(0.3f, 0.7f, 1.f, 1.f) : glm::vec4(0.9f, 0.35f, 0.95f, 1.f);
     }
     didRefresh_ = true;
 }

@@ -20,7 +20,8 @@ EnvironmentShopPopUp& EnvironmentShopPopUp::Build(engine::Scene& scene, engine::
     engine::RectTransform& root = ScreenKit::Root(scene, "EnvironmentShopPopUp", canvas);
     EnvironmentShopPopUp& popUp = root.gameObject().AddComponent<EnvironmentShopPopUp>();
     popUp.type = PopUpType::EnvironmentShop;
-    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {1020.f, 1600.f}, {0.f, -70.f}, "商店");
+    engine::RectTransform& panel =
+        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1600.f}, {0.f, -70.f}, "商店");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     ScreenKit::Label(scene, "MedalShopTxt", body, ScreenKit::TopRow({900.f, 60.f}, -160.f), "奖牌商店", 44.f,
@@ -34,12 +35,14 @@ EnvironmentShopPopUp& EnvironmentShopPopUp::Build(engine::Scene& scene, engine::
         }
         popUp.medalSlots[static_cast<size_t>(i)] = &slot;
     }
-    ScreenKit::Label(scene, "ArenasTxt", body, ScreenKit::TopRow({900.f, 60.f}, -655.f), "竞技场", 44.f,
+    ScreenKit::Label(scene, "ArenasTxt", body, ScreenKit::TopRow({900.f, 60.f}, -695.f), "竞技场", 44.f,
                      ScreenKit::kMuted);
-    engine::ScrollRect& list = ScreenKit::List(
-        scene, body,
-        {.size = {960.f, 850.f}, .position = {0.f, 30.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
-         .pivot = {0.5f, 0.f}});
+    engine::ScrollRect& list = ScreenKit::List(scene, body,
+                                               {.size = {960.f, 810.f},
+                                                .position = {0.f, 30.f},
+                                                .anchorMin = {0.5f, 0.f},
+                                                .anchorMax = {0.5f, 0.f},
+                                                .pivot = {0.5f, 0.f}});
     popUp.environmentsContent = list.content;
     popUp.environmentItemTemplate = [](engine::Scene& s, engine::Transform* parent) -> EnvironmentItem& {
         return EnvironmentItem::Create(s, parent);
@@ -52,15 +55,23 @@ EnvironmentShopPopUp& EnvironmentShopPopUp::Build(engine::Scene& scene, engine::
 }
 
 void EnvironmentShopPopUp::BuildShop() {
-    const Gamification* g = Gamification::Instance;
+    Gamification* g = Gamification::Instance;
     if (!g || !environmentItemTemplate || colCount <= 0) return;
     if (environmentAtlas.empty() && loadAtlas) environmentAtlas = loadAtlas();
     std::vector<Picture> pictures = environmentAtlas;
-    std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) { return a.name < b.name; });
+    std::sort(pictures.begin(), pictures.end(),
+              [](const Picture& a, const Picture& b) { return a.name < b.name; });
+    // The minimap stores the arenas' states when it is first set up; a shop opened before that stores them.
+    if (g->environments.empty()) {
+        const auto arenas = std::count_if(pictures.begin(), pictures.end(), [](const Picture& p) {
+            return p.name.size() >= 3 && p.name[2] == '-';
+        });
+        g->CreateEnvironments(static_cast<int>(arenas));
+    }
     for (const Picture& picture : pictures) {
         if (picture.name.size() < 3 || picture.name[2] != '-') continue;
-        EnvironmentItem& item =
-            environmentItemTemplate(scene(), environmentsContent ? &environmentsContent->transform() : nullptr);
+        EnvironmentItem& item = environmentItemTemplate(
+            scene(), environmentsContent ? &environmentsContent->transform() : nullptr);
         const int index = static_cast<int>(environmentItems.size());
         item.index = index;
         item.SetSprite(picture.name, picture.sprite);

@@ -13,15 +13,17 @@ namespace Tavrin {
 using engine::RectDef;
 using engine::Widgets;
 
-engine::RectTransform& ScreenKit::Root(engine::Scene& scene, const std::string& name, engine::Transform* canvas,
-                                       bool backdropCloses) {
+engine::RectTransform& ScreenKit::Root(engine::Scene& scene, const std::string& name,
+                                       engine::Transform* canvas, bool backdropCloses) {
     engine::Scene::Batch batch(scene);
     engine::RectTransform& root = Widgets::CreateRect(scene, name, canvas, RectDef::Stretch());
     // The backdrop takes every touch, so nothing beneath reacts while the screen is up.
     if (backdropCloses) {
-        engine::Button& backdrop = Widgets::CreateButton(
-            scene, "CloseBackgroundBtn", &root.transform(),
-            {.rect = RectDef::Stretch(), .sprite = "", .type = engine::ImageType::Simple, .color = {0.02f, 0.03f, 0.08f, 0.72f}});
+        engine::Button& backdrop = Widgets::CreateButton(scene, "CloseBackgroundBtn", &root.transform(),
+                                                         {.rect = RectDef::Stretch(),
+                                                          .sprite = "",
+                                                          .type = engine::ImageType::Simple,
+                                                          .color = {0.02f, 0.03f, 0.08f, 0.72f}});
         backdrop.pressedColor = glm::vec4(1.f);
     } else {
         Widgets::CreateImage(scene, "Backdrop", &root.transform(),
@@ -34,9 +36,11 @@ engine::RectTransform& ScreenKit::Root(engine::Scene& scene, const std::string& 
 engine::RectTransform& ScreenKit::Panel(engine::Scene& scene, engine::Transform* parent, glm::vec2 size,
                                         glm::vec2 position, const std::string& title) {
     engine::Scene::Batch batch(scene);
-    engine::Image& panel = Widgets::CreateImage(
-        scene, "Panel", parent,
-        {.rect = {.size = size, .position = position}, .sprite = "panel", .color = kPanelColor, .type = engine::ImageType::Sliced});
+    engine::Image& panel = Widgets::CreateImage(scene, "Panel", parent,
+                                                {.rect = {.size = size, .position = position},
+                                                 .sprite = "panel",
+                                                 .color = kPanelColor,
+                                                 .type = engine::ImageType::Sliced});
     engine::Transform* body = &panel.transform();
     engine::Image& bar = Widgets::CreateImage(scene, "TitleBar", body,
                                               {.rect = TopRow({size.x - 40.f, 130.f}, -20.f),
@@ -58,14 +62,16 @@ engine::RectTransform& ScreenKit::Panel(engine::Scene& scene, engine::Transform*
 engine::Text& ScreenKit::Label(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                const RectDef& rect, const std::string& text, float size, glm::vec4 color,
                                engine::TextAlign align) {
-    return Widgets::CreateText(scene, name, parent,
-                               {.rect = rect, .text = text, .fontSize = size, .color = color, .alignment = align});
+    return Widgets::CreateText(
+        scene, name, parent,
+        {.rect = rect, .text = text, .fontSize = size, .color = color, .alignment = align});
 }
 
 engine::Image& ScreenKit::Icon(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                const RectDef& rect, const std::string& sprite) {
-    return Widgets::CreateImage(scene, name, parent,
-                                {.rect = rect, .sprite = sprite, .preserveAspect = true, .raycastTarget = false});
+    return Widgets::CreateImage(
+        scene, name, parent,
+        {.rect = rect, .sprite = sprite, .preserveAspect = true, .raycastTarget = false});
 }
 
 engine::Button& ScreenKit::Button(engine::Scene& scene, const std::string& name, engine::Transform* parent,
@@ -76,7 +82,12 @@ engine::Button& ScreenKit::Button(engine::Scene& scene, const std::string& name,
 }
 
 engine::ScrollRect& ScreenKit::List(engine::Scene& scene, engine::Transform* parent, const RectDef& rect) {
-    return Widgets::CreateScrollView(scene, "List", parent, {.rect = rect});
+    // The window's origin is its top edge, where a row scrolled to comes to rest: the same place, pivot on
+    // top.
+    RectDef top = rect;
+    top.pivot = {rect.pivot.x, 1.f};
+    top.position.y += (1.f - rect.pivot.y) * rect.size.y;
+    return Widgets::CreateScrollView(scene, "List", parent, {.rect = top});
 }
 
 engine::Image& ScreenKit::Badge(engine::Scene& scene, engine::Transform* parent, engine::Text** countTxt) {
@@ -110,7 +121,11 @@ void ScreenKit::SetBouncing(engine::AnimationPlayer* bounce, bool on) {
 }
 
 RectDef ScreenKit::TopRow(glm::vec2 size, float y) {
-    return {.size = size, .position = {0.f, y}, .anchorMin = {0.5f, 1.f}, .anchorMax = {0.5f, 1.f}, .pivot = {0.5f, 1.f}};
+    return {.size = size,
+            .position = {0.f, y},
+            .anchorMin = {0.5f, 1.f},
+            .anchorMax = {0.5f, 1.f},
+            .pivot = {0.5f, 1.f}};
 }
 
 }  // namespace Tavrin

@@ -37,8 +37,8 @@ class ScreenKit {
 
     /// A full-screen root, hidden until shown, with a dim backdrop button "CloseBackgroundBtn" (or a plain
     /// dim image when the backdrop must not close).
-    static engine::RectTransform& Root(engine::Scene& scene, const std::string& name, engine::Transform* canvas,
-                                       bool backdropCloses = true);
+    static engine::RectTransform& Root(engine::Scene& scene, const std::string& name,
+                                       engine::Transform* canvas, bool backdropCloses = true);
     /// A framed panel centred at position, with a title bar and a "CloseBtn" at its top right corner.
     static engine::RectTransform& Panel(engine::Scene& scene, engine::Transform* parent, glm::vec2 size,
                                         glm::vec2 position, const std::string& title);
@@ -51,8 +51,9 @@ class ScreenKit {
     static engine::Button& Button(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                   const engine::RectDef& rect, const std::string& label,
                                   const std::string& sprite = "btn_green", float labelSize = 48.f);
-    /// A list window filling the rectangle, its content hanging from the top.
-    static engine::ScrollRect& List(engine::Scene& scene, engine::Transform* parent, const engine::RectDef& rect);
+    /// A list window filling the rectangle, its content hanging from the top and its origin on its top edge.
+    static engine::ScrollRect& List(engine::Scene& scene, engine::Transform* parent,
+                                    const engine::RectDef& rect);
     /// A small red count bubble at the top right of its parent, hidden.
     static engine::Image& Badge(engine::Scene& scene, engine::Transform* parent, engine::Text** countTxt);
     /// Makes the object bounce gently on the clip kBounceClip (a claimable item); the player it adds.

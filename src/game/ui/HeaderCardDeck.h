@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// The card deck in the header: the next cards to claim as thumbnails with their levels, and a "+N" badge
+/// for those that do not fit.
+class HeaderCardDeck : public engine::Component {
+  public:
+    /// Its children are the thumbnails, each with a child label "LevelTxt".
+    engine::Transform* cardContainer = nullptr;
+    engine::RectTransform* background = nullptr;
+    engine::GameObject* badge = nullptr;
+    engine::Text* badgeTxt = nullptr;
+    float startX = 0.f;
+    float spacing = 0.f;
+    float padding = 0.f;
+    float badgeMargin = 0.f;
+
+    // Set at run time
+    std::vector<engine::RectTransform*> cards;
+    std::map<engine::RectTransform*, engine::Text*> levelLabels;
+
+    static HeaderCardDeck& Build(engine::Scene& scene, engine::Transform* parent, int thumbnails = 4);
+
+    void Start() override;
+    void Refresh();
+
+  private:
+    void CollectCards();
+    bool didCollect_ = false;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,110 @@
+#include "game/ui/ScreensBuilder.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/state/Gamification.h"
+#include "game/ui/AchievementCompletePopUp.h"
+#include "game/ui/AchievementController.h"
+#include "game/ui/ActiveDailyReward.h"
+#include "game/ui/CardCollectionPopUp.h"
+#include "game/ui/CharacterCardPopUp.h"
+#include "game/ui/DailyRewardClaimPopUp.h"
+#include "game/ui/DailyRewardController.h"
+#include "game/ui/EnvironmentShopPopUp.h"
+#include "game/ui/HeaderCardDeck.h"
+#include "game/ui/LeagueCompletePopUp.h"
+#include "game/ui/LeagueController.h"
+#include "game/ui/MapPicture.h"
+#include "game/ui/MiniMap.h"
+#include "game/ui/ModelLibrary.h"
+#include "game/ui/SettingsPopUp.h"
+#include "game/ui/UIController.h"
+
+namespace Tavrin {
+
+namespace {
+
+template <typename Screen>
+UIController::ScreenHooks HooksFor(Screen& screen) {
+    engine::GameObject* object = &screen.gameObject();
+    return {[object] { object->SetActive(true); }, [object] { object->SetActive(false); },
+            [object] { return object->activeInHierarchy(); }};
+}
+
+// The shop's picture of each arena: the minimap's top view, painted from the arena's own layout.
+std::vector<EnvironmentShopPopUp::Picture> PaintArenaPictures(
+    engine::Scene& scene, MiniMap* miniMap,
+    const std::vector<ScreensBuilder::EnvironmentTemplate>& templates) {
+    std::vector<EnvironmentShopPopUp::Picture> pictures;
+    if (!miniMap) return pictures;
+    const float radius =
+        Gamification::Instance ? Gamification::Instance->gameSettings().areaMaxStartRadius : 50.f;
+    for (size_t i = 0; i < miniMap->pictures.size(); ++i) {
+        MapPicture& picture = *miniMap->pictures[i];
+        if (!picture.isPainted() && i < templates.size() && templates[i]) {
+            if (engine::GameObject* arena = templates[i](scene)) {
+                picture.Paint(*arena, radius,
+                              i < miniMap->groundColors.size() ? miniMap->groundColors[i] : glm::vec4(1.f),
+                              miniMap->obstacleColor);
+                scene.Destroy(*arena);
+            }
+        }
+        const EnvironmentLook* look = ModelLibrary::Instance().Environment(static_cast<int>(i));
+        char name[64];
+        std::snprintf(name, sizeof name, "%02d-%s_sprite", static_cast<int>(i) + 1,
+                      look ? look->name.c_str() : "Arena");
+        pictures.push_back({name, &picture.sprite()});
+    }
+    return pictures;
+}
+
+}  // namespace
+
+ScreenParts ScreensBuilder::Build(engine::Scene& scene, engine::Transform* canvas, engine::Transform* board,
+                                  UIController& ui, MiniMap* miniMap,
+                                  std::vector<EnvironmentTemplate> environments) {
+    engine::Scene::Batch batch(scene);
+    ScreenParts parts;
+    parts.headerCardDeck = &HeaderCardDeck::Build(scene, board ? board : canvas);
+    parts.activeDailyReward = &ActiveDailyReward::Build(scene, board ? board : canvas);
+    // The list screens first: the pop-ups they lead to open over them.
+    parts.leagueController = &LeagueController::Build(scene, canvas);
+    parts.achievementController = &AchievementController::Build(scene, canvas);
+    parts.dailyRewardController = &DailyRewardController::Build(scene, canvas);
+    parts.settings = &SettingsPopUp::Build(scene, canvas);
+    parts.cardCollection = &CardCollectionPopUp::Build(scene, canvas);
+    parts.characterCard = &CharacterCardPopUp::Build(scene, canvas);
+    parts.environmentShop = &EnvironmentShopPopUp::Build(scene, canvas);
+    parts.leagueComplete = &LeagueCompletePopUp::Build(scene, canvas);
+    parts.achievementComplete = &AchievementCompletePopUp::Build(scene, canvas);
+    parts.dailyRewardClaim = &DailyRewardClaimPopUp::Build(scene, canvas);
+    parts.dailyRewardClaim->dailyRewardController = parts.dailyRewardController;
+
+    EnvironmentShopPopUp& shop = *parts.environmentShop;
+    shop.loadAtlas = [&scene, miniMap, environments = std::move(environments)] {
+        return PaintArenaPictures(scene, miniMap, environments);
+    };
+
+    ui.settings = parts.settings;
+    ui.cardCollection = parts.cardCollection;
+    ui.characterCard = parts.characterCard;
+    ui.environmentShop = parts.environmentShop;
+    ui.leagueComplete = parts.leagueComplete;
+    ui.achievementComplete = parts.achievementComplete;
+    ui.dailyRewardClaim = parts.dailyRewardClaim;
+    ui.leagueController = HooksFor(*parts.leagueController);
+    ui.achievementController = HooksFor(*parts.achievementController);
+    ui.dailyRewardController = HooksFor(*parts.dailyRewardController);
+    HeaderCardDeck& deck = *parts.headerCardDeck;
+    ui.refreshHeaderCardDeck = [&deck] { deck.Refresh(); };
+    ActiveDailyReward& active = *parts.activeDailyReward;
+    ui.refreshActiveDailyReward = [&active] { active.Refresh(); };
+    ui.refreshEnvironmentShop = [&shop] { shop.RefreshEnvironmentShop(); };
+    return parts;
+}
+
+}  // namespace Tavrin

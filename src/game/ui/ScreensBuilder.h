@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class AchievementCompletePopUp;
+class AchievementController;
+class ActiveDailyReward;
+class CardCollectionPopUp;
+class CharacterCardPopUp;
+class DailyRewardClaimPopUp;
+class DailyRewardController;
+class EnvironmentShopPopUp;
+class HeaderCardDeck;
+class LeagueCompletePopUp;
+class LeagueController;
+class MiniMap;
+class SettingsPopUp;
+class UIController;
+
+/// The screens between matches as built.
+struct ScreenParts {
+    SettingsPopUp* settings = nullptr;
+    CardCollectionPopUp* cardCollection = nullptr;
+    CharacterCardPopUp* characterCard = nullptr;
+    EnvironmentShopPopUp* environmentShop = nullptr;
+    LeagueCompletePopUp* leagueComplete = nullptr;
+    AchievementCompletePopUp* achievementComplete = nullptr;
+    DailyRewardClaimPopUp* dailyRewardClaim = nullptr;
+    LeagueController* leagueController = nullptr;
+    AchievementController* achievementController = nullptr;
+    DailyRewardController* dailyRewardController = nullptr;
+    HeaderCardDeck* headerCardDeck = nullptr;
+    ActiveDailyReward* activeDailyReward = nullptr;
+};
+
+/// Builds the list screens and the pop-ups between matches over the canvas and hands them to the screen
+/// controller, which opens them from the game menu and on the bus.
+class ScreensBuilder {
+  public:
+    using EnvironmentTemplate = std::function<engine::GameObject*(engine::Scene&)>;
+
+    /// board: where the card deck header and the booster widget sit (the merge board's screen). The arena
+    /// shop's pictures are the minimap's pictures of each arena, painted from the templates when first
+    /// needed.
+    static ScreenParts Build(engine::Scene& scene, engine::Transform* canvas, engine::Transform* board,
+                             UIController& ui, MiniMap* miniMap,
+                             std::vector<EnvironmentTemplate> environments);
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,300 @@
+#include <memory>
+#include <string>
+
+#include "ScriptFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/RecordingHaptics.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/meta/Achievement.h"
+#include "game/meta/AchievementManager.h"
+#include "game/meta/LeagueManager.h"
+#include "game/scene/Engine.h"
+#include "game/services/AdController.h"
+#include "game/state/Gamification.h"
+#include "game/state/SettingsLibrary.h"
+#include "game/ui/AchievementCompletePopUp.h"
+#include "game/ui/AchievementListItem.h"
+#include "game/ui/AdOverlay.h"
+#include "game/ui/DailyRewardController.h"
+#include "game/ui/DailyRewardListItem.h"
+#include "game/ui/EnvironmentItem.h"
+#include "game/ui/EnvironmentShopPopUp.h"
+#include "game/ui/HeaderCardDeck.h"
+#include "game/ui/LeagueCompletePopUp.h"
+#include "game/ui/LeagueController.h"
+#include "game/ui/LeagueListItem.h"
+#include "game/ui/SettingsPopUp.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using Tavrin::Config;
+using Tavrin::Gamification;
+
+engine::GameObject* FindShown(engine::Transform& t, const std::string& name) {
+    if (!t.gameObject().activeInHierarchy()) return nullptr;
+    if (t.gameObject().name == name) return &t.gameObject();
+    for (engine::Transform* child : t.children())
+        if (engine::GameObject* found = FindShown(*child, name)) return found;
+    return nullptr;
+}
+
+// The real game scene kept alive between steps: screens are opened by tapping their buttons, as a player
+// does, and what they show is read off the live objects.
+class ScreensTest : public ScriptTest {
+  protected:
+    /// A player who has played: the board is up between matches.
+    void Launch(int matchCount = 1) {
+        KeyValueStore::Current().SetInt("MatchCount", matchCount);
+        app_ = std::make_unique<engine::App>(
+            [this](engine::Scene& scene) { parts_ = Tavrin::GameScene::Build(scene); });
+        Run(1.f);
+    }
+    void TearDown() override {
+        app_.reset();
+        ScriptTest::TearDown();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) app_->RunFrame();
+    }
+    engine::GameObject* Shown(const std::string& name) { return FindShown(parts_.canvas->transform(), name); }
+    /// Touches the shown button of that name at its centre; false when none can be tapped.
+    bool Tap(const std::string& name) {
+        engine::GameObject* object = Shown(name);
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->interactable()) return false;
+        const glm::vec2 at =
+            engine::Canvas::main()->CanvasBounds(*object->GetComponent<engine::RectTransform>()).center();
+        engine::PointerInput::Push({engine::PointerPhase::Down, 0, at, at});
+        engine::PointerInput::Push({engine::PointerPhase::Up, 0, at, at});
+        Run(0.2f);
+        return true;
+    }
+    Gamification& game() { return *parts_.gamification; }
+    /// The desktop video plays to its end and is closed: then it pays.
+    void WatchVideo(bool asked = true) {
+        ASSERT_TRUE(asked);
+        Run(Tavrin::LocalAdNetwork::kVideoSeconds + 0.5f);
+        ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));
+        Run(0.3f);
+    }
+
+    std::unique_ptr<engine::App> app_;
+};
+
+TEST_F(ScreensTest, SettingsSwitchesSilenceTheGameSurviveARestartAndThePrivacyPageGoesToTheOpener) {
+    auto haptics = std::make_unique<engine::RecordingHaptics>();
+    engine::RecordingHaptics& pulses = *haptics;
+    engine::Haptics::SetCurrent(std::move(haptics));
+    auto opener = std::make_unique<engine::RecordingUrlOpener>();
+    engine::RecordingUrlOpener& urls = *opener;
+    engine::UrlOpener::SetCurrent(std::move(opener));
+    Launch();
+    ASSERT_TRUE(Tap("SettingsBtn"));
+    const size_t before = pulses.vibrations.size();
+    ASSERT_TRUE(Tap("HapticToggle"));
+    ASSERT_TRUE(Tap("SoundToggle"));
+    ASSERT_TRUE(Tap("PrivacyPolicyBtn"));
+    EXPECT_EQ(pulses.vibrations.size(), before) << "with haptics off no tap vibrates";
+    EXPECT_FALSE(Config::isSoundOn());
+    EXPECT_EQ(urls.opened,
+              std::vector<std::string>{Tavrin::SettingsLibrary::Current().gamification.privacyPolicyUrl});
+    EXPECT_EQ(KeyValueStore::Current().GetInt("HapticFeedback"), 0);
+    EXPECT_EQ(KeyValueStore::Current().GetInt("SoundOn"), 0);
+
+    // A restart reads both switches back, and the pop-up shows them off.
+    app_.reset();
+    Config::Reset();
+    Launch();
+    ASSERT_TRUE(Tap("SettingsBtn"));
+    EXPECT_FALSE(Config::isHapticFeedbackEnabled());
+    for (engine::Image* image : parts_.screens.settings->switchImages) {
+        ASSERT_NE(image->sprite(), nullptr);
+        EXPECT_EQ(image->sprite()->name, "switch_off");
+    }
+    engine::Haptics::SetCurrent(nullptr);
+    engine::UrlOpener::SetCurrent(nullptr);
+}
+
+TEST_F(ScreensTest, TheLeagueListShowsTheActiveLeagueThirdAndAPickedLeagueIsPlayedNext) {
+    std::string records;
+    for (int id = 1; id <= 6; ++id)
+        records += (id > 1 ? "," : "") + std::string("{\"id\":") + std::to_string(id) + ",\"data\":[" +
+                   std::to_string(id) + "," + std::to_string(id) + ",2," +
+                   std::to_string(id < 6 ? 1 + id % 3 : 0) + "],\"maxEarning\":10}";
+    KeyValueStore::Current().SetString("PlayerLeagueData", "{\"activeLeagueID\":6,\"data\":[" + records +
+                                                               "],\"shallSwitchToNewest\":false}");
+    Launch();
+    ASSERT_TRUE(Tap("LeagueControllerBtn"));
+    Tavrin::LeagueController& list = *parts_.screens.leagueController;
+    ASSERT_EQ(list.items.size(), game().gameSettings().progression.leagues.size());
+    const engine::Transform& window = list.scrollRect->transform();
+    const float top = window.InverseTransformPoint(list.items[3]->transform().position()).y;
+    EXPECT_NEAR(top, -list.verticalPadding[0], 1.f) << "league 4 is the first row, so league 6 is the third";
+    ASSERT_NE(list.selectedItem, nullptr);
+    EXPECT_EQ(list.selectedItem->id(), 6);
+    EXPECT_FALSE(list.items[6]->selectBtn->interactable()) << "league 7 is locked";
+    EXPECT_TRUE(list.items[0]->stars->gameObject().activeSelf()) << "league 1 was finished second";
+    EXPECT_FLOAT_EQ(list.items[0]->stars->size().x, 2.f * list.starWidth);
+
+    list.items[1]->selectBtn->Click();
+    EXPECT_EQ(game().leagueManager->activeLeagueID, 2);
+    EXPECT_EQ(game().league(), 2);
+    EXPECT_NE(KeyValueStore::Current().GetString("PlayerLeagueData").find("\"activeLeagueID\":2"),
+              std::string::npos);
+    EXPECT_EQ(list.selectedItem->id(), 2);
+    EXPECT_NEAR(list.items[2]->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition().y -
+                    list.items[1]->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition().y,
+                -list.itemHeight - 90.f, 1e-3f)
+        << "the rows after the selected one make room for it";
+}
+
+TEST_F(ScreensTest, LeagueCompleteLeadsToTheAchievementChainClaimedOnceAndWithAVideo) {
+    // Collection and MatchCount are both done.
+    KeyValueStore::Current().SetString(
+        "AchivementData",
+        "{\"achievements\":[{\"type\":1,\"level\":1,\"count\":25,\"levelCount\":25},{\"type\":2,\"level\":1,"
+        "\"count\":0,\"levelCount\":0},{\"type\":3,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":4,"
+        "\"level\":1,"
+        "\"count\":0,\"levelCount\":0},{\"type\":5,\"level\":1,\"count\":4,\"levelCount\":4},{\"type\":6,"
+        "\"level\":1,"
+        "\"count\":0,\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,\"levelCount\":0}]}");
+    Launch();
+    game().matchStats.ranking = 2;
+    game().leagueManager->UnlockNext();  // league 1 completed, league 2 opened
+    parts_.screens.leagueComplete->Show();
+    Run(0.2f);
+    Tavrin::LeagueCompletePopUp& complete = *parts_.screens.leagueComplete;
+    EXPECT_EQ(complete.medalImage->sprite()->name, "medal_silver");
+    EXPECT_EQ(complete.completedLeagueTxt->text(), "<color=#F9D848>联赛 1</color> <size=36>完成.</size>");
+    EXPECT_EQ(complete.unlockedLeagueTxt->text(), "联赛 2 解锁!");
+
+    ASSERT_TRUE(Tap("CloseBtn"));
+    Tavrin::AchievementCompletePopUp& popUp = *parts_.screens.achievementComplete;
+    ASSERT_TRUE(popUp.isShown()) << "closing League complete checks the achievements";
+    EXPECT_EQ(popUp.achievementItem->achievement()->type, Tavrin::AchievementType::Collection);
+    const int purchaseLevel = game().purchaseCardLevel();
+    ASSERT_TRUE(Tap("ClaimBtn"));
+    ASSERT_TRUE(popUp.isShown()) << "the next achievement follows at once";
+    EXPECT_EQ(popUp.achievementItem->achievement()->type, Tavrin::AchievementType::MatchCount);
+    Run(Tavrin::AdController::kMinRequestInterval);  // videos are not asked for more often than that
+    WatchVideo(Tap("ClaimRVBtn"));
+    EXPECT_FALSE(popUp.isShown());
+    EXPECT_EQ(game().cardDeck, (std::vector<int>{purchaseLevel, purchaseLevel, purchaseLevel}))
+        << "one card, then one card twice after the video";
+    auto& achievements = game().achievementManager->achievements;
+    EXPECT_EQ(achievements[0].level, 2);
+    EXPECT_EQ(achievements[4].level, 2);
+    EXPECT_EQ(achievements[0].levelCount, 0);
+    EXPECT_FALSE(game().achievementManager->hasClaimable());
+    Tavrin::HeaderCardDeck& deck = *parts_.screens.headerCardDeck;
+    int thumbnails = 0;
+    for (engine::RectTransform* card : deck.cards) thumbnails += card->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(thumbnails, 3) << "the deck header shows the cards won";
+}
+
+TEST_F(ScreensTest, TheDeckHeaderCountsWhatDoesNotFitOnItsBadge) {
+    Launch();
+    Tavrin::HeaderCardDeck& deck = *parts_.screens.headerCardDeck;
+    struct Case {
+        std::vector<int> cards;
+        int thumbnails;
+        std::string badge;  // empty: hidden
+    };
+    const Case cases[] = {{{}, 0, ""}, {{3, 2}, 2, ""}, {{6, 5, 4, 3, 2, 1}, 4, "<size=32>+</size>2"}};
+    for (const Case& c : cases) {
+        game().cardDeck = c.cards;
+        deck.Refresh();
+        int shown = 0;
+        for (engine::RectTransform* card : deck.cards)
+            shown += card->gameObject().activeInHierarchy() ? 1 : 0;
+        EXPECT_EQ(shown, c.thumbnails) << c.cards.size();
+        EXPECT_EQ(deck.badge->activeInHierarchy(), !c.badge.empty());
+        if (!c.badge.empty()) {
+            EXPECT_EQ(deck.badgeTxt->text(), c.badge);
+        }
+        if (!c.cards.empty()) {
+            EXPECT_FLOAT_EQ(deck.background->size().x,
+                            deck.padding * 2 + deck.spacing * static_cast<float>(c.thumbnails + 1) +
+                                (c.badge.empty() ? 0.f : deck.badgeMargin));
+        }
+    }
+}
+
+TEST_F(ScreensTest, DailyRewardsTodayTheNextDayAMissedDayAndNoNetwork) {
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    engine::ManualNetworkTime& ntp = *network;
+    ntp.FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    Launch();  // the install day: nothing to claim yet
+    Tavrin::DailyRewardController& calendar = *parts_.screens.dailyRewardController;
+    EXPECT_FALSE(game().hasClaimableDailyReward());
+    ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
+    EXPECT_EQ(calendar.todaysRewardItem(), nullptr);
+    ASSERT_TRUE(Tap("CloseBtn"));
+
+    clock_->Advance(86400);
+    ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
+    ASSERT_NE(calendar.todaysRewardItem(), nullptr);
+    EXPECT_EQ(calendar.todaysRewardItem()->index, 0);
+    EXPECT_TRUE(calendar.todaysRewardItem()->isActive());
+    EXPECT_EQ(calendar.items[0]->dayTxt->text(), "DAY 1");
+    const int64_t gold = game().gold();
+    ASSERT_TRUE(Tap("DailyRewardListItem-01"));
+    ASSERT_TRUE(Tap("ClaimDRBtn"));  // day 1: a chest of gold
+    EXPECT_GT(game().gold(), gold);
+    EXPECT_TRUE(calendar.gameObject().activeInHierarchy()) << "the claim returns to the calendar";
+    EXPECT_EQ(game().dailyRewardStats[0], static_cast<int>(Tavrin::DailyRewardState::Claimed));
+    EXPECT_TRUE(calendar.tomorrowsRewardLabel->gameObject().activeInHierarchy());
+    EXPECT_FALSE(calendar.items[0]->isActive());
+    ASSERT_TRUE(Tap("CloseBtn"));
+
+    clock_->Advance(2 * 86400);  // day 2 passes unclaimed
+    ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
+    EXPECT_EQ(game().dailyRewardStats[1], static_cast<int>(Tavrin::DailyRewardState::Expired));
+    EXPECT_EQ(calendar.todaysRewardItem()->index, 2);
+    ASSERT_TRUE(Tap("DailyRewardListItem-03"));
+    Run(Tavrin::AdController::kMinRequestInterval);
+    WatchVideo(Tap("ClaimDRRVBtn"));  // day 3: cards, twice after the video
+    EXPECT_EQ(game().cardDeck.size(), 2u);
+    EXPECT_EQ(game().dailyRewardStats[2], static_cast<int>(Tavrin::DailyRewardState::Claimed));
+    EXPECT_EQ(KeyValueStore::Current().GetString("DailyRewards").substr(0, 6), "2,1,2,");
+    ASSERT_TRUE(Tap("CloseBtn"));
+
+    ntp.SetMilliseconds(0);
+    ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
+    Run(0.2f);
+    EXPECT_TRUE(calendar.tapBlocker->activeInHierarchy());
+    EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(), Tavrin::DailyRewardController::kNoNetworkAlert);
+}
+
+TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
+    KeyValueStore::Current().SetString("Gem", "1000");
+    Launch();
+    ASSERT_TRUE(Tap("EnvironmentShopBtn"));
+    Tavrin::EnvironmentShopPopUp& shop = *parts_.screens.environmentShop;
+    ASSERT_EQ(shop.environmentItems.size(), 5u);
+    EXPECT_EQ(shop.environmentItems[1]->title, "Desert");
+    EXPECT_EQ(shop.environmentItems[1]->priceTxt->text(), "200");
+    ASSERT_TRUE(Tap("PurchaseBtn"));
+    EXPECT_EQ(game().gem(), 800);
+    EXPECT_EQ(game().environments, (std::vector<int>{2, 1, 0, 0, 0})) << "bought, not selected";
+    shop.environmentItems[1]->selectionBtn->Click();  // the first shown one is the selected meadow's
+    Run(0.5f);
+    EXPECT_EQ(KeyValueStore::Current().GetString("Environments"), "1,2,0,0,0");
+    EXPECT_EQ(shop.environmentItems[1]->selectionTxt->text(), "已选择");
+    EXPECT_EQ(shop.environmentItems[0]->selectionTxt->text(), "选择");
+    ASSERT_NE(parts_.driver->environment, nullptr);
+    EXPECT_EQ(parts_.driver->environment->name, "Environment-1") << "the desert is the arena now";
+}
+
+}  // namespace
