@@ -35,6 +35,17 @@ namespace Tavrin {
 
 namespace {
 
+/// The End pop-up's root: its buttons' names are shared with other screens.
+constexpr const char* kEndPopUp = "LevelEndPopUp";
+
+engine::GameObject* FindShownUnder(engine::Transform& root, const std::string& name) {
+    if (!root.gameObject().activeInHierarchy()) return nullptr;
+    if (root.gameObject().name == name) return &root.gameObject();
+    for (engine::Transform* child : root.children())
+        if (engine::GameObject* found = FindShownUnder(*child, name)) return found;
+    return nullptr;
+}
+
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.f;
     return v;
@@ -177,8 +188,11 @@ bool Bot::WatchAd() {
 }
 
 bool Bot::TakeGold() {
-    engine::GameObject* claim = scene().Find("ClaimBtn");
-    if (!claim || !claim->activeInHierarchy()) return false;
+    // Other screens have claim buttons too (the board's deck, the medal shop): only the End pop-up's counts.
+    engine::GameObject* end = scene().Find(kEndPopUp);
+    if (!end) return false;
+    engine::GameObject* claim = FindShownUnder(end->transform(), "ClaimBtn");
+    if (!claim) return false;
     const float now = engine::Time::time;
     if (now < nextEndTap_) return true;
     const engine::Button* claimButton = claim->GetComponent<engine::Button>();
@@ -186,7 +200,8 @@ bool Bot::TakeGold() {
     if (video && claimButton && claimButton->interactable() && claimedAt_ < 0.f) {
         // With a video to watch, a person stops the marker on the best zone.
         const engine::GameObject* mark = scene().Find("MultipliedEarningMark");
-        if (mark && std::fabs(mark->transform().localPosition.x) <= kBestZone && TapShown("ClaimBtn")) {
+        if (mark && std::fabs(mark->transform().localPosition.x) <= kBestZone &&
+            TapIn(kEndPopUp, "ClaimBtn")) {
             claimedAt_ = now;
             nextEndTap_ = now + reactionTime;
         }
@@ -194,7 +209,7 @@ bool Bot::TakeGold() {
     }
     // No video, or one that never paid: the plain gold.
     if (claimedAt_ < 0.f || now - claimedAt_ > kVideoPatience) {
-        if (TapShown("NoThanksBtn")) nextEndTap_ = now + 1.f;
+        if (TapIn(kEndPopUp, "NoThanksBtn")) nextEndTap_ = now + 1.f;
     }
     return true;
 }
@@ -229,6 +244,104 @@ bool Bot::PlayBoard(float now) {
     return false;
 }
 
+bool Bot::TapIn(const std::string& root, const std::string& name) {
+    engine::GameObject* screen = scene().Find(root);
+    engine::Canvas* canvas = engine::Canvas::main();
+    if (!screen || !canvas) return false;
+    std::vector<engine::Button*> buttons;
+    screen->GetComponentsInChildren<engine::Button>(buttons, false);
+    for (engine::Button* button : buttons) {
+        if (button->gameObject().name != name || !button->interactable()) continue;
+        const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const glm::vec2 at = canvas->CanvasBounds(*rect).center();
+        // Only what is on top under the finger: a row scrolled out of the window is not there.
+        hits_.clear();
+        canvas->RaycastAll(at, hits_);
+        if (hits_.empty()) continue;
+        for (const engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent()) {
+            if (&t->gameObject() != &button->gameObject()) continue;
+            engine::PointerScript::Tap(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::BadgeShown(const std::string& button) const {
+    const engine::GameObject* menu = scene().Find(button);
+    const engine::Transform* badge = menu ? menu->transform().Find("Badge") : nullptr;
+    return badge && badge->gameObject().activeSelf();
+}
+
+bool Bot::TendScreens() {
+    const float now = engine::Time::time;
+    struct Step {
+        const char* screen;
+        const char* button;
+    };
+    // Each screen, topmost first, with what a player taps there: the claim, else the way out.
+    static const Step kSteps[][2] = {
+        {{"LeagueCompletePopUp", "CloseBtn"}, {nullptr, nullptr}},
+        {{"AchievementCompletePopUp", "ClaimBtn"}, {"AchievementCompletePopUp", "CloseBtn"}},
+        {{"DailyRewardClaimPopUp", "ClaimDRBtn"}, {nullptr, nullptr}},
+        {{"AchievementController", "ClaimBtn"}, {"AchievementController", "CloseBtn"}},
+        {{"SettingsPopUp", "CloseBtn"}, {nullptr, nullptr}},
+        {{"CardCollectionPopUp", "CloseBtn"}, {nullptr, nullptr}},
+        {{"LeagueController", "CloseBtn"}, {nullptr, nullptr}},
+    };
+    for (const auto& steps : kSteps) {
+        if (!scene().Find(steps[0].screen)) continue;
+        if (now < nextScreenTap_) return true;
+        nextScreenTap_ = now + 0.4f;
+        for (const Step& step : steps)
+            if (step.screen && TapIn(step.screen, step.button)) return true;
+        // Nothing left to take: out again (a claim pop-up waits for its coins to land).
+        if (std::string(steps[0].screen) != "DailyRewardClaimPopUp") TapIn(steps[0].screen, "CloseBtn");
+        return true;
+    }
+    if (scene().Find("EnvironmentShopPopUp")) {
+        if (now < nextScreenTap_) return true;
+        nextScreenTap_ = now + 0.4f;
+        // The medals into rubies, then the arena the badge told of, played from now on.
+        if (TapIn("EnvironmentShopPopUp", "ClaimBtn")) return true;
+        if (TapIn("EnvironmentShopPopUp", "PurchaseBtn")) {
+            selectArena_ = true;
+            return true;
+        }
+        if (selectArena_ && TapIn("EnvironmentShopPopUp", "SelectionBtn")) {
+            selectArena_ = false;
+            return true;
+        }
+        selectArena_ = false;
+        TapIn("EnvironmentShopPopUp", "CloseBtn");
+        return true;
+    }
+    if (scene().Find("DailyRewardController")) {
+        if (now < nextScreenTap_) return true;
+        nextScreenTap_ = now + 0.4f;
+        // Today's open day is the one day that can be tapped; otherwise the calendar is done with.
+        std::vector<engine::Button*> days;
+        scene().Find("DailyRewardController")->GetComponentsInChildren<engine::Button>(days, false);
+        for (engine::Button* day : days)
+            if (day->interactable() && day->gameObject().name.rfind("DailyRewardListItem-", 0) == 0 &&
+                TapIn("DailyRewardController", day->gameObject().name))
+                return true;
+        TapIn("DailyRewardController", "CloseBtn");
+        return true;
+    }
+    // On the board: the menu's badges lead to what can be taken.
+    if (!scene().Find("GameMenu") || now < nextScreenTap_) return false;
+    for (const char* button :
+         {"DailyRewardControllerBtn", "AchievementControllerBtn", "EnvironmentShopBtn"}) {
+        if (BadgeShown(button) && TapShown(button)) {
+            nextScreenTap_ = now + 0.4f;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Bot::PressBattle() {
     // The screens' buttons when they are up, else the board's battle request.
     if (engine::Canvas::main()) return TapShown("StartBattleBtn") || TapShown("BattleBtn");
@@ -260,6 +373,7 @@ void Bot::Update() {
         Config::isMatchActive() && Config::isPlayerAlive && player->state() != CharacterState::Die;
     if (!playing) {
         Lift(false);
+        if (TendScreens()) return;
         if (TakeGold()) return;
         claimedAt_ = -1.f;
         if (matchesLeft > 0 && PlayBoard(now)) return;

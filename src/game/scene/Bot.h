@@ -65,6 +65,14 @@ class Bot : public engine::Component {
     bool TapAt(const engine::GameObject& object);
     /// Taps the way into the next match; false when there is none yet.
     bool PressBattle();
+    /// The screens between matches: closes League complete, claims what is claimable (achievements, the day's
+    /// reward), buys and selects an arena once its badge shows, and opens those screens from the menu's
+    /// badges. False when none of them needs a tap.
+    bool TendScreens();
+    /// Taps the first shown, tappable button of that name under the shown object root; false when none.
+    bool TapIn(const std::string& root, const std::string& name);
+    /// Whether the menu button of that name is shown with its badge.
+    bool BadgeShown(const std::string& button) const;
     /// Taps the button of that name when it is on screen.
     bool TapShown(const std::string& name);
     bool thumbDown_ = false;
@@ -79,6 +87,9 @@ class Bot : public engine::Component {
     float claimedAt_ = -1.f;
     float nextEndTap_ = 0.f;
     float nextBoardMove_ = 0.f;
+    float nextScreenTap_ = 0.f;
+    /// An arena was just bought: it is selected next.
+    bool selectArena_ = false;
     /// How near the middle the marker must be when the tap goes out, so that it lands inside the x5 zone.
     static constexpr float kBestZone = 30.f;
     /// Seconds after Claim before the bot gives up on its video.

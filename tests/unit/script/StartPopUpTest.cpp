@@ -5,6 +5,7 @@
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,7 @@
 #include "game/ui/FloatingJoystickView.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/PopUp.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -149,6 +151,29 @@ TEST_F(StartPopUpTest, AMatchEndsOnTheEndPopUpAndItsGoldLeadsToTheBoardWhoseBatt
 
     engine::PointerInput::Push({engine::PointerPhase::Up, 0, {600.f, 1500.f}, {600.f, 1500.f}});
     ASSERT_TRUE(RunUntil([&] { return end.noThanksBtn->gameObject().activeInHierarchy(); }, 2.5f));
+    // The podium finish completed the league: its pop-up comes over the End pop-up, then the achievement of
+    // the completed league; both are dealt with first.
+    const auto tapIn = [this](Tavrin::PopUp& popUp, const std::string& name) {
+        std::vector<engine::Button*> buttons;
+        popUp.gameObject().GetComponentsInChildren<engine::Button>(buttons, false);
+        for (engine::Button* b : buttons) {
+            if (b->gameObject().name != name) continue;
+            engine::PointerScript::Tap(
+                engine::Canvas::main()
+                    ->CanvasBounds(*b->gameObject().GetComponent<engine::RectTransform>())
+                    .center());
+            app_->RunFrame();
+            return true;
+        }
+        return false;
+    };
+    Tavrin::UIController& ui = *parts_.hud.controller;
+    ASSERT_TRUE(ui.leagueComplete->isShown());
+    ASSERT_TRUE(tapIn(*ui.leagueComplete, "CloseBtn"));
+    EXPECT_FALSE(ui.leagueComplete->isShown());
+    ASSERT_TRUE(ui.achievementComplete->isShown());
+    ASSERT_TRUE(tapIn(*ui.achievementComplete, "ClaimBtn"));
+    EXPECT_FALSE(ui.achievementComplete->isShown());
     ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
     // The coins land, the fade covers the screen and the merge board opens behind it.
     ASSERT_TRUE(RunUntil([&] { return !end.isShown(); }, 8.f));
