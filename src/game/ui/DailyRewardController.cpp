@@ -23,22 +23,27 @@ DailyRewardController& DailyRewardController::Build(engine::Scene& scene, engine
     engine::RectTransform& panel =
         ScreenKit::Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, "每日奖励");
     DailyRewardController& screen = root.gameObject().AddComponent<DailyRewardController>();
-    engine::ScrollRect& list = ScreenKit::List(
-        scene, &panel.transform(),
-        {.size = {960.f, 1370.f}, .position = {0.f, 30.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
-         .pivot = {0.5f, 0.f}});
+    engine::ScrollRect& list = ScreenKit::List(scene, &panel.transform(),
+                                               {.size = {960.f, 1370.f},
+                                                .position = {0.f, 30.f},
+                                                .anchorMin = {0.5f, 0.f},
+                                                .anchorMax = {0.5f, 0.f},
+                                                .pivot = {0.5f, 0.f}});
     screen.scrollRect = &list;
     screen.itemContainer = list.content;
     screen.itemHeight = 232.f;
     screen.weekHeight = 2.f * screen.itemHeight + 36.f;
     screen.verticalPadding = {20.f, 20.f};
     const float cell = screen.itemHeight;
-    screen.itemTemplate = [cell](engine::Scene& s, engine::Transform* parent, bool weekly) -> DailyRewardListItem& {
+    screen.itemTemplate = [cell](engine::Scene& s, engine::Transform* parent,
+                                 bool weekly) -> DailyRewardListItem& {
         return DailyRewardListItem::Create(s, parent, weekly, cell);
     };
     engine::Image& label = Widgets::CreateImage(scene, "TomorrowsRewardLabel", &list.content->transform(),
-                                                {.rect = {.size = {200.f, 64.f}, .anchorMin = {0.f, 1.f},
-                                                          .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}},
+                                                {.rect = {.size = {200.f, 64.f},
+                                                          .anchorMin = {0.f, 1.f},
+                                                          .anchorMax = {0.f, 1.f},
+                                                          .pivot = {0.f, 1.f}},
                                                  .sprite = "btn_orange",
                                                  .type = engine::ImageType::Sliced,
                                                  .raycastTarget = false});
@@ -47,12 +52,14 @@ DailyRewardController& DailyRewardController::Build(engine::Scene& scene, engine
     label.gameObject().SetActive(false);
     // Without network time the calendar stays covered.
     engine::Image& blocker = Widgets::CreateImage(scene, "TapBlocker", &panel.transform(),
-                                                  {.rect = {.size = {960.f, 1370.f}, .position = {0.f, 30.f},
-                                                            .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
+                                                  {.rect = {.size = {960.f, 1370.f},
+                                                            .position = {0.f, 30.f},
+                                                            .anchorMin = {0.5f, 0.f},
+                                                            .anchorMax = {0.5f, 0.f},
                                                             .pivot = {0.5f, 0.f}},
                                                    .color = {0.05f, 0.06f, 0.12f, 0.9f}});
-    ScreenKit::Label(scene, "NoNetworkTxt", &blocker.transform(), engine::RectDef::Stretch(), kNoNetworkAlert, 48.f,
-                     ScreenKit::kMuted);
+    ScreenKit::Label(scene, "NoNetworkTxt", &blocker.transform(), engine::RectDef::Stretch(), kNoNetworkAlert,
+                     48.f, ScreenKit::kMuted);
     screen.tapBlocker = &blocker.gameObject();
     return screen;
 }
@@ -66,6 +73,20 @@ void DailyRewardController::OnEnable() {
     todaysRewardIndex = -1;
     if (tapBlocker) tapBlocker->SetActive(true);
     if (tomorrowsRewardLabel) tomorrowsRewardLabel->gameObject().SetActive(false);
+    // The question to the time server runs in the background: while it is out, its answer decides.
+    if (Utilities::liveTime() <= 0 && Utilities::isAskingNetworkTime()) {
+        StartRoutine(OpenWhenAnswered());
+        return;
+    }
+    Open();
+}
+
+engine::Routine DailyRewardController::OpenWhenAnswered() {
+    co_await engine::WaitWhile([] { return Utilities::isAskingNetworkTime(); });
+    Open();
+}
+
+void DailyRewardController::Open() {
     const int now = Utilities::liveTime();
     if (now <= 0) {
         EventManager::Instance->SendAlertEvent(kNoNetworkAlert);
@@ -127,7 +148,8 @@ void DailyRewardController::BuildList() {
         const int c = static_cast<int>(i % 7);
         const float x = itemHeight * static_cast<float>(c < 4 ? c : c - 4) + 10.f;
         const float y = -(itemHeight * (c > 3 ? 1.f : 0.f) + static_cast<float>(i / 7) * weekHeight) - top;
-        if (auto* rt = item.gameObject().GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({x, y});
+        if (auto* rt = item.gameObject().GetComponent<engine::RectTransform>())
+            rt->SetAnchoredPosition({x, y});
         item.SetDailyReward(&calendar[i]);
         items.push_back(&item);
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Routine.h"
 #include "game/ui/ScrolledController.h"
 
 namespace engine {
@@ -43,7 +44,13 @@ class DailyRewardController : public ScrolledController {
     /// Today's day, or nullptr when today has no calendar entry.
     DailyRewardListItem* todaysRewardItem() const;
     void RefreshRewards(int rewardIndex);
+    /// The opening step proper: blocked, or the days of the calendar with today's one active.
+    void Open();
     void BuildList();
+
+  private:
+    /// The network time is being asked for: the calendar opens when the answer is in.
+    engine::Routine OpenWhenAnswered();
 };
 
 }  // namespace Tavrin
