@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "play an automation script, one command a line");
     cli.add_flag("--stats", options.stats,
                  "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
+    cli.add_option("--report", options.report,
+                   "with --headless --autoplay: write a page of the run's charts (HTML)");
     cli.add_option("--ads", options.ads, "ads on the desktop: ready (default), none, or slow to load")
         ->check(CLI::IsMember({"ready", "none", "slow"}));
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored profile, key=value, sorted by key");
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--time-scale", "must be above 0 and at most 100");
         if (options.stats && options.headless && !options.autoplay)
             throw CLI::ValidationError("--stats", "needs the window, or --autoplay");
+        if (cli.count("--report") > 0 && (!options.headless || !options.autoplay || options.report.empty()))
+            throw CLI::ValidationError("--report", "needs --headless --autoplay and a file name");
         if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");
         if (!options.script.empty() && options.autoplay)
             throw CLI::ValidationError("--script", "cannot run with --autoplay");

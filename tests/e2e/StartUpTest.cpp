@@ -173,6 +173,15 @@ TEST_F(StartUp, ASilentTimeServerDoesNotHoldUpTheStart) {
     EXPECT_TRUE(Prefs().count("InstallTime")) << "the first run dates itself by the device clock";
 }
 
+TEST_F(StartUp, TheHeadlessBotWritesItsReportPage) {
+    const fs::path page = folder_ / "report.html";
+    const Result r =
+        Run("--headless --autoplay --stats --matches 2 --seed 2 --report '" + page.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("balance: podium "), std::string::npos) << r.out;
+    EXPECT_NE(ReadFile(page).find("<svg"), std::string::npos);
+}
+
 TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
     // Counts share one range whatever their type; an empty value is never taken for "the default".
     const std::string cases[] = {
@@ -192,6 +201,8 @@ TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
         "--matches 99999999999",
         "--headless --frames 1 --data-dir ''",
         "prefs --data-dir ''",
+        "--headless --report r.html",
+        "--ads sometimes",
     };
     for (const std::string& args : cases) {
         const bool namesData = args.find("--data-dir") != std::string::npos;

@@ -23,6 +23,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/LeagueManager.h"
+#include "game/scene/BalanceReport.h"
 #include "game/scene/Bot.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
@@ -105,6 +106,9 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     ArenaHeadless h;
     int reported = 0;
     std::vector<MatchRecord> records;
+    std::vector<BalanceSample> samples;
+    int64_t goldBefore = -1, gemsBefore = 0;
+    const bool sampling = options.balance || !options.report.empty();
     float matchStarted = 0.f;
     bool failed = false;
     engine::App app([&](engine::Scene& scene) {
@@ -121,6 +125,10 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             SelectLeague(*h.gamification, options.league);
             leagueSet = true;
         }
+        if (goldBefore < 0) {
+            goldBefore = h.gamification->gold();
+            gemsBefore = h.gamification->gem();
+        }
         MatchDirector& director = *h.director;
         if (director.finished > reported) {
             ++reported;
@@ -128,6 +136,9 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             // A run that is killed keeps every line of the matches it finished.
             out << MatchLine(reported, director.last) << std::endl;
             if (options.balance) records.push_back(director.last);
+            if (sampling)
+                samples.push_back(
+                    {director.last, h.gamification->league(), h.gamification->gold(), h.gamification->gem()});
             if (reported >= options.matches) a.Quit(0);
         }
         if (!director.inMatch()) {
@@ -147,7 +158,15 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     std::snprintf(total, sizeof total, "total: %d matches, %.1f game s, %.1f wall s, ratio %.1f", reported,
                   gameSeconds, wall, wall > 0.0 ? gameSeconds / wall : 0.0);
     out << total << std::endl;
-    if (options.balance) out << BalanceLine(records) << std::endl;
+    if (options.balance) {
+        out << BalanceLine(records) << std::endl;
+        out << BalanceReport::Line(samples, std::max<int64_t>(0, goldBefore), gemsBefore) << std::endl;
+    }
+    if (!options.report.empty() &&
+        !BalanceReport::WriteHtml(options.report, samples, std::max<int64_t>(0, goldBefore), gemsBefore)) {
+        std::cerr << "grumbo: cannot write the report " << options.report << '\n';
+        return 1;
+    }
     return failed ? 1 : code;
 }
 

@@ -31,6 +31,8 @@ struct AutoplayOptions {
     int league = 0;
     /// After the total, a line of the figures that tune the balance (lengths, ranks, first evolutions).
     bool balance = false;
+    /// A page of charts of the run's figures (HTML with inline SVG); empty writes none.
+    std::string report;
     /// Frames to run at most; negative runs until the matches are over.
     long frames = -1;
     /// Give up on a match after this many game seconds.

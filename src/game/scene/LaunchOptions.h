@@ -36,6 +36,8 @@ struct LaunchOptions {
     bool gallery = false;
     /// Automation script played in frame time; empty for none.
     std::string script;
+    /// With the headless bot: a page of charts of the run's figures.
+    std::string report;
     /// How the desktop ad network answers: "ready", "none" or "slow".
     std::string ads = "ready";
     /// Events `grumbo analytics` lists after the counts.

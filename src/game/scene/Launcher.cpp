@@ -214,6 +214,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     if (options.hasSeed) autoplay.seed = options.seed;
     autoplay.dataDir = options.dataDir;
     autoplay.balance = options.stats && options.headless;
+    autoplay.report = options.report;
     // One game a profile: a second one would overwrite the first one's progress with its own.
     std::unique_ptr<engine::FolderLock> lock;
     if (!options.autoplay || !options.dataDir.empty()) {
