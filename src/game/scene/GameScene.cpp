@@ -153,8 +153,8 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
         };
     }
     // The screens between matches open over the board and under the header.
-    parts.screens = ScreensBuilder::Build(scene, &popUps.transform(), &board.transform(), ui, parts.hud.miniMap,
-                                          driver.environmentTemplates);
+    parts.screens = ScreensBuilder::Build(scene, &popUps.transform(), &board.transform(), &coins.transform(),
+                                          parts.earnings, ui, parts.hud.miniMap, driver.environmentTemplates);
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());

@@ -14,11 +14,13 @@
 #include "game/ui/CharacterCardPopUp.h"
 #include "game/ui/DailyRewardClaimPopUp.h"
 #include "game/ui/DailyRewardController.h"
+#include "game/ui/EarningCollector.h"
 #include "game/ui/EnvironmentShopPopUp.h"
 #include "game/ui/HeaderCardDeck.h"
 #include "game/ui/LeagueCompletePopUp.h"
 #include "game/ui/LeagueController.h"
 #include "game/ui/MapPicture.h"
+#include "game/ui/MedalShopSlot.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/SettingsPopUp.h"
@@ -62,11 +64,20 @@ std::vector<EnvironmentShopPopUp::Picture> PaintArenaPictures(
     return pictures;
 }
 
+// A collector of the claims of one screen: its icons fly to the header and its last landing raises done.
+AwardPayOut::Handler Collector(engine::Scene& scene, engine::Transform* coins, EarningsController* header,
+                               const std::string& name, Currency currency, GameEventType done) {
+    EarningCollector& collector = EarningCollector::Build(scene, coins, name, currency, header);
+    collector.completeEvent = done;
+    return
+        [&collector](const Award& award, glm::vec3 from) { collector.ProcessEarning(award.amount, 1, from); };
+}
+
 }  // namespace
 
 ScreenParts ScreensBuilder::Build(engine::Scene& scene, engine::Transform* canvas, engine::Transform* board,
-                                  UIController& ui, MiniMap* miniMap,
-                                  std::vector<EnvironmentTemplate> environments) {
+                                  engine::Transform* coins, EarningsController* header, UIController& ui,
+                                  MiniMap* miniMap, std::vector<EnvironmentTemplate> environments) {
     engine::Scene::Batch batch(scene);
     ScreenParts parts;
     parts.headerCardDeck = &HeaderCardDeck::Build(scene, board ? board : canvas);
@@ -83,6 +94,31 @@ ScreenParts ScreensBuilder::Build(engine::Scene& scene, engine::Transform* canva
     parts.achievementComplete = &AchievementCompletePopUp::Build(scene, canvas);
     parts.dailyRewardClaim = &DailyRewardClaimPopUp::Build(scene, canvas);
     parts.dailyRewardClaim->dailyRewardController = parts.dailyRewardController;
+
+    // The claims pay through flying icons; the pop-ups close when theirs have landed.
+    if (coins) {
+        constexpr GameEventType none = GameEventType::None;
+        parts.achievementController->gemCollector =
+            Collector(scene, coins, header, "AchievementGemCollector", Currency::Gem, none);
+        parts.achievementController->cardCollector =
+            Collector(scene, coins, header, "AchievementCardCollector", Currency::Card, none);
+        parts.achievementComplete->gemCollector =
+            Collector(scene, coins, header, "AchievementCompleteGemCollector", Currency::Gem,
+                      GameEventType::HideAchievementsPopUp);
+        parts.achievementComplete->cardCollector =
+            Collector(scene, coins, header, "AchievementCompleteCardCollector", Currency::Card,
+                      GameEventType::RefreshCardDeck);
+        parts.dailyRewardClaim->earningCollectors = {
+            Collector(scene, coins, header, "DailyRewardGoldCollector", Currency::Gold,
+                      GameEventType::HideAchievementsPopUp),
+            Collector(scene, coins, header, "DailyRewardGemCollector", Currency::Gem,
+                      GameEventType::HideAchievementsPopUp),
+            Collector(scene, coins, header, "DailyRewardCardCollector", Currency::Card,
+                      GameEventType::RefreshCardDeck)};
+        const AwardPayOut::Handler rubies =
+            Collector(scene, coins, header, "MedalRubyCollector", Currency::Ruby, none);
+        for (MedalShopSlot* slot : parts.environmentShop->medalSlots) slot->earningCollector = rubies;
+    }
 
     EnvironmentShopPopUp& shop = *parts.environmentShop;
     shop.loadAtlas = [&scene, miniMap, environments = std::move(environments)] {

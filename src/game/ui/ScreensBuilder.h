@@ -18,6 +18,7 @@ class CardCollectionPopUp;
 class CharacterCardPopUp;
 class DailyRewardClaimPopUp;
 class DailyRewardController;
+class EarningsController;
 class EnvironmentShopPopUp;
 class HeaderCardDeck;
 class LeagueCompletePopUp;
@@ -48,12 +49,12 @@ class ScreensBuilder {
   public:
     using EnvironmentTemplate = std::function<engine::GameObject*(engine::Scene&)>;
 
-    /// board: where the card deck header and the booster widget sit (the merge board's screen). The arena
-    /// shop's pictures are the minimap's pictures of each arena, painted from the templates when first
-    /// needed.
+    /// board: where the card deck header and the booster widget sit (the merge board's screen); coins: the
+    /// layer the claims' icons fly in, to their places in the header. The arena shop's pictures are the
+    /// minimap's pictures of each arena, painted from the templates when first needed.
     static ScreenParts Build(engine::Scene& scene, engine::Transform* canvas, engine::Transform* board,
-                             UIController& ui, MiniMap* miniMap,
-                             std::vector<EnvironmentTemplate> environments);
+                             engine::Transform* coins, EarningsController* header, UIController& ui,
+                             MiniMap* miniMap, std::vector<EnvironmentTemplate> environments);
 };
 
 }  // namespace Tavrin

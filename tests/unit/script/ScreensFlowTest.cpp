@@ -40,6 +40,9 @@ using engine::KeyValueStore;
 using Tavrin::Config;
 using Tavrin::Gamification;
 
+/// Long enough for a claim's icons to fly into the header.
+constexpr float kLanding = 3.f;
+
 engine::GameObject* FindShown(engine::Transform& t, const std::string& name) {
     if (!t.gameObject().activeInHierarchy()) return nullptr;
     if (t.gameObject().name == name) return &t.gameObject();
@@ -184,10 +187,13 @@ TEST_F(ScreensTest, LeagueCompleteLeadsToTheAchievementChainClaimedOnceAndWithAV
     EXPECT_EQ(popUp.achievementItem->achievement()->type, Tavrin::AchievementType::Collection);
     const int purchaseLevel = game().purchaseCardLevel();
     ASSERT_TRUE(Tap("ClaimBtn"));
-    ASSERT_TRUE(popUp.isShown()) << "the next achievement follows at once";
+    EXPECT_TRUE(popUp.isShown()) << "open while the card flies to the deck";
+    Run(kLanding);
+    ASSERT_TRUE(popUp.isShown()) << "the next achievement follows once it has landed";
     EXPECT_EQ(popUp.achievementItem->achievement()->type, Tavrin::AchievementType::MatchCount);
     Run(Tavrin::AdController::kMinRequestInterval);  // videos are not asked for more often than that
     WatchVideo(Tap("ClaimRVBtn"));
+    Run(kLanding);
     EXPECT_FALSE(popUp.isShown());
     EXPECT_EQ(game().cardDeck, (std::vector<int>{purchaseLevel, purchaseLevel, purchaseLevel}))
         << "one card, then one card twice after the video";
@@ -251,6 +257,7 @@ TEST_F(ScreensTest, DailyRewardsTodayTheNextDayAMissedDayAndNoNetwork) {
     const int64_t gold = game().gold();
     ASSERT_TRUE(Tap("DailyRewardListItem-01"));
     ASSERT_TRUE(Tap("ClaimDRBtn"));  // day 1: a chest of gold
+    Run(kLanding);
     EXPECT_GT(game().gold(), gold);
     EXPECT_TRUE(calendar.gameObject().activeInHierarchy()) << "the claim returns to the calendar";
     EXPECT_EQ(game().dailyRewardStats[0], static_cast<int>(Tavrin::DailyRewardState::Claimed));
@@ -265,6 +272,7 @@ TEST_F(ScreensTest, DailyRewardsTodayTheNextDayAMissedDayAndNoNetwork) {
     ASSERT_TRUE(Tap("DailyRewardListItem-03"));
     Run(Tavrin::AdController::kMinRequestInterval);
     WatchVideo(Tap("ClaimDRRVBtn"));  // day 3: cards, twice after the video
+    Run(kLanding);
     EXPECT_EQ(game().cardDeck.size(), 2u);
     EXPECT_EQ(game().dailyRewardStats[2], static_cast<int>(Tavrin::DailyRewardState::Claimed));
     EXPECT_EQ(KeyValueStore::Current().GetString("DailyRewards").substr(0, 6), "2,1,2,");

@@ -173,7 +173,7 @@ TEST_F(StartPopUpTest, AMatchEndsOnTheEndPopUpAndItsGoldLeadsToTheBoardWhoseBatt
     EXPECT_FALSE(ui.leagueComplete->isShown());
     ASSERT_TRUE(ui.achievementComplete->isShown());
     ASSERT_TRUE(tapIn(*ui.achievementComplete, "ClaimBtn"));
-    EXPECT_FALSE(ui.achievementComplete->isShown());
+    ASSERT_TRUE(RunUntil([&] { return !ui.achievementComplete->isShown(); }, 4.f)) << "its gems landed";
     ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
     // The coins land, the fade covers the screen and the merge board opens behind it.
     ASSERT_TRUE(RunUntil([&] { return !end.isShown(); }, 8.f));
