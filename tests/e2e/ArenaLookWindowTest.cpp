@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ui/HudStyle.h"
 #include "game/ui/ModelLibrary.h"
@@ -230,7 +231,7 @@ TEST_F(ArenaLook, RivalBarsStayClearOfTheFixedHud) {
                  At("crowd" + std::to_string(i) + ".json").string() + "\n";
     // Settings that bring many rivals in close and at once.
     const fs::path settings = At("settings");
-    fs::copy(fs::path(GRUMBO_ASSETS_DIR) / "settings", settings);
+    fs::copy(engine::AssetFolder::Root() / "settings", settings);
     for (const auto& entry : fs::directory_iterator(settings)) {
         if (entry.path().filename().string().rfind("game_settings_", 0) != 0) continue;
         nlohmann::json s = nlohmann::json::parse(e2e::ReadFile(entry.path()));
