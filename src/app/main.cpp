@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
+    cli.add_flag("--economy-sim", options.economySim,
+                 "the card economy simulator (development view); printed level by level with --headless");
     cli.add_option("--script", options.script, "play an automation script, one command a line");
     cli.add_flag("--stats", options.stats,
                  "show draw calls, triangles and frame times; print a summary (headless bot: match figures)");
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
         if (cli.count("--report") > 0 && (!options.headless || !options.autoplay || options.report.empty()))
             throw CLI::ValidationError("--report", "needs --headless --autoplay and a file name");
         if (options.gallery && options.headless) throw CLI::ValidationError("--gallery", "needs the window");
+        if (options.economySim && (options.gallery || options.autoplay || !options.script.empty()))
+            throw CLI::ValidationError("--economy-sim",
+                                       "runs on its own (no --gallery, --autoplay or --script)");
         if (!options.script.empty() && options.autoplay)
             throw CLI::ValidationError("--script", "cannot run with --autoplay");
         if (!options.screenshot.empty() && (options.headless || options.frames < 0))

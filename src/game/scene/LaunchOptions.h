@@ -34,6 +34,8 @@ struct LaunchOptions {
     std::string screenshot;
     /// Shows every model side by side instead of the game (development view).
     bool gallery = false;
+    /// The economy simulator's developer screen; printed instead with headless.
+    bool economySim = false;
     /// Automation script played in frame time; empty for none.
     std::string script;
     /// With the headless bot: a page of charts of the run's figures.

@@ -33,6 +33,7 @@
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/CardPictures.h"
+#include "game/ui/EconomySimView.h"
 #include "game/ui/Gallery.h"
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/ModelViews.h"
@@ -99,6 +100,17 @@ int RunGallery(const LaunchOptions& options, std::ostream& err) {
     int environment = 0;
     engine::App app([&environment](engine::Scene& scene) { Gallery::Build(scene, environment); });
     Gallery::ShowNextEnvironmentOnTap(app, environment);
+    return view.Run(app, options.frames, options.screenshot, err);
+}
+
+int RunEconomySim(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.headless) {
+        EconomySimView::Print(out);
+        return 0;
+    }
+    WindowRun view;
+    if (!view.Open(err)) return 1;
+    engine::App app([](engine::Scene& scene) { EconomySimView::Build(scene); });
     return view.Run(app, options.frames, options.screenshot, err);
 }
 
@@ -190,6 +202,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         return 1;
     }
     if (options.gallery) return RunGallery(options, err);
+    if (options.economySim) return RunEconomySim(options, out, err);
     // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
