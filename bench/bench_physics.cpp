@@ -24,6 +24,22 @@ namespace {
 
 using namespace engine;
 
+// The arena's layers, named as the game names them.
+struct Layer {
+    static constexpr int Environment = 1;
+    static constexpr int Character = 2;
+    static constexpr int Detector = 3;
+    static constexpr int GridCell = 4;
+    static constexpr int Collectible = 9;
+    static void Register() {
+        Layers::SetName(Environment, "Environment");
+        Layers::SetName(Character, "Character");
+        Layers::SetName(Detector, "Detector");
+        Layers::SetName(GridCell, "GridCell");
+        Layers::SetName(Collectible, "Collectible");
+    }
+};
+
 constexpr float kArena = 30.f;  // half width of the populated square
 const glm::vec3 kDown(0.f, -1.f, 0.f);
 
@@ -99,17 +115,18 @@ struct Arena {
         Random::Seed(7);
         // The creatures neither touch each other nor the cells; the cells matter to the detector only.
         Layers::ResetCollisionMatrix();
-        Layers::IgnoreLayerCollision(Layers::Collectible, Layers::Collectible);
-        Layers::IgnoreLayerCollision(Layers::Collectible, Layers::GridCell);
-        Layers::IgnoreLayerCollision(Layers::Character, Layers::GridCell);
+        Layer::Register();
+        Layers::IgnoreLayerCollision(Layer::Collectible, Layer::Collectible);
+        Layers::IgnoreLayerCollision(Layer::Collectible, Layer::GridCell);
+        Layers::IgnoreLayerCollision(Layer::Character, Layer::GridCell);
         GameObject& ground = scene.CreateObject("Ground");
-        ground.layer = Layers::Environment;
+        ground.layer = Layer::Environment;
         ground.transform().SetPosition({0.f, -0.5f, 0.f});
         ground.AddComponent<BoxCollider>(BoxColliderDef{.size = {120.f, 1.f, 120.f}});
         for (int i = 0; i < 20; ++i) {
             GameObject& rock = scene.CreateObject("Obstacle");
             rock.tag = "Obstacle";
-            rock.layer = Layers::Environment;
+            rock.layer = Layer::Environment;
             rock.transform().SetPosition(
                 {Random::Range(-kArena, kArena), 1.f, Random::Range(-kArena, kArena)});
             rock.AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 2.f}});
@@ -118,7 +135,7 @@ struct Arena {
             for (int z = -7; z <= 7; ++z) {
                 GameObject& cell = scene.CreateObject("GridCell");
                 cell.tag = "GridCell";
-                cell.layer = Layers::GridCell;
+                cell.layer = Layer::GridCell;
                 cell.transform().SetPosition({x * 4.f, 0.f, z * 4.f});
                 cell.AddComponent<BoxCollider>(BoxColliderDef{.size = {4.f, 0.2f, 4.f}, .isTrigger = true});
             }
@@ -128,7 +145,7 @@ struct Arena {
         for (int i = 0; i < 1600; ++i) {
             GameObject& creature = scene.CreateObject("Collectible");
             creature.tag = "Collectible";
-            creature.layer = Layers::Collectible;
+            creature.layer = Layer::Collectible;
             creature.transform().SetPosition(
                 {Random::Range(-kArena, kArena), 0.5f, Random::Range(-kArena, kArena)});
             if (creatureBodies)
@@ -141,7 +158,7 @@ struct Arena {
         driver->hits.reserve(32);  // the caller owns the buffer of the all-hits casts
         for (int i = 0; i < 30; ++i) {
             GameObject& root = scene.CreateObject("Enemy");
-            root.layer = Layers::Character;
+            root.layer = Layer::Character;
             // Just clear of the ground: a capsule sunk into the ground costs a penetration solve every step.
             root.transform().SetPosition(
                 {Random::Range(-kArena, kArena), 1.05f, Random::Range(-kArena, kArena)});
@@ -155,11 +172,11 @@ struct Arena {
             driver->pivots.push_back(&body.transform());
             GameObject& model = scene.CreateObject("Model", &body.transform());
             model.tag = "Enemy";
-            model.layer = Layers::Character;
+            model.layer = Layer::Character;
             model.AddComponent<CapsuleCollider>(CapsuleColliderDef{.radius = 0.5f, .height = 2.f});
         }
         GameObject& detector = scene.CreateObject("GridCellDetector");
-        detector.layer = Layers::Detector;
+        detector.layer = Layer::Detector;
         detector.transform().SetPosition(driver->characters[0]->position());
         driver->detector = &detector.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false});
         detector.AddComponent<BoxCollider>(BoxColliderDef{.size = {16.f, 4.f, 16.f}, .isTrigger = true});

@@ -12,6 +12,7 @@
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/ReviewService.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/MotionTable.h"
 #include "engine/storage/KeyValueStore.h"
 
 void ResetEngineState() {
@@ -23,6 +24,7 @@ void ResetEngineState() {
     engine::Layers::Reset();
     engine::AssetFolder::Reset();
     engine::PointerInput::Clear();
+    engine::MotionTable::SetCurrent({});
     engine::Log::SetSink({});
     engine::Log::SetVerbose(false);
     engine::Audio::UseSilent();

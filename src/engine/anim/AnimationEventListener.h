@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// Receives the named events of animations ("DidCompleteAttack", "DidFadeIn"). A component that also derives
+/// Receives the named events of animations (named by the game). A component that also derives
 /// from this gets the events of the animators and animation players on its object, or below it when the
 /// animated object has no listener of its own.
 class AnimationEventListener {

@@ -17,7 +17,7 @@ class MeshRenderer;
 /// parts.
 class Animator : public Component {
   public:
-    explicit Animator(std::shared_ptr<const AnimatorController> controller_ = AnimatorController::Creature())
+    explicit Animator(std::shared_ptr<const AnimatorController> controller_ = nullptr)
         : controller(std::move(controller_)) {}
 
     std::shared_ptr<const AnimatorController> controller;

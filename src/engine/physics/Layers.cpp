@@ -7,12 +7,6 @@ namespace {
 std::array<std::string, Layers::kCount> BuiltInNames() {
     std::array<std::string, Layers::kCount> n;
     n[Layers::Default] = "Default";
-    n[Layers::Environment] = "Environment";
-    n[Layers::Character] = "Character";
-    n[Layers::Detector] = "Detector";
-    n[Layers::GridCell] = "GridCell";
-    n[Layers::MergeUI] = "MergeUI";
-    n[Layers::Collectible] = "Collectible";
     return n;
 }
 

@@ -8,18 +8,11 @@
 namespace engine {
 
 /// The 32 object layers: names and which pairs of layers touch. Class-level, so it survives scene reloads.
-/// Built in: "Default"=0, "Environment"=1, "Character"=2, "Detector"=3, "GridCell"=4, "MergeUI"=5,
-/// "Collectible"=9 (the small creatures).
+/// Only layer 0 is named ("Default"); the game names the others at start-up.
 class Layers {
   public:
     static constexpr int kCount = 32;
     static constexpr int Default = 0;
-    static constexpr int Environment = 1;
-    static constexpr int Character = 2;
-    static constexpr int Detector = 3;
-    static constexpr int GridCell = 4;
-    static constexpr int MergeUI = 5;
-    static constexpr int Collectible = 9;
 
     /// The layer with this name, or -1.
     static int NameToLayer(std::string_view name);
@@ -40,7 +33,7 @@ class Layers {
     }
     /// Every layer touches every layer again.
     static void ResetCollisionMatrix();
-    /// The built-in names and a matrix where every layer touches every layer, as at start-up.
+    /// Only "Default" named and every layer touching every layer, as at start-up.
     static void Reset();
     /// Changes with every change of the matrix.
     static uint32_t matrixVersion() { return version_; }

@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,6 +18,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MotionTable.h"
 
 namespace engine {
 namespace {
@@ -42,62 +44,23 @@ out vec4 vColor;
 out vec3 vLocal;
 out vec3 vWorld;
 
-// Limb swings of the procedural motions: one row of 7 parts (body, head, arms, legs, tail) per motion (0 none,
-// 1 idle, 2 idle-2, 3 run, 4 attack, 5 victory): turning axis and swing, plus a base angle. iAnim.y is the
-// motion's drive; the whole-body motion is already in the instance matrix.
-const vec4 kLimb[42] = vec4[42](
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(1.0, 0.0, 0.0, 0.06),
-    vec4(0.0, 0.0, 1.0, 0.12),
-    vec4(0.0, 0.0, 1.0, -0.12),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 1.0, 0.0, 0.3),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 1.0, 0.0, 0.5),
-    vec4(0.0, 0.0, 1.0, -0.3),
-    vec4(0.0, 0.0, 1.0, 0.3),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 1.0, 0.0, 0.5),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(1.0, 0.0, 0.0, 0.08),
-    vec4(1.0, 0.0, 0.0, -0.7),
-    vec4(1.0, 0.0, 0.0, 0.7),
-    vec4(1.0, 0.0, 0.0, 0.7),
-    vec4(1.0, 0.0, 0.0, -0.7),
-    vec4(0.0, 1.0, 0.0, 0.4),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(1.0, 0.0, 0.0, 0.3),
-    vec4(1.0, 0.0, 0.0, -1.2),
-    vec4(1.0, 0.0, 0.0, -1.2),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 1.0, -0.4),
-    vec4(0.0, 0.0, 1.0, 0.4),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 0.0, 0.0, 0.0),
-    vec4(0.0, 1.0, 0.0, 0.4));
-const float kLimbBase[42] = float[42](0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -2.2, 2.2, 0.0, 0.0, 0.0);
+// Limb swings of the procedural motions, from the game's motion table: one row per part for each motion
+// (uMotionCount rows of uPartCount): turning axis and swing, plus a base angle. iAnim.y is the motion's
+// drive; the whole-body motion is already in the instance matrix.
+uniform vec4 uLimb[64];
+uniform float uLimbBase[64];
+uniform int uMotionCount;
+uniform int uPartCount;
 
 vec3 turn(vec3 v, vec3 axis, float c, float s) { return v * c + cross(axis, v) * s + axis * dot(axis, v) * (1.0 - c); }
 
 void animate(inout vec3 p, inout vec3 n) {
-    int motion = clamp(int(iAnim.x + 0.5), 0, 5);
-    if (motion == 0) return;
-    int row = motion * 7 + clamp(int(aPart + 0.5), 0, 6);
-    vec4 limb = kLimb[row];
-    float angle = kLimbBase[row] + limb.w * iAnim.y;
+    int motion = int(iAnim.x + 0.5);
+    int part = int(aPart + 0.5);
+    if (motion <= 0 || motion >= uMotionCount || part >= uPartCount) return;
+    int row = motion * uPartCount + part;
+    vec4 limb = uLimb[row];
+    float angle = uLimbBase[row] + limb.w * iAnim.y;
     float c = cos(angle), s = sin(angle);
     p = aPivot + turn(p - aPivot, limb.xyz, c, s);
     n = turn(n, limb.xyz, c, s);
@@ -250,6 +213,10 @@ Gles3Renderer::Gles3Renderer() {
     uEye_ = glGetUniformLocation(program3d_, "uEye");
     uFog_ = glGetUniformLocation(program3d_, "uFog");
     uFogColor_ = glGetUniformLocation(program3d_, "uFogColor");
+    uLimb_ = glGetUniformLocation(program3d_, "uLimb");
+    uLimbBase_ = glGetUniformLocation(program3d_, "uLimbBase");
+    uMotionCount_ = glGetUniformLocation(program3d_, "uMotionCount");
+    uPartCount_ = glGetUniformLocation(program3d_, "uPartCount");
     uCanvas_ = glGetUniformLocation(program2d_, "uCanvas");
     uTexture_ = glGetUniformLocation(program2d_, "uTexture");
 
@@ -360,6 +327,23 @@ glm::ivec4 Gles3Renderer::Viewport() const {
     return Letterbox(drawable_);
 }
 
+void Gles3Renderer::UploadMotions() {
+    if (motionVersion_ == MotionTable::version()) return;
+    motionVersion_ = MotionTable::version();
+    const MotionTable& table = MotionTable::Current();
+    constexpr int kRows = MotionTable::kMaxMotions * MotionTable::kMaxParts;
+    std::array<glm::vec4, kRows> limbs{};
+    std::array<float, kRows> bases{};
+    for (size_t i = 0; i < table.limbs.size(); ++i) {
+        limbs[i] = glm::vec4(table.limbs[i].axis, table.limbs[i].swing);
+        bases[i] = table.limbs[i].base;
+    }
+    glUniform4fv(uLimb_, kRows, glm::value_ptr(limbs[0]));
+    glUniform1fv(uLimbBase_, kRows, bases.data());
+    glUniform1i(uMotionCount_, table.motionCount());
+    glUniform1i(uPartCount_, table.partCount);
+}
+
 void Gles3Renderer::BindMesh(const Mesh& mesh) {
     GpuMesh& gpu = meshes_[mesh.serial()];
     if (!gpu.buffer) glGenBuffers(1, &gpu.buffer);
@@ -446,6 +430,7 @@ void Gles3Renderer::RenderCamera(Scene& scene, Camera& camera) {
     glUniform3fv(uEye_, 1, glm::value_ptr(eye));
     glUniform2f(uFog_, camera.fogStart, camera.fogEnd);
     glUniform3fv(uFogColor_, 1, glm::value_ptr(glm::vec3(camera.fogColor)));
+    UploadMotions();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

@@ -53,6 +53,8 @@ class Gles3Renderer : public Renderer, public WindowSurface {
 
     const Texture* Find(uint32_t id) const;
     void BindMesh(const Mesh& mesh);
+    /// Hands the motion table to the 3D program when the game has changed it.
+    void UploadMotions();
     void DrawLines(const std::vector<const LineRenderer*>& lines);
     void BindInstanceAttributes(unsigned buffer, std::size_t byteOffset);
     void SetMeshAttributes();
@@ -61,6 +63,9 @@ class Gles3Renderer : public Renderer, public WindowSurface {
     unsigned program3d_ = 0, program2d_ = 0;
     int uViewProj_ = -1, uColor_ = -1, uMode_ = -1, uCutoff_ = -1, uLightDir_ = -1;
     int uEye_ = -1, uFog_ = -1, uFogColor_ = -1;
+    int uLimb_ = -1, uLimbBase_ = -1, uMotionCount_ = -1, uPartCount_ = -1;
+    /// The MotionTable version last handed to the shader.
+    uint32_t motionVersion_ = 0;
     int uCanvas_ = -1, uTexture_ = -1;
     unsigned vao_ = 0, instanceBuffer_ = 0, identityBuffer_ = 0, lineBuffer_ = 0, quadBuffer_ = 0;
     unsigned white_ = 0;

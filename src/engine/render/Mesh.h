@@ -7,23 +7,12 @@
 
 namespace engine {
 
-/// Which part of a model a vertex belongs to: the animation moves each part on its own.
-enum class MeshPart : uint8_t {
-    Body = 0,
-    Head = 1,
-    LeftArm = 2,
-    RightArm = 3,
-    LeftLeg = 4,
-    RightLeg = 5,
-    Tail = 6
-};
-
 /// One corner of a flat-shaded triangle.
 struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     uint32_t color = 0xffffffffu;  ///< RGBA8, red in the lowest byte
-    float part = 0.0f;             ///< MeshPart as a float, for the vertex shader
+    float part = 0.0f;             ///< which part of the model, as a float: the row of MotionTable's limbs
     glm::vec3 pivot{0.0f};         ///< the joint the part turns about
 };
 

@@ -18,7 +18,8 @@ struct PrimitiveDef {
     glm::vec3 size{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec4 color{1.0f};
-    MeshPart part = MeshPart::Body;
+    /// The part of the model the motions move it with (MotionTable's limb rows); 0 the body.
+    int part = 0;
     glm::vec3 pivot{0.0f};
     /// Sides around (spheres, cylinders, cones, discs); spheres use half as many rings.
     int sides = 8;

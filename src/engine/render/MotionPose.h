@@ -12,8 +12,7 @@ class MotionPose {
         glm::mat4 body{1.0f};
         float drive = 0.0f;  ///< the motion's swing at this time, -1..1
     };
-    /// motion as in engine::Motion (0 none, 1 idle, 2 idle-2, 3 run, 4 attack, 5 victory), t the normalised
-    /// time.
+    /// motion a row of MotionTable::Current() (0 none), t the normalised time.
     static Pose At(int motion, float t);
 };
 

@@ -1,4 +1,5 @@
 #include "game/arena/CharacterManager.h"
+#include "game/frame/GameLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ void CharacterManager::CullFarEnemies() {
     Gamification& g = *Gamification::Instance;
     const GameSettings& settings = g.gameSettings();
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
-    const uint32_t detectorMask = engine::LayerMask::ForLayer(engine::Layers::Detector);
+    const uint32_t detectorMask = engine::LayerMask::ForLayer(GameLayers::Detector);
     const float now = engine::Time::time;
     cullScratch_.clear();
     for (Enemy* enemy : enemies) {
@@ -159,7 +160,7 @@ void CharacterManager::SpawnEnemy() {
 
     const glm::vec3 P = g.playerPos;
     const glm::vec3 D = player ? player->targetDir() : glm::vec3(0.f, 0.f, 1.f);
-    const uint32_t detectorMask = engine::LayerMask::ForLayer(engine::Layers::Detector);
+    const uint32_t detectorMask = engine::LayerMask::ForLayer(GameLayers::Detector);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
     auto castToUser = [&](const glm::vec3& from) -> std::optional<engine::RaycastHit> {
         const glm::vec3 dir = P - from;
@@ -225,7 +226,7 @@ void CharacterManager::SpawnEnemy() {
 glm::vec3 CharacterManager::CheckSpawnPos(glm::vec3 p) {
     Gamification& g = *Gamification::Instance;
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
-    const uint32_t mask = engine::LayerMask::ForLayer(engine::Layers::Environment);
+    const uint32_t mask = engine::LayerMask::ForLayer(GameLayers::Environment);
     for (int i = 0; i < 10; ++i) {
         if (!(glm::dot(p, p) < g.arenaSqrRadius)) continue;
         auto hit = physics.SphereCast(glm::vec3(p.x, 10.f, p.z), 0.5f, glm::vec3(0.f, -1.f, 0.f), 10.f, mask);

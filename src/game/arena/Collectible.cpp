@@ -1,4 +1,5 @@
 #include "game/arena/Collectible.h"
+#include "game/frame/GameLayers.h"
 
 #include <vector>
 
@@ -99,7 +100,7 @@ void Collectible::CheckGridCell() {
     static thread_local std::vector<engine::RaycastHit> hits;
     const glm::vec3 pos = transform().position();
     engine::PhysicsWorld::Of(scene()).RaycastAll(pos + glm::vec3(0.f, 10.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
-                                                 20.f, engine::LayerMask::ForLayer(engine::Layers::GridCell),
+                                                 20.f, engine::LayerMask::ForLayer(GameLayers::GridCell),
                                                  hits);
     if (parentCell) parentCell->UnregisterCollectible(*this);
     for (const engine::RaycastHit& hit : hits) {

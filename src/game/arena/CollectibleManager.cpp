@@ -1,4 +1,5 @@
 #include "game/arena/CollectibleManager.h"
+#include "game/frame/GameLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,8 +94,8 @@ std::vector<glm::vec3> CollectibleManager::CellCentres(float radius, float cellR
 }
 
 void CollectibleManager::Start() {
-    positionAvailabilityMask = engine::LayerMask::ForLayer(engine::Layers::Character) |
-                               engine::LayerMask::ForLayer(engine::Layers::Environment);
+    positionAvailabilityMask = engine::LayerMask::ForLayer(GameLayers::Character) |
+                               engine::LayerMask::ForLayer(GameLayers::Environment);
     for (GridCell* cell : cells) cell->manager = this;
     const float usable = usableRadius();
     const float fill = Gamification::Instance->gameSettings().collectibleFillRate;
@@ -397,8 +398,8 @@ void CollectibleManager::PoolBonus(Bonus& bonus) {
 }
 
 void CollectibleManager::TryCellEntryBonus(GridCell& cell) {
-    const uint32_t mask = engine::LayerMask::ForLayer(engine::Layers::Character) |
-                          engine::LayerMask::ForLayer(engine::Layers::Environment);
+    const uint32_t mask = engine::LayerMask::ForLayer(GameLayers::Character) |
+                          engine::LayerMask::ForLayer(GameLayers::Environment);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
     for (const glm::vec3& p : cell.locations) {
         if (!physics.SphereCast(p + glm::vec3(0.f, 10.f, 0.f), 0.5f, glm::vec3(0.f, -1.f, 0.f), 10.f, mask)) {

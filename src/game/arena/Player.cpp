@@ -1,4 +1,5 @@
 #include "game/arena/Player.h"
+#include "game/frame/GameLayers.h"
 
 #include <cmath>
 
@@ -164,7 +165,7 @@ bool Player::IsFacingEnemy(const Enemy& enemy) const {
 
 glm::vec3 Player::CalculateInitialPosition() const {
     Gamification& g = *Gamification::Instance;
-    const uint32_t mask = engine::LayerMask::ForLayer(engine::Layers::Environment);
+    const uint32_t mask = engine::LayerMask::ForLayer(GameLayers::Environment);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene());
     for (;;) {
         const float radius = g.radius() * engine::Random::Range(0.25f, 0.5f);

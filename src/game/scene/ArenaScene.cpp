@@ -1,4 +1,5 @@
 #include "game/scene/ArenaScene.h"
+#include "game/frame/GameLayers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -64,15 +65,17 @@ void FillCharacter(engine::Scene& scene, GameObject& root, Character& c) {
 
 void ArenaScene::SetUpLayers() {
     using L = engine::Layers;
+    using G = GameLayers;
+    GameLayers::Register();
     L::SetName(kGroundLayer, "Ground");
     L::SetName(kRenderVolumeLayer, "RenderVolume");
     for (int a = 0; a < L::kCount; ++a)
         for (int b = 0; b < L::kCount; ++b) L::IgnoreLayerCollision(a, b, true);
     const int pairs[][2] = {
-        {L::Character, L::Character}, {L::Character, L::Default},       {L::Character, L::Environment},
-        {L::Character, L::Detector},  {L::Character, L::Collectible},   {L::Character, kRenderVolumeLayer},
-        {L::Detector, L::GridCell},   {L::Collectible, L::Environment}, {L::Default, kGroundLayer},
-        {L::Default, L::Environment}, {L::Default, L::Default},
+        {G::Character, G::Character}, {G::Character, L::Default},       {G::Character, G::Environment},
+        {G::Character, G::Detector},  {G::Character, G::Collectible},   {G::Character, kRenderVolumeLayer},
+        {G::Detector, G::GridCell},   {G::Collectible, G::Environment}, {L::Default, kGroundLayer},
+        {L::Default, G::Environment}, {L::Default, L::Default},
     };
     for (const auto& p : pairs) L::IgnoreLayerCollision(p[0], p[1], false);
 }
@@ -105,7 +108,7 @@ GameObject& ArenaScene::MakeEnvironment(engine::Scene& scene, int index) {
             std::snprintf(name, sizeof name, "Obstacle-%02d", n++);
             GameObject& rock = Child(scene, env, name);
             rock.tag = "Obstacle";
-            rock.layer = engine::Layers::Environment;
+            rock.layer = GameLayers::Environment;
             rock.transform().localPosition =
                 glm::vec3(std::sin(angle) * ring.radius, 1.f, std::cos(angle) * ring.radius);
             const float size =
@@ -120,7 +123,7 @@ GameObject& ArenaScene::MakeEnvironment(engine::Scene& scene, int index) {
 GameObject& ArenaScene::MakeCharacterModel(engine::Scene& scene, int level, const std::string& name) {
     engine::Scene::Batch batch(scene);
     GameObject& model = scene.CreateObject(name);
-    model.layer = engine::Layers::Character;
+    model.layer = GameLayers::Character;
     // Models grow with the level; the collider follows.
     const float radius = 0.5f + 0.06f * static_cast<float>(level - 1);
     model.AddComponent<engine::CapsuleCollider>(engine::CapsuleColliderDef{
@@ -133,11 +136,11 @@ Enemy& ArenaScene::MakeEnemy(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& root = scene.CreateObject("Enemy");
     root.tag = "Enemy";
-    root.layer = engine::Layers::Character;
+    root.layer = GameLayers::Character;
     Enemy& enemy = root.AddComponent<Enemy>();
     FillCharacter(scene, root, enemy);
     GameObject& sense = Child(scene, root, "Sense");
-    sense.layer = engine::Layers::Character;
+    sense.layer = GameLayers::Character;
     sense.AddComponent<engine::SphereCollider>(engine::SphereColliderDef{.radius = 6.f, .isTrigger = true});
     GameObject& bar = Child(scene, root, "PowerBarLocation");
     bar.transform().localPosition = glm::vec3(0.f, 3.f, 0.f);
@@ -148,14 +151,14 @@ Enemy& ArenaScene::MakeEnemy(engine::Scene& scene) {
 Collectible& ArenaScene::MakeCollectible(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& root = scene.CreateObject("Collectible");
-    root.layer = engine::Layers::Collectible;
+    root.layer = GameLayers::Collectible;
     root.tag = "Collectible";
     root.AddComponent<engine::RigidBody>(
         engine::RigidBodyDef{.mass = 0.2f, .useGravity = false, .constraints = kOnPlane, .angularDrag = 0.f});
     root.AddComponent<engine::SphereCollider>(
         engine::SphereColliderDef{.center = {0.f, 0.4f, 0.f}, .radius = 0.4f});
     GameObject& flee = Child(scene, root, "Flee");
-    flee.layer = engine::Layers::Collectible;
+    flee.layer = GameLayers::Collectible;
     flee.tag = "Collectible";
     flee.AddComponent<engine::SphereCollider>(engine::SphereColliderDef{.radius = 2.5f, .isTrigger = true});
     return root.AddComponent<Collectible>();
@@ -198,7 +201,7 @@ GameObject& ArenaScene::MakeGridCell(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& cell = scene.CreateObject("GridCell");
     cell.tag = "GridCell";
-    cell.layer = engine::Layers::GridCell;
+    cell.layer = GameLayers::GridCell;
     cell.AddComponent<GridCell>();
     cell.AddComponent<engine::BoxCollider>(
         engine::BoxColliderDef{.size = {10.f, 1.f, 8.66f}, .isTrigger = true});
@@ -271,7 +274,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
 
     GameObject& user = scene.CreateObject("Player");
     user.tag = "Player";
-    user.layer = engine::Layers::Character;
+    user.layer = GameLayers::Character;
     Player& player = user.AddComponent<Player>();
     FillCharacter(scene, user, player);
     Decorate(Child(scene, user, "Marker"), "PlayerMarker");
@@ -282,7 +285,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     // The surroundings box travels on its own body with the user's velocity.
     GameObject& box = scene.CreateObject("Detector");
     box.tag = "Detector";
-    box.layer = engine::Layers::Detector;
+    box.layer = GameLayers::Detector;
     box.transform().localPosition = glm::vec3(0.f, 0.5f, 0.f);
     player.gridCellDetector = &box.AddComponent<engine::RigidBody>(engine::RigidBodyDef{
         .mass = 1.f, .isKinematic = false, .useGravity = false, .constraints = kOnPlane, .angularDrag = 0.f});

@@ -1,4 +1,5 @@
 #include "game/scene/GameScene.h"
+#include "game/frame/GameLayers.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
         camera = &arena.camera->AddComponent<engine::Camera>();
         camera->fieldOfView = kCameraFieldOfView;
         // The character on the merge board's stand is only for the board's own camera.
-        camera->cullingMask &= ~(1u << engine::Layers::MergeUI);
+        camera->cullingMask &= ~(1u << GameLayers::MergeUI);
     }
     std::vector<glm::vec4> grounds, backdrops;
     for (int i = 0; i < kEnvironmentCount; ++i) {

@@ -1,4 +1,5 @@
 #include "game/scene/Launcher.h"
+#include "game/ui/CreatureMotions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -201,6 +202,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
                "name its folder with --assets-dir\n";
         return 1;
     }
+    CreatureMotions::Register();
     if (options.gallery) return RunGallery(options, err);
     if (options.economySim) return RunEconomySim(options, out, err);
     // Everything that can be wrong with the files is found before the first frame.

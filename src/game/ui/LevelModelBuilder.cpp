@@ -1,5 +1,7 @@
 #include "game/ui/LevelModelBuilder.h"
 
+#include "game/ui/CreaturePart.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,6 @@
 
 namespace Tavrin {
 namespace {
-using engine::MeshPart;
 using engine::PrimitiveDef;
 using engine::PrimitiveShape;
 
@@ -67,7 +68,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
 
     // The face sits on a head when there is one, else on the front of the body.
     const bool hasHead = d.value("head", false);
-    const MeshPart facePart = hasHead ? MeshPart::Head : MeshPart::Body;
+    const int facePart = PartIndex(hasHead ? CreaturePart::Head : CreaturePart::Body);
     const glm::vec3 neck(0, 0.72f * s, 0);
     const float faceY = hasHead ? 0.92f * s : 0.6f * s;
     const float faceZ = hasHead ? 0.3f * s : 0.34f * s * w;
@@ -78,7 +79,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .center = {0, 0.9f * s, 0.04f * s},
              .size = {0.62f * s, 0.5f * s, 0.56f * s},
              .color = body,
-             .part = MeshPart::Head,
+             .part = PartIndex(CreaturePart::Head),
              .pivot = neck,
              .sides = detail});
 
@@ -129,7 +130,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .center = {side * 0.2f * s * w, 0.1f * s, 0},
              .size = {0.22f * s, 0.22f * s, 0.22f * s},
              .color = accent,
-             .part = side < 0 ? MeshPart::LeftLeg : MeshPart::RightLeg,
+             .part = PartIndex(side < 0 ? CreaturePart::LeftLeg : CreaturePart::RightLeg),
              .pivot = {side * 0.2f * s * w, 0.22f * s, 0},
              .sides = 6});
 
@@ -140,7 +141,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
                  .size = {0.14f * s, 0.4f * s, 0.14f * s},
                  .rotation = Euler(0, 0, side * 25.0f),
                  .color = body,
-                 .part = side < 0 ? MeshPart::LeftArm : MeshPart::RightArm,
+                 .part = PartIndex(side < 0 ? CreaturePart::LeftArm : CreaturePart::RightArm),
                  .pivot = {side * 0.42f * s * w, 0.6f * s, 0.05f * s}});
 
     if (d.value("tail", false))
@@ -149,7 +150,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .size = {0.18f * s, 0.42f * s, 0.18f * s},
              .rotation = Euler(-60, 0, 0),
              .color = accent,
-             .part = MeshPart::Tail,
+             .part = PartIndex(CreaturePart::Tail),
              .pivot = {0, 0.3f * s, -0.35f * s * w},
              .sides = 5});
 
@@ -206,7 +207,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
                  .size = {0.05f * s, 0.42f * s, 0.56f * s},
                  .rotation = Euler(0, 0, side * 35.0f),
                  .color = belly,
-                 .part = side < 0 ? MeshPart::LeftArm : MeshPart::RightArm,
+                 .part = PartIndex(side < 0 ? CreaturePart::LeftArm : CreaturePart::RightArm),
                  .pivot = {side * 0.4f * s * w, 0.62f * s, -0.2f * s}});
 
     if (crown) {

@@ -1,4 +1,5 @@
 #include "game/ui/MergeBoardBuilder.h"
+#include "game/frame/GameLayers.h"
 
 #include <string>
 
@@ -167,7 +168,7 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 3.2f;
-    camera.cullingMask = 1u << engine::Layers::MergeUI;
+    camera.cullingMask = 1u << GameLayers::MergeUI;
     camera.backgroundColor = {0.32f, 0.47f, 0.86f, 1.f};
     camera.depth = 5;
     // Looking a little down at the stand, aimed below it so that the character stands in the upper half of

@@ -1,4 +1,5 @@
 #include "game/ui/MergeManager.h"
+#include "game/frame/GameLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -351,7 +352,7 @@ engine::Routine MergeManager::CharacterPreview(bool showFX) {
         character->transform().localPosition = g->CharacterBoxPos(characterLevel);
         character->transform().localScale = glm::vec3(g->CharacterBoxScale(characterLevel));
         character->transform().localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
-        SetLayerInChildren(character->transform(), engine::Layers::MergeUI);
+        SetLayerInChildren(character->transform(), GameLayers::MergeUI);
     }
     if (characterLevelTxt) characterLevelTxt->SetText(kLevelCaption + std::to_string(characterLevel));
     if (characterNameTxt) characterNameTxt->SetText(g->GetCharacterName(characterLevel));

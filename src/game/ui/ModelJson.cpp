@@ -1,5 +1,7 @@
 #include "game/ui/ModelJson.h"
 
+#include "game/ui/CreaturePart.h"
+
 #include <stdexcept>
 
 #include <glm/gtc/quaternion.hpp>
@@ -33,15 +35,15 @@ engine::PrimitiveShape ModelJson::Shape(const std::string& name) {
     throw std::invalid_argument("unknown shape \"" + name + "\"");
 }
 
-engine::MeshPart ModelJson::Part(const std::string& name) {
-    using engine::MeshPart;
-    if (name == "body") return MeshPart::Body;
-    if (name == "head") return MeshPart::Head;
-    if (name == "leftarm") return MeshPart::LeftArm;
-    if (name == "rightarm") return MeshPart::RightArm;
-    if (name == "leftleg") return MeshPart::LeftLeg;
-    if (name == "rightleg") return MeshPart::RightLeg;
-    if (name == "tail") return MeshPart::Tail;
+int ModelJson::Part(const std::string& name) {
+    using P = CreaturePart;
+    if (name == "body") return PartIndex(P::Body);
+    if (name == "head") return PartIndex(P::Head);
+    if (name == "leftarm") return PartIndex(P::LeftArm);
+    if (name == "rightarm") return PartIndex(P::RightArm);
+    if (name == "leftleg") return PartIndex(P::LeftLeg);
+    if (name == "rightleg") return PartIndex(P::RightLeg);
+    if (name == "tail") return PartIndex(P::Tail);
     throw std::invalid_argument("unknown part \"" + name + "\"");
 }
 

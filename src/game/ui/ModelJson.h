@@ -18,7 +18,8 @@ class ModelJson {
     /// {"shape", "center", "size", "rotation" (degrees), "color", "part", "pivot", "sides"}.
     static engine::PrimitiveDef Primitive(const nlohmann::json& value);
     static engine::PrimitiveShape Shape(const std::string& name);
-    static engine::MeshPart Part(const std::string& name);
+    /// The CreaturePart a part name stands for, as the number a mesh vertex carries.
+    static int Part(const std::string& name);
 };
 
 }  // namespace Tavrin

@@ -1,4 +1,5 @@
 #include "game/ui/ModelLibrary.h"
+#include "game/ui/CreatureMotions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -176,10 +177,10 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         if (!model) return;
         auto& r = object.AddComponent<engine::MeshRenderer>(model->mesh, modelMaterial_);
         r.shadowRadius = 0.55f * model->height;
-        object.AddComponent<engine::Animator>();
+        object.AddComponent<engine::Animator>(CreatureMotions::Controller());
     } else if (kind == "Collectible" || kind == "Chicken") {
         withObject(Object("Chicken"));
-        object.AddComponent<engine::Animator>();
+        object.AddComponent<engine::Animator>(CreatureMotions::Controller());
     } else if (kind == "CharacterPiece") {
         const LevelModel* owner = Level(level);
         const glm::vec4 color = owner ? owner->bodyColor : glm::vec4(1.0f, 0.85f, 0.4f, 1.0f);

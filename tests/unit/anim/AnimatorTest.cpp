@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshStart.h"
 #include "engine/anim/AnimatedTarget.h"
 #include "engine/anim/AnimationEventListener.h"
 #include "engine/anim/AnimationPlayer.h"
@@ -22,14 +23,27 @@ struct Recorder : engine::Component, engine::AnimationEventListener {
     }
 };
 
-struct AnimatorFixture : ::testing::Test {
+// A creature's states, as a game would give them: the motion numbers are rows of its motion table.
+constexpr int kRunMotion = 3;
+
+std::shared_ptr<const engine::AnimatorController> CreatureStates() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->states = {
+        {"Idle", 1, 1.6f, true, {}},
+        {"Run", kRunMotion, 0.45f, true, {}},
+        {"Attack", 4, 0.5f, false, {{1.0f, "DidCompleteAttack"}}},
+    };
+    return c;
+}
+
+struct AnimatorFixture : FreshStart {
     engine::Scene scene;
     engine::GameObject& root = scene.CreateObject("Character");
     Recorder& recorder = root.AddComponent<Recorder>();
     engine::GameObject& model =
         scene.CreateObject("Model", &scene.CreateObject("Body", &root.transform()).transform());
     engine::MeshRenderer& renderer = model.AddComponent<engine::MeshRenderer>();
-    engine::Animator& animator = model.AddComponent<engine::Animator>();
+    engine::Animator& animator = model.AddComponent<engine::Animator>(CreatureStates());
 };
 
 // "Attack" lasts half a second and ends with "DidCompleteAttack", delivered to the character two levels up.
@@ -66,7 +80,7 @@ TEST_F(AnimatorFixture, StatesRunAtTheirLengthFromTheStartTime) {
 
 TEST_F(AnimatorFixture, MotionReachesTheModelsRenderer) {
     animator.Play("Run", 0.25f);
-    EXPECT_FLOAT_EQ(renderer.animation.x, static_cast<float>(engine::Motion::Run));
+    EXPECT_FLOAT_EQ(renderer.animation.x, static_cast<float>(kRunMotion));
     EXPECT_FLOAT_EQ(renderer.animation.y, 0.25f);
     animator.Advance(0.45f * 1.5f);  // loops wrap the time shown
     EXPECT_NEAR(renderer.animation.y, 0.75f, 1e-5f);
@@ -93,7 +107,7 @@ TEST_F(AnimatorFixture, ListenerMayPlayAnotherStateFromAnEvent) {
 
 TEST_F(AnimatorFixture, LoopingEventsFireOncePerCycleAndFromTheStart) {
     auto controller = std::make_shared<engine::AnimatorController>();
-    controller->states = {{"Step", engine::Motion::Run, 1.0f, true, {{0.0f, "Foot"}, {0.5f, "Other"}}}};
+    controller->states = {{"Step", kRunMotion, 1.0f, true, {{0.0f, "Foot"}, {0.5f, "Other"}}}};
     animator.controller = controller;
     animator.Play("Step");
     animator.Advance(2.25f);  // 0, 0.5, 1, 1.5, 2
@@ -113,7 +127,7 @@ struct Target : engine::AnimatedTarget {
     void SetAnimatedAlpha(float a) override { alpha = a; }
 };
 
-struct PlayerFixture : ::testing::Test {
+struct PlayerFixture : FreshStart {
     engine::Scene scene;
     engine::GameObject& panel = scene.CreateObject("Panel");
     Recorder& recorder = panel.AddComponent<Recorder>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/scene/BalanceReport.h"
+#include "FreshStart.h"
 
 using namespace Tavrin;
 
@@ -28,7 +29,9 @@ BalanceSample Match(int ranking, long long gold, int startLevel, int64_t goldHel
 
 }  // namespace
 
-TEST(BalanceReport, RatesLevelsByTenthAndWhatTheBoardSpent) {
+using BalanceReportTest = FreshStart;
+
+TEST_F(BalanceReportTest, RatesLevelsByTenthAndWhatTheBoardSpent) {
     // 100 gold earned, 60 kept: 40 spent before the second pay-out... and so on; gems are all spent.
     std::vector<BalanceSample> samples;
     for (int i = 0; i < 20; ++i) samples.push_back(Match(i % 4 + 1, 100, 1 + i / 4, 60 * (i + 1)));
@@ -43,7 +46,7 @@ TEST(BalanceReport, RatesLevelsByTenthAndWhatTheBoardSpent) {
               "earned 0 spent 0");
 }
 
-TEST(BalanceReport, ThePageIsSelfContainedWithChartsPerLeagueBand) {
+TEST_F(BalanceReportTest, ThePageIsSelfContainedWithChartsPerLeagueBand) {
     const auto file =
         std::filesystem::temp_directory_path() / ("grumbo-report-" + std::to_string(::getpid()) + ".html");
     std::vector<BalanceSample> samples{Match(1, 100, 1, 100, 3), Match(5, 40, 2, 90, 12)};

@@ -8,7 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MotionTable.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ui/CreatureMotions.h"
+#include "game/ui/ModelJson.h"
 #include "game/ui/ModelLibrary.h"
 
 namespace {
@@ -116,7 +119,8 @@ TEST_F(ModelLibraryTest, MalformedDescriptionsNameTheFile) {
     fs::remove_all(dir);
     fs::create_directories(dir / "models");
     fs::create_directories(dir / "environments");
-    fs::copy(fs::path(GRUMBO_SOURCE_DIR "/assets") / "models" / "objects.json", dir / "models" / "objects.json");
+    fs::copy(fs::path(GRUMBO_SOURCE_DIR "/assets") / "models" / "objects.json",
+             dir / "models" / "objects.json");
     struct Case {
         const char* levels;
         const char* complaint;
@@ -136,6 +140,31 @@ TEST_F(ModelLibraryTest, MalformedDescriptionsNameTheFile) {
         EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
     }
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The states the game plays and the parts its models name all have rows in the motion table it registers.
+using CreatureMotionsTest = FreshStart;
+
+TEST_F(CreatureMotionsTest, EveryStateAndPartHasItsRowInTheTable) {
+    Tavrin::CreatureMotions::Register();
+    const engine::MotionTable& table = engine::MotionTable::Current();
+    for (const engine::AnimatorState& state : Tavrin::CreatureMotions::Controller()->states) {
+        EXPECT_GT(state.motion, 0) << state.name;
+        EXPECT_LT(state.motion, table.motionCount()) << state.name;
+    }
+    for (const char* part : {"body", "head", "leftarm", "rightarm", "leftleg", "rightleg", "tail"})
+        EXPECT_LT(Tavrin::ModelJson::Part(part), table.partCount) << part;
+    // The run swings the legs opposite ways; a table cut short would leave them still.
+    EXPECT_GT(table.LimbOf(Tavrin::CreatureMotions::Run, Tavrin::ModelJson::Part("leftleg")).swing, 0.f);
+    EXPECT_LT(table.LimbOf(Tavrin::CreatureMotions::Run, Tavrin::ModelJson::Part("rightleg")).swing, 0.f);
+    EXPECT_THROW(engine::MotionTable::SetCurrent(
+                     {.bodies = std::vector<engine::MotionTable::Body>(2), .partCount = 3, .limbs = {}}),
+                 std::invalid_argument)
+        << "limb rows must match";
 }
 
 }  // namespace

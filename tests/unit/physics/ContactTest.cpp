@@ -150,10 +150,10 @@ TEST_F(PhysicsTest, ContactOrderIsTheSameOnEveryRun) {
 namespace physics_test {
 
 TEST_F(PhysicsTest, IgnoredLayerPairsMakeNoContacts) {
-    Layers::IgnoreLayerCollision(Layers::Collectible, Layers::Collectible);
+    Layers::IgnoreLayerCollision(TestLayer::Collectible, TestLayer::Collectible);
     for (int i = 0; i < 2; ++i) {
         GameObject& o = Make("Creature" + std::to_string(i), {static_cast<float>(i) * 0.5f, 0.f, 0.f});
-        o.layer = Layers::Collectible;
+        o.layer = TestLayer::Collectible;
         Floating(o);
         o.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.8f, .isTrigger = true});
         o.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.3f});

@@ -33,11 +33,25 @@ struct Recorder : Component {
     std::vector<std::string>& log_;
 };
 
+/// The layers these tests name, as a game would register its own.
+struct TestLayer {
+    static constexpr int Environment = 1;
+    static constexpr int Character = 2;
+    static constexpr int Detector = 3;
+    static constexpr int GridCell = 4;
+    static constexpr int Collectible = 9;
+};
+
 class PhysicsTest : public FreshStart {
   protected:
     void SetUp() override {
         Time::Reset();
         Layers::ResetCollisionMatrix();
+        Layers::SetName(TestLayer::Environment, "Environment");
+        Layers::SetName(TestLayer::Character, "Character");
+        Layers::SetName(TestLayer::Detector, "Detector");
+        Layers::SetName(TestLayer::GridCell, "GridCell");
+        Layers::SetName(TestLayer::Collectible, "Collectible");
     }
 
     PhysicsWorld& world() { return PhysicsWorld::Of(scene); }

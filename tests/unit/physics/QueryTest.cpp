@@ -8,11 +8,11 @@ class QueryTest : public PhysicsTest {
     void SetUp() override {
         PhysicsTest::SetUp();
         // Along +z: a trigger box, a wall, a character.
-        Place("Detector", Layers::Detector, 3.f)
+        Place("Detector", TestLayer::Detector, 3.f)
             .AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 2.f}, .isTrigger = true});
-        Place("Wall", Layers::Environment, 6.f)
+        Place("Wall", TestLayer::Environment, 6.f)
             .AddComponent<BoxCollider>(BoxColliderDef{.size = {2.f, 2.f, 1.f}});
-        GameObject& ch = Place("Character", Layers::Character, 9.f);
+        GameObject& ch = Place("Character", TestLayer::Character, 9.f);
         Floating(ch);
         ch.AddComponent<CapsuleCollider>();
         Steps(1);
@@ -121,15 +121,15 @@ TEST_F(QueryTest, LayerNamesAndMatrix) {
     EXPECT_EQ(Layers::NameToLayer("Collectible"), 9);
     EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
     EXPECT_EQ(LayerMask::GetMask("Environment", "GridCell"),
-              (1u << Layers::Environment) | (1u << Layers::GridCell));
+              (1u << TestLayer::Environment) | (1u << TestLayer::GridCell));
     // Layers that do not touch: a body passes through the detector without a call.
-    Layers::IgnoreLayerCollision(Layers::Character, Layers::Detector);
-    EXPECT_TRUE(Layers::GetIgnoreLayerCollision(Layers::Detector, Layers::Character));
+    Layers::IgnoreLayerCollision(TestLayer::Character, TestLayer::Detector);
+    EXPECT_TRUE(Layers::GetIgnoreLayerCollision(TestLayer::Detector, TestLayer::Character));
     RigidBody& body = *scene.Find("Character")->GetComponent<RigidBody>();
     body.SetPosition({0.f, 0.f, 3.f});
     Steps(3);
     EXPECT_TRUE(log.empty()) << log.front();
-    Layers::IgnoreLayerCollision(Layers::Character, Layers::Detector, false);
+    Layers::IgnoreLayerCollision(TestLayer::Character, TestLayer::Detector, false);
     Steps(1);
     EXPECT_EQ(log, (std::vector<std::string>{"Detector enter Character", "Character enter Detector"}));
 }
@@ -143,10 +143,10 @@ TEST_F(PhysicsTest, EachColliderOfABodyAnswersForItself) {
     GameObject& root = Make("Root", {0.f, 0.f, 0.f});
     RigidBody& body = Floating(root);
     GameObject& head = Make("Head", {0.f, 0.f, 3.f}, &root.transform());
-    head.layer = Layers::Character;
+    head.layer = TestLayer::Character;
     head.AddComponent<SphereCollider>();
     GameObject& tail = Make("Tail", {0.f, 0.f, -3.f}, &root.transform());
-    tail.layer = Layers::Environment;
+    tail.layer = TestLayer::Environment;
     tail.AddComponent<BoxCollider>();
     Steps(1);
 

@@ -2,12 +2,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 
 namespace {
 
-struct CameraFixture : ::testing::Test {
+struct CameraFixture : FreshStart {
     engine::Scene scene;
     engine::Camera& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
 };

@@ -9,13 +9,14 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MotionPose.h"
+#include "engine/render/MotionTable.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 
 namespace {
 
-struct QueueFixture : ::testing::Test {
+struct QueueFixture : FreshStart {
     engine::Scene scene;
     engine::NullRenderer renderer;
     std::shared_ptr<engine::Mesh> box =
@@ -182,6 +183,10 @@ namespace {
 using MotionPoseTest = FreshStart;
 
 TEST_F(MotionPoseTest, AttackLungesAndSettles) {
+    engine::MotionTable table;
+    table.bodies.resize(5);
+    table.bodies[4] = {.frequency = 0.5f, .lunge = 0.3f};
+    engine::MotionTable::SetCurrent(table);
     struct Case {
         float t;
         float forward;
