@@ -92,7 +92,8 @@ void SdlWindow::HandlePointer(const SDL_Event& event) {
             SDL_GetMouseState(&x, &y);
             out.phase = PointerPhase::Scroll;
             out.window = {static_cast<float>(x), static_cast<float>(y)};
-            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             out.scroll = static_cast<float>(notches);
             break;
         }
@@ -113,6 +114,20 @@ void SdlWindow::HandlePointer(const SDL_Event& event) {
     PointerInput::Push(out);
 }
 
+int SdlWindow::ForegroundChange(uint8_t windowEvent, bool inBackground) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return inBackground ? 0 : -1;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            return inBackground ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
 bool SdlWindow::PollEvents(Scene& scene) {
     if (!window_) return false;
     SDL_Event event;
@@ -123,18 +138,18 @@ bool SdlWindow::PollEvents(Scene& scene) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if (const int change = ForegroundChange(event.window.event, inBackground_); change != 0) {
+                    inBackground_ = change < 0;
                     if (app_)
-                        app_->SetFocus(focused);
+                        app_->SetFocus(!inBackground_);
                     else
-                        scene.SendApplicationFocus(focused);
+                        scene.SendApplicationFocus(!inBackground_);
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERFOREGROUND: {
                 const bool focused = event.type == SDL_APP_DIDENTERFOREGROUND;
+                inBackground_ = !focused;
                 if (app_)
                     app_->SetFocus(focused);
                 else

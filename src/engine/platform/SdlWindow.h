@@ -49,6 +49,11 @@ class SdlWindow : public FrameBackend {
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
 
+    /// Whether a window event takes the game out of the foreground (-1), back into it (+1) or neither (0),
+    /// given whether it is out now. On a desktop only a hidden or minimised window is out of the
+    /// foreground; a window that merely loses the keyboard focus plays on.
+    static int ForegroundChange(uint8_t windowEvent, bool inBackground);
+
   private:
     void HandlePointer(const SDL_Event& event);
     void ApplySwapInterval();
@@ -60,6 +65,7 @@ class SdlWindow : public FrameBackend {
     Scene* lastScene_ = nullptr;
     std::string error_;
     bool mouseDown_ = false;
+    bool inBackground_ = false;
     int swapInterval_ = 0;
 };
 
