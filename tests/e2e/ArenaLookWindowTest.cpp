@@ -71,7 +71,7 @@ class ArenaLook : public FreshStart {
 
     /// The shell command that plays `script` in environment `environment` in its own data folder.
     std::string Command(const std::string& name, int environment, const std::string& script,
-                        const std::string& extra = "") {
+                        const std::string& extra = "", int startLevel = 1) {
         const fs::path data = folder_ / ("data-" + name);
         {
             // The first launch would store environment 0 as the selected one: choose ours before it.
@@ -80,6 +80,7 @@ class ArenaLook : public FreshStart {
             for (int i = 0; i < Tavrin::ModelLibrary::Instance().environmentCount(); ++i)
                 states += std::string(i ? "," : "") + (i == environment ? "2" : "1");
             store->SetString("Environments", states);
+            store->SetInt("PlayerStartLevel", startLevel);
         }
         const fs::path file = folder_ / (name + ".txt");
         std::ofstream(file) << script;
@@ -243,9 +244,10 @@ TEST_F(ArenaLook, RivalBarsStayClearOfTheFixedHud) {
         s["maxConcurrentEnemies"] = 20;
         std::ofstream(entry.path()) << s.dump(1);
     }
-    ASSERT_EQ(
-        Run(Command("crowd", 0, MatchScript("crowd", lines), "--settings-dir '" + settings.string() + "'")),
-        0)
+    // A user stronger than every rival lives through the crowd.
+    ASSERT_EQ(Run(Command("crowd", 0, MatchScript("crowd", lines),
+                          "--settings-dir '" + settings.string() + "'", 8)),
+              0)
         << Log("crowd");
     int bars = 0;
     for (int i = 0; i < 6; ++i) {

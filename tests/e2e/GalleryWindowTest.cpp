@@ -256,10 +256,14 @@ TEST_F(GalleryWindow, MouseAndFocusEventsReachTheGame) {
     push(SDL_MOUSEBUTTONDOWN, size.x / 2, size.y / 2);
     push(SDL_MOUSEMOTION, size.x / 4, size.y / 2);
     push(SDL_MOUSEBUTTONUP, size.x / 4, size.y / 2);
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&lost);
+    // Losing the keyboard focus is no leaving; minimising the window is, once.
+    for (const uint8_t change :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.event = change;
+        SDL_PushEvent(&lost);
+    }
     ASSERT_TRUE(window.PollEvents(scene));
 
     const glm::ivec4 box = engine::Letterbox(size);
