@@ -19,11 +19,11 @@
 #include "game/scene/Engine.h"
 #include "game/services/AdController.h"
 #include "game/services/NotificationController.h"
-#include "game/state/Economy.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/AdOverlay.h"
 #include "game/ui/AnimationController.h"
+#include "game/ui/AwardChest.h"
 #include "game/ui/EarningCollector.h"
 #include "game/ui/EarningsController.h"
 #include "game/ui/EndPopUp.h"
@@ -120,8 +120,6 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.mergeManager = &board;
     GameMenuBuilder::Build(scene, &canvas.transform(), ui);
     driver.showMergeBoard = [&board] { board.Show(); };
-    // Until the card chest is there, a paid-out card video puts the chest's cards straight onto the board.
-    driver.showAwardChest = [&board] { board.PlaceRewardCards(Economy::cardRewardFormation()); };
     driver.refreshEnvironmentShop = [&ui] {
         ui.RefreshHandler(UIRefreshType::Environments);
         ui.RefreshEnvironmentBadge();
@@ -156,6 +154,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     // The screens between matches open over the board and under the header.
     parts.screens = ScreensBuilder::Build(scene, &popUps.transform(), &board.transform(), &coins.transform(),
                                           parts.earnings, ui, parts.hud.miniMap, driver.environmentTemplates);
+    if (AwardChest* chest = parts.screens.awardChest) driver.showAwardChest = [chest] { chest->Show(); };
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());

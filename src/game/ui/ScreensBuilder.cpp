@@ -10,6 +10,7 @@
 #include "game/ui/AchievementCompletePopUp.h"
 #include "game/ui/AchievementController.h"
 #include "game/ui/ActiveDailyReward.h"
+#include "game/ui/AwardChest.h"
 #include "game/ui/CardCollectionPopUp.h"
 #include "game/ui/CharacterCardPopUp.h"
 #include "game/ui/DailyRewardClaimPopUp.h"
@@ -21,6 +22,7 @@
 #include "game/ui/LeagueController.h"
 #include "game/ui/MapPicture.h"
 #include "game/ui/MedalShopSlot.h"
+#include "game/ui/MergeManager.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/SettingsPopUp.h"
@@ -86,6 +88,9 @@ ScreenParts ScreensBuilder::Build(engine::Scene& scene, engine::Transform* canva
     parts.leagueController = &LeagueController::Build(scene, canvas);
     parts.achievementController = &AchievementController::Build(scene, canvas);
     parts.dailyRewardController = &DailyRewardController::Build(scene, canvas);
+    if (ui.mergeManager)
+        parts.awardChest = &AwardChest::Build(scene, canvas, ui.mergeManager,
+                                              static_cast<int>(ui.mergeManager->slots.size()));
     parts.settings = &SettingsPopUp::Build(scene, canvas);
     parts.cardCollection = &CardCollectionPopUp::Build(scene, canvas);
     parts.characterCard = &CharacterCardPopUp::Build(scene, canvas);

@@ -13,6 +13,7 @@ namespace Tavrin {
 
 class AchievementCompletePopUp;
 class AchievementController;
+class AwardChest;
 class ActiveDailyReward;
 class CardCollectionPopUp;
 class CharacterCardPopUp;
@@ -41,6 +42,8 @@ struct ScreenParts {
     DailyRewardController* dailyRewardController = nullptr;
     HeaderCardDeck* headerCardDeck = nullptr;
     ActiveDailyReward* activeDailyReward = nullptr;
+    /// The card chest of a paid-out card video; none without the merge board.
+    AwardChest* awardChest = nullptr;
 };
 
 /// Builds the list screens and the pop-ups between matches over the canvas and hands them to the screen

@@ -18,11 +18,13 @@
 #include "game/meta/LeagueManager.h"
 #include "game/scene/Engine.h"
 #include "game/services/AdController.h"
+#include "game/state/Economy.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/AchievementCompletePopUp.h"
 #include "game/ui/AchievementListItem.h"
 #include "game/ui/AdOverlay.h"
+#include "game/ui/AwardChest.h"
 #include "game/ui/DailyRewardController.h"
 #include "game/ui/DailyRewardListItem.h"
 #include "game/ui/EnvironmentItem.h"
@@ -303,6 +305,32 @@ TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
     EXPECT_EQ(shop.environmentItems[0]->selectionTxt->text(), "选择");
     ASSERT_NE(parts_.driver->environment, nullptr);
     EXPECT_EQ(parts_.driver->environment->name, "Environment-1") << "the desert is the arena now";
+}
+
+TEST_F(ScreensTest, TheBoardsVideoOpensTheCardChestWhoseCardsFlyIntoTheEmptySlots) {
+    KeyValueStore::Current().SetInt("PlayerStartLevel", 4);
+    KeyValueStore::Current().SetString("Formation", "4,0,0,0,0");
+    Launch();
+    const std::vector<int> levels = Tavrin::Economy::cardRewardFormation();
+    ASSERT_FALSE(levels.empty());
+    const int purchases = game().purchaseCount();
+    Run(Tavrin::AdController::kMinRequestInterval);
+    ASSERT_TRUE(Tap("PurchaseRvBtn"));
+    Run(Tavrin::LocalAdNetwork::kVideoSeconds + 0.5f);
+    ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));  // the video paid: the chest opens
+    Tavrin::AwardChest& chest = *parts_.screens.awardChest;
+    EXPECT_TRUE(chest.isShown());
+    EXPECT_GT(game().purchaseCount(), purchases) << "the chest raises the price like purchases";
+    bool sawReserved = false;
+    for (int frame = 0; frame < 240 && chest.isShown(); ++frame) {
+        app_->RunFrame();
+        sawReserved |= std::count(game().formation.begin(), game().formation.end(), -2) > 0;
+    }
+    EXPECT_TRUE(sawReserved) << "a flying card holds its slot";
+    EXPECT_FALSE(chest.isShown()) << "the chest closes when its last card has landed";
+    std::vector<int> landed(game().formation.begin() + 1, game().formation.begin() + 1 + levels.size());
+    EXPECT_EQ(landed, levels) << "the cards land in the first empty slots, in order";
+    EXPECT_EQ(std::count(game().formation.begin(), game().formation.end(), -2), 0);
 }
 
 }  // namespace
