@@ -19,6 +19,7 @@
 #include "FreshStart.h"
 #include "ReadFile.h"
 #include "engine/storage/FolderLock.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -171,6 +172,33 @@ TEST_F(StartUp, ASilentTimeServerDoesNotHoldUpTheStart) {
     // The question's time-out is a second; the start does not wait for it.
     EXPECT_LT(seconds, 0.6);
     EXPECT_TRUE(Prefs().count("InstallTime")) << "the first run dates itself by the device clock";
+}
+
+TEST_F(StartUp, WithASilentTimeServerTheCalendarTellsOfNoConnection) {
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    // A player who has played: the board and its menu are up at launch.
+    ASSERT_EQ(Run("--headless --frames 1 --data-dir '" + dataDir_ + "'").status, 0);
+    {
+        auto store = engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(dataDir_));
+        store->SetInt("MatchCount", 1);
+    }
+    const fs::path script = folder_ / "calendar.txt";
+    // Headless frames outrun the question's real second: the script waits long enough in game time for it to
+    // have failed, and the calendar stays covered by its message, with no day built.
+    std::ofstream(script) << "wait 1\ntap DailyRewardControllerBtn\nwait 300\n"
+                             "expect-text NoNetworkTxt NO INTERNET CONNECTION\nprefs\nquit\n";
+    const Result r = Run("--headless --ntp-host " + server + " --data-dir '" + dataDir_ + "' --script '" +
+                         script.string() + "'");
+    close(silent);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("DailyRewards=2"), std::string::npos) << "nothing was claimed";
 }
 
 TEST_F(StartUp, TheHeadlessBotWritesItsReportPage) {
