@@ -17,7 +17,7 @@ void RefuseEmptyValues(CLI::App& app) {
         [](const std::string& value) { return value.empty() ? std::string("must not be empty") : ""; }, "",
         "NOT_EMPTY");
     for (CLI::Option* option : app.get_options())
-        if (option->get_type_size() != 0) option->check(notEmpty);
+        if (option->get_type_size() != 0) option->transform(notEmpty);  // first, before any range
     for (CLI::App* sub : app.get_subcommands({})) RefuseEmptyValues(*sub);
 }
 }  // namespace
