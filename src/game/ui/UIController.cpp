@@ -104,6 +104,8 @@ void UIController::RefreshLeagueBadge() {
 void UIController::RefreshDailyRewardBadge() {
     // With daily rewards off the badge keeps whatever it shows.
     if (!Config::dailyRewardsEnabled() || !Gamification::Instance) return;
+    // Today by network time, read again: a game left running past midnight has a new day to offer.
+    if (const int now = Utilities::liveTime(); now > 0) Config::liveToday = Utilities::SecondsToMidnight(now);
     SetShown(dailyRewardBadge, Gamification::Instance->hasClaimableDailyReward());
 }
 

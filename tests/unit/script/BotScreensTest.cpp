@@ -5,10 +5,14 @@
 
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/arena/Player.h"
 #include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
+#include "game/ui/AchievementCompletePopUp.h"
+#include "game/ui/DailyRewardClaimPopUp.h"
 #include "game/ui/FloatingJoystick.h"
+#include "game/ui/LeagueCompletePopUp.h"
 #include "game/ui/PopUp.h"
 
 namespace {
@@ -102,6 +106,58 @@ TEST_F(ScriptTest, TheBotBuysMergesAndUnlocksOnTheBoardBeforeBattle) {
         if (v > 0) cards.push_back(v);
     std::sort(cards.begin(), cards.end());
     EXPECT_EQ(std::adjacent_find(cards.begin(), cards.end()), cards.end());
+}
+
+}  // namespace
+
+namespace {
+
+// Several matches a day apart on the real screens: between them the bot claims the day's reward and every
+// achievement that comes due, closes League complete and goes on, and nothing is logged as an error.
+TEST_F(ScriptTest, BetweenMatchesTheBotClaimsWhatIsDueOnTheScreens) {
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    network->FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    std::vector<std::string> errors;
+    engine::Log::SetSink([&errors](engine::Log::Level level, const std::string& line) {
+        if (level == engine::Log::Level::Error) errors.push_back(line);
+    });
+    Tavrin::Bot* bot = nullptr;
+    engine::App app([&](engine::Scene& scene) {
+        parts_ = Tavrin::GameScene::Build(scene);
+        engine::Scene::Batch batch(scene);
+        bot = &scene.CreateObject("Bot").AddComponent<Tavrin::Bot>();
+        bot->player = parts_.arena.player;
+        bot->joystick = parts_.arena.joystick;
+        bot->characters = parts_.arena.characterManager;
+        bot->collectibles = parts_.arena.collectibleManager;
+        bot->board = parts_.mergeManager;
+        bot->matchesLeft = 4;
+    });
+    bool sawAchievement = false, sawClaim = false;
+    int lastCount = 0;
+    for (int frame = 0; frame < 60 * 1800 && bot->matchesLeft > 0; ++frame) {
+        app.RunFrame();
+        const int count = parts_.gamification->matchCount();
+        if (count != lastCount) {
+            lastCount = count;
+            clock_->Advance(86400);  // each match on the next day
+        }
+        sawAchievement |= parts_.screens.achievementComplete->isShown();
+        sawClaim |= parts_.screens.dailyRewardClaim->isShown();
+    }
+    for (int frame = 0; frame < 60 * 30; ++frame) app.RunFrame();
+    engine::Log::SetSink({});
+    EXPECT_EQ(bot->matchesLeft, 0);
+    EXPECT_TRUE(sawClaim) << "the daily reward badge led to the calendar and its claim";
+    EXPECT_NE(
+        std::count(parts_.gamification->dailyRewardStats.begin(), parts_.gamification->dailyRewardStats.end(),
+                   static_cast<int>(Tavrin::DailyRewardState::Claimed)),
+        0);
+    EXPECT_TRUE(sawAchievement) << "the first league completed is an achievement";
+    EXPECT_FALSE(parts_.screens.achievementComplete->isShown()) << "the chain was worked through";
+    EXPECT_FALSE(parts_.screens.leagueComplete->isShown());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
