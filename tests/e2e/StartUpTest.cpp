@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <stb/stb_image.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,6 +282,28 @@ TEST_F(StartUp, AStoreTheDiskRefusesStopsWithOneLineNamingIt) {
         EXPECT_EQ(r.out.find("match 1:"), std::string::npos) << r.out;
     }
     EXPECT_EQ(Prefs()["MatchCount"], "1") << "what was stored before the failure stays";
+}
+
+TEST_F(StartUp, TheWindowShowsWhyTheGameStoppedWhenTheStoreRefusesAWrite) {
+    const fs::path shot = folder_ / "alert.png";
+    const Result r = Run("--autoplay --time-scale 50 --frames 400 --ntp-host 127.0.0.1 --data-dir '" +
+                             dataDir_ + "' --screenshot '" + shot.string() + "'",
+                         "ASAN_OPTIONS=detect_leaks=0", "trap '' XFSZ; ulimit -f 200;");
+    if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos)
+        GTEST_SKIP() << "no display here: " << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("grumbo: store " + dataDir_ + "/prefs.sqlite: cannot write"), std::string::npos)
+        << r.err;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "the last frame is the alert";
+    int title = 0;  // the red title over the dark panel
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        if (p[0] > 200 && p[1] > 60 && p[1] < 120 && p[2] < 110) ++title;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(title, 500);
 }
 
 TEST_F(StartUp, FileSystemErrorsGiveOneLine) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -191,6 +192,43 @@ TEST_F(AutoplaySim, TheStatsOverlayChangesNothingTheBotSees) {
     EXPECT_EQ(Parse(out.str()).size(), 1u) << out.str();
     EXPECT_TRUE(overlaid);
     EXPECT_FALSE(mainCanvas);
+}
+
+// Counters and purses at their largest stay there through a won match instead of wrapping around.
+TEST_F(AutoplaySim, StoredExtremesSaturate) {
+    const std::string maxInt = "2147483647", maxLong = "9223372036854775807";
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    const std::map<std::string, std::string> extremes = {
+        {"MatchCount", maxInt},
+        {"Gold", maxLong},
+        {"Gem", maxLong},
+        {"Card", maxLong},
+        {"Ruby", maxInt},
+        {"PurchaseCount", maxInt},
+        {"Medals", maxInt + "," + maxInt + "," + maxInt},
+        {"PlayerLeagueData", "{\"activeLeagueID\":" + maxInt + ",\"data\":[{\"id\":" + maxInt +
+                                 ",\"data\":[1,1," + maxInt + "," + maxInt + "],\"maxEarning\":" + maxLong +
+                                 "}],\"shallSwitchToNewest\":false}"},
+    };
+    for (const auto& [key, value] : extremes) store.SetString(key, value);
+    std::string achievements = "{\"achievements\":[";
+    for (int type = 1; type <= 7; ++type)
+        achievements += std::string(type > 1 ? "," : "") + "{\"type\":" + std::to_string(type) +
+                        ",\"level\":" + maxInt + ",\"count\":" + maxInt + ",\"levelCount\":" + maxInt + "}";
+    store.SetString("AchivementData", achievements + "]}");
+
+    AutoplayOptions options;
+    options.seed = 3;  // the bot wins: a medal, a completed league and every achievement counted
+    std::ostringstream out;
+    ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+    ASSERT_NE(out.str().find("rank 1/"), std::string::npos) << out.str();
+    for (const char* key : {"MatchCount", "Gold", "Gem", "Card", "Ruby", "PurchaseCount", "Medals"})
+        EXPECT_EQ(store.GetString(key), extremes.at(key)) << key;
+    for (const char* key : {"PlayerLeagueData", "AchivementData"}) {
+        const std::string stored = store.GetString(key);
+        EXPECT_EQ(stored.find('-'), std::string::npos) << key << ": " << stored;
+        EXPECT_NE(stored.find(maxInt), std::string::npos) << key << ": " << stored;
+    }
 }
 
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of

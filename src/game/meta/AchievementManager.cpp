@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/JsonFields.h"
+#include "game/meta/RuleMath.h"
 
 namespace Tavrin {
 
@@ -32,8 +33,8 @@ void AchievementManager::CreateAll() {
 
 void AchievementManager::Log(AchievementType type, int count, bool shallSave) {
     if (Achievement* achievement = Find(type)) {
-        achievement->count += count;
-        achievement->levelCount += count;
+        achievement->count = RuleMath::SaturatingAddInt(achievement->count, count);
+        achievement->levelCount = RuleMath::SaturatingAddInt(achievement->levelCount, count);
         if (achievement->canClaim() && EventManager::Instance != nullptr) {
             EventManager::Instance->SendEvent(UIRefreshType::Achievements);
             EventManager::Instance->SendAnalyticsEvent(AnalyticsType::Achievement, "Completed",

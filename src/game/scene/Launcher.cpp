@@ -39,12 +39,16 @@
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/ModelViews.h"
 #include "game/ui/StatsOverlay.h"
+#include "game/ui/StoreFailureAlert.h"
 #ifdef __EMSCRIPTEN__
 #include "game/scene/web/BrowserGame.h"
 #endif
 
 namespace Tavrin {
 namespace {
+
+// How long the window shows that the profile cannot be saved, unless the player closes it first.
+constexpr long kAlertFrames = 30 * 60;
 
 // What every windowed run starts with: the window, its renderer (made once the GL context exists), the
 // interface drawer and the card pictures; and how it ends: the frames, then the screenshot if one is named.
@@ -272,7 +276,22 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, screenshot, out, err))
             return 1;
         if (options.stats) StatsOverlay::Install(app, *view.renderer);
-        const int code = view.Run(app, options.frames, options.screenshot, err);
+        int code = 0;
+        try {
+            code = view.Run(app, options.frames, options.screenshot, err);
+        } catch (const engine::StoreError& e) {
+            // The game stops where the store refused; the window says so before it closes.
+            err << "grumbo: " << e.what() << '\n';
+            const long left =
+                options.frames < 0 ? kAlertFrames : std::max(1L, options.frames - app.framesRun());
+            engine::App* shown = nullptr;
+            engine::App alert([&](engine::Scene& scene) {
+                StoreFailureAlert::Build(scene, e.what(), [&shown] { shown->Quit(1); });
+            });
+            shown = &alert;
+            view.Run(alert, std::min(left, kAlertFrames), options.screenshot, err);
+            return 1;
+        }
         if (options.stats) StatsOverlay::Report(out);
         return code;
     };

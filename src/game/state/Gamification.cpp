@@ -334,7 +334,7 @@ int Gamification::leagueMatchCount() const {
 
 void Gamification::SetLeagueMatchCount(int value) {
     if (isDifficultGame() && leagueManager) {
-        leagueManager->SetMatchCount(leagueManager->matchCount() + 1);
+        leagueManager->SetMatchCount(RuleMath::SaturatingAddInt(leagueManager->matchCount(), 1));
         leagueManager->Save();
         return;
     }
