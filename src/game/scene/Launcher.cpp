@@ -47,8 +47,10 @@
 namespace Tavrin {
 namespace {
 
-// How long the window shows that the profile cannot be saved, unless the player closes it first.
+// How long the window shows that the profile cannot be saved, unless the player closes it first; a run with
+// a frame count (a test, a recording) shows it just long enough for its last frame.
 constexpr long kAlertFrames = 30 * 60;
+constexpr long kCountedAlertFrames = 30;
 
 // What every windowed run starts with: the window, its renderer (made once the GL context exists), the
 // interface drawer and the card pictures; and how it ends: the frames, then the screenshot if one is named.
@@ -282,14 +284,12 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         } catch (const engine::StoreError& e) {
             // The game stops where the store refused; the window says so before it closes.
             err << "grumbo: " << e.what() << '\n';
-            const long left =
-                options.frames < 0 ? kAlertFrames : std::max(1L, options.frames - app.framesRun());
             engine::App* shown = nullptr;
             engine::App alert([&](engine::Scene& scene) {
                 StoreFailureAlert::Build(scene, e.what(), [&shown] { shown->Quit(1); });
             });
             shown = &alert;
-            view.Run(alert, std::min(left, kAlertFrames), options.screenshot, err);
+            view.Run(alert, options.frames < 0 ? kAlertFrames : kCountedAlertFrames, options.screenshot, err);
             return 1;
         }
         if (options.stats) StatsOverlay::Report(out);
