@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 namespace {
 uint32_t Rotl(uint32_t x, int k) {
@@ -52,14 +54,14 @@ float Random::Range(float minInclusive, float maxInclusive) {
 glm::vec2 Random::InsideUnitCircle() {
     const float angle = Range(0.f, 6.2831853f);
     const float radius = std::sqrt(Value());
-    return {radius * std::cos(angle), radius * std::sin(angle)};
+    return {radius * Math::Cos(angle), radius * Math::Sin(angle)};
 }
 
 glm::vec3 Random::OnUnitSphere() {
     const float z = Range(-1.f, 1.f);
     const float angle = Range(0.f, 6.2831853f);
     const float r = std::sqrt(1.f - z * z);
-    return {r * std::cos(angle), r * std::sin(angle), z};
+    return {r * Math::Cos(angle), r * Math::Sin(angle), z};
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "game/frame/Config.h"
 #include "game/state/Gamification.h"
@@ -99,8 +100,8 @@ void BattleRoyale::RebuildOutline() {
     outline.resize(static_cast<size_t>(segments) + 1);
     for (int i = 0; i < segments; ++i) {
         const float theta = glm::radians(static_cast<float>(i) / static_cast<float>(segments) * 360.f);
-        outline[static_cast<size_t>(i)] =
-            glm::vec3(std::sin(theta) * (radius_ + 0.5f), 0.f, std::cos(theta) * (radius_ + 0.5f));
+        outline[static_cast<size_t>(i)] = glm::vec3(engine::Math::Sin(theta) * (radius_ + 0.5f), 0.f,
+                                                    engine::Math::Cos(theta) * (radius_ + 0.5f));
     }
     outline[static_cast<size_t>(segments)] = outline[0];
 }

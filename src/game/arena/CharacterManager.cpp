@@ -215,7 +215,8 @@ void CharacterManager::SpawnEnemy() {
         return;
     }
     if (runTarget == glm::vec3(0.f)) {
-        const float angle = engine::Random::Range(12.f, 30.f) * (Utilities::fiftyPercent() ? 1.f : -1.f);
+        const float size = engine::Random::Range(12.f, 30.f);  // drawn first, whatever the compiler
+        const float angle = size * (Utilities::fiftyPercent() ? 1.f : -1.f);
         runTarget = Utilities::RotateAroundPoint(P, spawn, angle);
     }
     const int level = b < 1 ? 1 : std::min(b, g.maxCharacterLevel());
@@ -317,8 +318,9 @@ void CharacterManager::CreateCharacterPiece(int level, const glm::vec3& pos) {
             piece = &characterPieceTemplate(scene());
         }
         piece->transform().SetParent(&transform(), true);
-        const glm::vec3 d = glm::normalize(
-            glm::vec3(engine::Random::Range(-1.f, 1.f), 1.f, engine::Random::Range(-1.f, 1.f)));
+        const float dz = engine::Random::Range(-1.f, 1.f);  // in a fixed order, whatever the compiler
+        const float dx = engine::Random::Range(-1.f, 1.f);
+        const glm::vec3 d = glm::normalize(glm::vec3(dx, 1.f, dz));
         const glm::vec3 at = pos + 2.f * d;
         auto* body = piece->GetComponent<engine::RigidBody>();
         piece->transform().SetPosition(at);

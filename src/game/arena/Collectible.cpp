@@ -28,7 +28,9 @@ void Collectible::Awake() {
 }
 
 void Collectible::OnEnable() {
-    PlayAnimation(idleState(), engine::Random::Value());
+    // Two draws in a fixed order: compilers order the arguments of one call differently.
+    const float offset = engine::Random::Value();
+    PlayAnimation(idleState(), offset);
 }
 
 std::string Collectible::idleState() const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -70,7 +71,7 @@ std::vector<glm::vec3> CollectibleManager::CellPattern(float r) {
     points.reserve(24);
     for (int t = 0; t < 6; ++t) {
         const float a = glm::radians(60.f * static_cast<float>(t));
-        const float c = std::cos(a), s = std::sin(a);
+        const float c = engine::Math::Cos(a), s = engine::Math::Sin(a);
         for (const glm::vec3& p : base) points.emplace_back(p.x * c + p.z * s, 0.f, -p.x * s + p.z * c);
     }
     return points;
@@ -186,8 +187,10 @@ void CollectibleManager::SpawnCollectible(const glm::vec3& pos) {
     }
     c->type = CollectibleType::Chicken;
     c->transform().SetParent(collectibleContainer, false);
-    c->transform().SetPosition(
-        pos + glm::vec3(engine::Random::Range(-0.5f, 0.5f), 0.f, engine::Random::Range(-0.5f, 0.5f)));
+    // Draws in a fixed order: compilers order the arguments of one call differently.
+    const float dz = engine::Random::Range(-0.5f, 0.5f);
+    const float dx = engine::Random::Range(-0.5f, 0.5f);
+    c->transform().SetPosition(pos + glm::vec3(dx, 0.f, dz));
     if (c->state() == CharacterState::Idle) {
         c->CheckGridCell();
     } else {

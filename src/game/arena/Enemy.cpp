@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -61,9 +62,10 @@ void Enemy::SetTarget(const glm::vec3& pos) {
 }
 
 void Enemy::SetTarget() {
-    targetPos =
-        glm::vec3(engine::Random::Range(-randTargetDistance, randTargetDistance), transform().position().y,
-                  engine::Random::Range(-randTargetDistance, randTargetDistance));
+    // Draws in a fixed order: compilers order the arguments of one call differently.
+    const float z = engine::Random::Range(-randTargetDistance, randTargetDistance);
+    const float x = engine::Random::Range(-randTargetDistance, randTargetDistance);
+    targetPos = glm::vec3(x, transform().position().y, z);
     SetState(CharacterState::Run);
 }
 
@@ -72,7 +74,7 @@ void Enemy::LookAtTarget() {
     const glm::vec3 to = targetPos - transform().position();
     if (glm::dot(to, to) <= kTiny * kTiny) return;
     const glm::quat look = glm::quatLookAtLH(glm::normalize(to), glm::vec3(0.f, 1.f, 0.f));
-    body->SetRotation(glm::slerp(body->rotation(), look, 10.f * engine::Time::fixedDeltaTime));
+    body->SetRotation(engine::Math::Slerp(body->rotation(), look, 10.f * engine::Time::fixedDeltaTime));
 }
 
 void Enemy::RunToTarget() {

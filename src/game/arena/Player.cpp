@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -82,7 +83,8 @@ void Player::FixedUpdate() {
         if (glm::dot(desiredMoveDirection, desiredMoveDirection) >= 1e-10f) {
             const glm::quat look =
                 glm::quatLookAtLH(glm::normalize(desiredMoveDirection), glm::vec3(0.f, 1.f, 0.f));
-            rigidBody->MoveRotation(glm::slerp(rigidBody->rotation(), look, settings.characterRotationSpeed));
+            rigidBody->MoveRotation(
+                engine::Math::Slerp(rigidBody->rotation(), look, settings.characterRotationSpeed));
         }
         if (state() == CharacterState::Idle) SetState(CharacterState::Run);
         rigidBody->SetVelocity(velocity);
@@ -160,7 +162,7 @@ bool Player::IsFacingEnemy(const Enemy& enemy) const {
     const float lengths = glm::length(a) * glm::length(b);
     if (lengths < 1e-15f) return false;
     const float cosine = glm::clamp(glm::dot(a, b) / lengths, -1.f, 1.f);
-    return glm::degrees(std::acos(cosine)) >= 120.f;
+    return glm::degrees(engine::Math::Acos(cosine)) >= 120.f;
 }
 
 glm::vec3 Player::CalculateInitialPosition() const {

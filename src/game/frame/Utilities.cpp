@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Haptics.h"
@@ -185,7 +186,7 @@ bool Utilities::fiftyPercent() {
 }
 
 glm::vec3 Utilities::RotateAroundPoint(const glm::vec3& point, const glm::vec3& center, float angle) {
-    const glm::quat yaw = glm::angleAxis(glm::radians(angle), glm::vec3(0.f, 1.f, 0.f));
+    const glm::quat yaw = engine::Math::AngleAxis(glm::radians(angle), glm::vec3(0.f, 1.f, 0.f));
     return center + yaw * (point - center);
 }
 

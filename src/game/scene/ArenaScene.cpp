@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
@@ -109,8 +110,8 @@ GameObject& ArenaScene::MakeEnvironment(engine::Scene& scene, int index) {
             GameObject& rock = Child(scene, env, name);
             rock.tag = "Obstacle";
             rock.layer = GameLayers::Environment;
-            rock.transform().localPosition =
-                glm::vec3(std::sin(angle) * ring.radius, 1.f, std::cos(angle) * ring.radius);
+            rock.transform().localPosition = glm::vec3(engine::Math::Sin(angle) * ring.radius, 1.f,
+                                                       engine::Math::Cos(angle) * ring.radius);
             const float size =
                 ring.size * (0.8f + 0.4f * static_cast<float>((i * 7 + static_cast<int>(r)) % 3) / 2.f);
             rock.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = {size, 2.f, size}});
