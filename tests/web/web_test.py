@@ -12,13 +12,27 @@ def skip(reason):
     sys.exit(SKIP)
 
 
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def newest_source():
+    newest = 0.0
+    for top in ("src", "assets"):
+        for root, _, files in os.walk(os.path.join(SOURCE_DIR, top)):
+            for name in files:
+                newest = max(newest, os.path.getmtime(os.path.join(root, name)))
+    return newest
+
+
 def web_build(folder):
-    """The folder of grumbo.html, .js, .wasm and .data, or a skip when make web has not made it."""
-    page = os.path.join(folder, "grumbo.html")
+    """The folder of grumbo.html, .js, .wasm and .data, or a skip when make web has not made it from the
+    sources as they are (a stale page would test another game)."""
     for name in ("grumbo.html", "grumbo.js", "grumbo.wasm", "grumbo.data"):
         if not os.path.isfile(os.path.join(folder, name)):
             skip(f"no web build in {folder} (run make web to build it)")
-    return page
+    if os.path.getmtime(os.path.join(folder, "grumbo.wasm")) < newest_source():
+        skip(f"the web build in {folder} is older than the sources (run make web to renew it)")
+    return os.path.join(folder, "grumbo.html")
 
 
 def node():
