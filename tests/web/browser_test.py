@@ -57,13 +57,17 @@ class Page:
         return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
 
     def wait(self, what, seconds, check):
-        deadline = time.monotonic() + seconds
+        deadline, last_error = time.monotonic() + seconds, ""
         while time.monotonic() < deadline:
-            result = check()
+            try:
+                result = check()
+            except RuntimeError as e:  # a page being loaded answers no question for a moment
+                result, last_error = None, str(e)
             if result:
                 return result
             time.sleep(0.05)
-        raise AssertionError(f"timed out waiting for {what}; the page said:\n" + "\n".join(self.b.console()[-20:]))
+        raise AssertionError(f"timed out waiting for {what} {last_error}; the page said:\n"
+                             + "\n".join(self.b.console()[-20:]))
 
 
 def to_page(canvas_x, canvas_y):
