@@ -43,8 +43,9 @@ def node():
 
 
 def node_args():
-    # Emscripten 3.1.6 loads the wasm through fetch when it exists, which node's fetch refuses for a file path.
-    return ["--no-experimental-fetch"]
+    # Emscripten 3.1.6 loads the wasm through fetch when it exists, which node's fetch refuses for a file path;
+    # the coroutines' tail calls need a flag on Debian's node 18 (later versions take it and have them anyway).
+    return ["--no-experimental-fetch", "--experimental-wasm-return-call"]
 
 
 def run(args, timeout, cwd=None):

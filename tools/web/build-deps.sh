@@ -18,7 +18,7 @@ for p in "${PKGS[@]}"; do
 done
 key_text+=" script=$(cat "$0" "$here"/*.cmake | sha256sum | cut -c1-12)"
 key=$(echo "$key_text" | sha256sum | cut -c1-16)
-root="${XDG_CACHE_HOME:-$HOME/.cache}/grumbo/web-deps"
+root="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/grumbo/web-deps"
 prefix="$root/$key"
 if [ -f "$prefix/.done" ]; then
   echo "$prefix"
