@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -46,6 +48,20 @@ class Component {
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
 
+    /// The per-frame calls a component type overrides, so that the scene walks only those that have work.
+    enum Phase : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kFocus = 8 };
+    template <typename T>
+    static constexpr unsigned PhasesOf() {
+        unsigned phases = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            phases |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) phases |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) phases |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>)
+            phases |= kFocus;
+        return phases;
+    }
+
   protected:
     Component() = default;
 
@@ -58,6 +74,7 @@ class Component {
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    unsigned phases_ = 0;
 };
 
 }  // namespace engine

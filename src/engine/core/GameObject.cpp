@@ -46,8 +46,9 @@ void GameObject::PropagateActivation(bool becameActive) {
     stack.resize(base);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
     component->owner_ = this;
+    component->phases_ = phases;
     Component& c = *component;
     components_.push_back(std::move(component));
     scene_.Register(c);

@@ -41,7 +41,7 @@ class GameObject {
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), Component::PhasesOf<T>());
         return ref;
     }
     template <typename T>
@@ -79,7 +79,7 @@ class GameObject {
 
   private:
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, unsigned phases);
     void PropagateActivation(bool becameActive);
 
     Scene& scene_;

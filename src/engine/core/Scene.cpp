@@ -75,6 +75,11 @@ std::vector<GameObject*> Scene::Roots() const {
 
 void Scene::Register(Component& component) {
     components_.push_back(&component);
+    waitingStart_.push_back(&component);
+    if (component.phases_ & Component::kFixedUpdate) fixedUpdates_.push_back(&component);
+    if (component.phases_ & Component::kUpdate) updates_.push_back(&component);
+    if (component.phases_ & Component::kLateUpdate) lateUpdates_.push_back(&component);
+    if (component.phases_ & Component::kFocus) focusCalls_.push_back(&component);
     if (batchDepth_ > 0) {
         pendingActivation_.push_back(&component);
         return;
@@ -129,27 +134,33 @@ void Scene::StopRoutines(const Component& owner) {
 }
 
 template <typename F>
-void Scene::Walk(F&& call) {
-    const size_t count = components_.size();
+void Scene::Walk(const std::vector<Component*>& list, F&& call) {
+    // Components made during the walk join the next one.
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled()) call(*c);
     }
 }
 
 void Scene::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    if (waitingStart_.empty()) return;
+    bool started = false;
+    // A Start may make components: they start in this same pass.
+    for (size_t i = 0; i < waitingStart_.size(); ++i) {
+        Component* c = waitingStart_[i];
+        if (!c->started_ && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            started = true;
             c->Start();
         }
     }
+    if (started) std::erase_if(waitingStart_, [](Component* c) { return c->started_; });
 }
 
 void Scene::RunFixedStep() {
     RunStarts();
-    Walk([](Component& c) { c.FixedUpdate(); });
+    Walk(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
     for (auto& hook : stepHooks_) hook(Time::fixedDeltaTime);
     ++stepCount_;
 }
@@ -174,7 +185,8 @@ void Scene::Collect() {
     std::erase_if(routines_, [](const auto& r) { return r->done; });
     if (!garbage_) return;
     garbage_ = false;
-    std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
+    for (auto* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &focusCalls_, &waitingStart_})
+        std::erase_if(*list, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
@@ -186,9 +198,9 @@ void Scene::RunFrame() {
         RunFixedStep();
     }
     RunStarts();
-    Walk([](Component& c) { c.Update(); });
+    Walk(updates_, [](Component& c) { c.Update(); });
     ResumeRoutines();
-    Walk([](Component& c) { c.LateUpdate(); });
+    Walk(lateUpdates_, [](Component& c) { c.LateUpdate(); });
     Collect();
 }
 
@@ -198,7 +210,7 @@ void Scene::Tick(double dt) {
 }
 
 void Scene::SendApplicationFocus(bool hasFocus) {
-    Walk([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+    Walk(focusCalls_, [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 
 }  // namespace engine

@@ -78,10 +78,13 @@ class Scene {
     void ResumeRoutines();
     void Collect();
     template <typename F>
-    void Walk(F&& call);
+    void Walk(const std::vector<Component*>& list, F&& call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order; nullptr once destroyed
+    std::vector<Component*> components_;  // creation order
+    // The components that have work in each phase, and those still waiting for their Start, in creation
+    // order.
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_, focusCalls_, waitingStart_;
     std::vector<Component*> pendingActivation_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::function<void(float)>> stepHooks_;

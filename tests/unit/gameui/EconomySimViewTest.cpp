@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -20,7 +21,9 @@ engine::Button& ButtonNamed(engine::Scene& scene, const std::string& name) {
 
 }  // namespace
 
-TEST(EconomySimView, ItsButtonsPlayAndBuyAndTheLabelsFollow) {
+using EconomySimViewTest = FreshStart;
+
+TEST_F(EconomySimViewTest, ItsButtonsPlayAndBuyAndTheLabelsFollow) {
     engine::Scene scene;
     EconomySimView& view = EconomySimView::Build(scene);
     scene.Tick(1.0 / 60.0);
@@ -38,7 +41,7 @@ TEST(EconomySimView, ItsButtonsPlayAndBuyAndTheLabelsFollow) {
         << view.outputTxt->text();
 }
 
-TEST(EconomySimView, HeadlessItPrintsTheStartAndEveryLevelReached) {
+TEST_F(EconomySimViewTest, HeadlessItPrintsTheStartAndEveryLevelReached) {
     std::ostringstream out;
     EconomySimView::Print(out, 10);
     const std::string text = out.str();
