@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include "FreshStart.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ std::vector<float> Angles() {
     return xs;
 }
 
-TEST(Math, TrigonometryIsWithinOneUlpOfTheTrueValue) {
+using MathTest = FreshStart;
+
+TEST_F(MathTest, TrigonometryIsWithinOneUlpOfTheTrueValue) {
     for (float x : Angles()) {
         const float s = static_cast<float>(std::sin(static_cast<double>(x)));
         const float c = static_cast<float>(std::cos(static_cast<double>(x)));
@@ -51,7 +54,7 @@ TEST(Math, TrigonometryIsWithinOneUlpOfTheTrueValue) {
     }
 }
 
-TEST(Math, EdgesFollowTheCLibrary) {
+TEST_F(MathTest, EdgesFollowTheCLibrary) {
     EXPECT_EQ(Math::Sin(0.f), 0.f);
     EXPECT_TRUE(std::signbit(Math::Sin(-0.f)));
     EXPECT_EQ(Math::Cos(0.f), 1.f);
@@ -72,7 +75,7 @@ TEST(Math, EdgesFollowTheCLibrary) {
 
 // The same bits on every build: these sums are what the desktop and the web builds both give. A compiler that
 // fuses multiplies and adds, or a change of the series, shows here first.
-TEST(Math, ResultsArePinnedBitForBit) {
+TEST_F(MathTest, ResultsArePinnedBitForBit) {
     uint64_t hash = 1469598103934665603ull;
     const auto mix = [&hash](float f) {
         uint32_t u;
@@ -88,7 +91,7 @@ TEST(Math, ResultsArePinnedBitForBit) {
     EXPECT_EQ(hash, 12024447711268898055ull);
 }
 
-TEST(Math, RotationsMatchGlm) {
+TEST_F(MathTest, RotationsMatchGlm) {
     const glm::vec3 up(0.f, 1.f, 0.f);
     for (float a = -7.f; a <= 7.f; a += 0.37f) {
         const glm::quat ours = Math::AngleAxis(a, up), theirs = glm::angleAxis(a, up);

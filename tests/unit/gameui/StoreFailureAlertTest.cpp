@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "FreshStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/StoreFailureAlert.h"
 
-TEST(StoreFailureAlert, ShowsTheReasonAndItsButtonClosesTheGame) {
+using StoreFailureAlertTest = FreshStart;
+
+TEST_F(StoreFailureAlertTest, ShowsTheReasonAndItsButtonClosesTheGame) {
     engine::Scene scene;
     int closed = 0;
     const std::string reason = "store /d/prefs.sqlite: cannot write \"Gold\": database or disk is full";
