@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/EventManager.h"
@@ -28,11 +29,13 @@ AchievementCompletePopUp& AchievementCompletePopUp::Build(engine::Scene& scene, 
     item.collect = [&popUp](Achievement& achievement, glm::vec3 from, int multiplier) {
         Gamification* g = Gamification::Instance;
         if (!g) return;
+        engine::KeyValueStore::Transaction claim;
         const Award award = g->ClaimAchievement(achievement.type, multiplier);
         // Cards land in the deck header, which then closes the pop-up too; gems only close it.
         const bool cards = award.currency == Currency::Card;
         AwardPayOut::Pay(cards ? popUp.cardCollector : popUp.gemCollector, award, from,
                          cards ? GameEventType::RefreshCardDeck : GameEventType::HideAchievementsPopUp);
+        claim.Commit();
     };
     item.requestVideo = [](AchievementType) {
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::AchievementClaim);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/frame/EventManager.h"
@@ -105,9 +106,12 @@ void AchievementController::UpdateContentHeight() {
 void AchievementController::CollectAchievementAward(Achievement& achievement, glm::vec3 pos, int multiplier) {
     Gamification* g = Gamification::Instance;
     if (!g) return;
+    // The claim and the credit of its award are one change.
+    engine::KeyValueStore::Transaction claim;
     const Award award = g->ClaimAchievement(achievement.type, multiplier);
     const bool cards = award.currency == Currency::Card;
     AwardPayOut::Pay(cards ? cardCollector : gemCollector, award, pos);
+    claim.Commit();
     // The deck header and the board's claim button catch up with the cards at once.
     if (cards) EventManager::Instance->SendEvent(UIRefreshType::RefreshCardDeck);
 }

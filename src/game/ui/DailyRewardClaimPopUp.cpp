@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -104,7 +105,9 @@ void DailyRewardClaimPopUp::ClaimDailyReward(bool didWatchRV) {
     if (!g || !today || !today->dailyReward()) return;
     const DailyReward& reward = *today->dailyReward();
     const int index = today->index;
-    // The claim itself: boosters become the active reward (and close the pop-up), the rest is returned.
+    // The claim itself: boosters become the active reward (and close the pop-up), the rest is returned and
+    // credited in the same change.
+    engine::KeyValueStore::Transaction claim;
     const Award award = g->ClaimDailyReward(reward, didWatchRV);
     if (!reward.isConsumable()) {
         const engine::Button* from = dailyRewardClaimButtons[didWatchRV ? 1 : 0];
@@ -115,6 +118,7 @@ void DailyRewardClaimPopUp::ClaimDailyReward(bool didWatchRV) {
                          award.currency == Currency::Card ? GameEventType::RefreshCardDeck
                                                           : GameEventType::HideAchievementsPopUp);
     }
+    claim.Commit();
     if (g->notificationController) g->notificationController->RemoveDailyRewardNotification(index);
 }
 

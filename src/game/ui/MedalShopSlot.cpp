@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -89,9 +90,12 @@ void MedalShopSlot::UpdateUI() {
 
 void MedalShopSlot::ButtonHandler(engine::Button& sender) {
     if (&sender == claimBtn && Gamification::Instance) {
+        // The medals go and the rubies come in one change.
+        engine::KeyValueStore::Transaction claim;
         const int rubies = Gamification::Instance->ClaimMedalRubies(medal);
         const glm::vec3 from = collectionStart ? collectionStart->position() : transform().position();
         AwardPayOut::Pay(earningCollector, {Currency::Ruby, rubies}, from);
+        claim.Commit();
         UpdateUI();
     }
     // The second button has no effect of its own yet beyond the tap.

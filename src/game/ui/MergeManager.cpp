@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
+#include "game/meta/RuleMath.h"
 #include "game/services/NotificationController.h"
 #include "game/state/Currency.h"
 #include "game/state/Gamification.h"
@@ -425,6 +427,8 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
     pressed_ = false;
     Gamification* g = Gamification::Instance;
     if (!g || !dragSlot) return;
+    // A merge's gems, the tutorial step and the formation are stored together.
+    engine::KeyValueStore::Transaction drop;
     SetShown(dragSlot, false);
     const int carried = draggedSlot ? dragSlot->level() : 0;
     bool taken = false;
@@ -446,7 +450,7 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
                 g->DidMergeCards();
                 const int gems = g->GetMergeGemEarning();
                 // The gems are stored at once: a quit right after the merge keeps them.
-                if (gems > 0) g->SetGem(g->gem() + gems);
+                if (gems > 0) g->SetGem(RuleMath::SaturatingAdd(g->gem(), gems));
                 Feedback(SoundEventType::CardMerge);
                 EventManager::Instance->SendAnalyticsEvent(AnalyticsType::MergeActions, "CardMerge", "Level",
                                                            level);
@@ -468,6 +472,7 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
     for (MergeSlot* slot : activeSlots) slot->SetSelected(false);
     if (carried <= 0 && !taken) {
         // A plain tap moved nothing: the formation stays as stored.
+        drop.Commit();
         return;
     }
     for (MergeSlot* slot : activeSlots) {
@@ -476,6 +481,7 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
         if (i < g->formation.size() && g->formation[i] != -2) g->formation[i] = slot->level();
     }
     g->SaveFormation();
+    drop.Commit();
     UpdatePurchaseButton();
     StartRoutine(CharacterPreview(true));
 }
