@@ -66,24 +66,23 @@ class SoundWindow : public FreshStart {
 // The battle button's tap is heard when it is tapped and nothing before or after it, until the match's own
 // sounds; with the sound switched off the speakers stay silent throughout.
 TEST_F(SoundWindow, TheTapIsHeardWhenItHappensAndTheSwitchSilencesIt) {
-    // Game time runs with the clock, and the file runs from the device's opening to the quit: its end is the
-    // script's end, which places the tap.
+    // A loaded machine may run the game slower than the clock, never faster: the tap comes 3 s or more into
+    // the file, and it is the only sound.
     const std::string script = "wait 3\ntap StartBattleBtn\nwait 4\nquit\n";
     const std::vector<int> on = Play(script, true);
-    const double seconds = static_cast<double>(on.size()) / 10.0;
-    ASSERT_GT(seconds, 7.0);
-    const int tap = static_cast<int>((seconds - 4.0) * 10.0);
+    ASSERT_GT(on.size(), 70u);
     constexpr int kSilence = 200;
-    int heard = 0;
+    int first = -1, last = -1, heard = 0;
     for (int i = 0; i < static_cast<int>(on.size()); ++i) {
-        const bool nearTap = i >= tap - 4 && i <= tap + 6;
-        if (nearTap)
-            heard = std::max(heard, on[static_cast<size_t>(i)]);
-        else
-            EXPECT_LT(on[static_cast<size_t>(i)], kSilence)
-                << "sound at " << i / 10.0 << " s, the tap at " << tap / 10.0;
+        if (on[static_cast<size_t>(i)] < kSilence) continue;
+        if (first < 0) first = i;
+        last = i;
+        heard = std::max(heard, on[static_cast<size_t>(i)]);
     }
-    EXPECT_GT(heard, 2000) << "the tap at " << tap / 10.0 << " s";
+    EXPECT_GT(heard, 2000);
+    EXPECT_GE(first, 28) << "nothing before the tap";
+    EXPECT_LE(last - first, 6) << "nothing after the tap: from " << first / 10.0 << " s to " << last / 10.0
+                               << " s";
 
     fs::remove_all(folder_ / "data");
     for (const int loudest : Play(script, false)) EXPECT_LT(loudest, kSilence);
