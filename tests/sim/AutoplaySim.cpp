@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/frame/Config.h"
 #include "game/scene/ArenaAutoplay.h"
+#include "game/state/Gamification.h"
 #include "game/ui/StatsOverlay.h"
 
 namespace Tavrin {
@@ -116,6 +118,7 @@ TEST_F(AutoplaySim, EachMatchLineIsFlushedAndARunCutShortCountsTheSecondsPlayed)
     std::ostream out(&finished);
     AutoplayOptions options;
     options.seed = 3;
+    options.screens = false;  // the stand-in's fixed countdown times the cut
     ASSERT_EQ(ArenaAutoplay::Run(options, out), 0);
     ASSERT_GE(finished.seen.size(), 2u);
     EXPECT_EQ(Parse(finished.seen.front()).size(), 1u) << "the match line is out before the total";
@@ -178,6 +181,7 @@ TEST_F(AutoplaySim, TheStatsOverlayChangesNothingTheBotSees) {
     engine::NullRenderer renderer;
     AutoplayOptions options;
     options.seed = 4;
+    options.screens = false;  // the arena alone has no main canvas of its own
     bool overlaid = false, mainCanvas = false;
     options.run = [&](engine::App& app) {
         StatsOverlay::Install(app, renderer);
@@ -231,6 +235,60 @@ TEST_F(AutoplaySim, StoredExtremesSaturate) {
     }
 }
 
+// Thirty matches round the whole loop through the screens: the bot's merges raise the start level, its
+// purchases spend gold, and the profile stays sound on every frame.
+TEST_F(AutoplaySim, ThirtyMatchesThroughTheScreensRaiseTheStartLevelAndSpendGold) {
+    AutoplayOptions options;
+    options.matches = 30;
+    options.seed = 6;
+    options.balance = true;
+    long long lowestGold = 0;
+    int badEntries = 0, maxSlots = 0, levels = 0;
+    Gamification* g = nullptr;
+    options.run = [&](engine::App& app) {
+        app.AddFrameHook([&](engine::App&) {
+            g = Gamification::Instance;
+            if (!g) return;
+            lowestGold = std::min<long long>(lowestGold, g->gold());
+            maxSlots = g->gameSettings().maxSlotCount;
+            levels = g->maxCharacterLevel();
+            for (const int v : g->formation) badEntries += v < -2 || v > levels;
+        });
+        return app.Run();
+    };
+    std::ostringstream out;
+    ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+    const std::vector<Line> lines = Parse(out.str());
+    ASSERT_EQ(lines.size(), 30u) << out.str();
+    EXPECT_EQ(lowestGold, 0) << "gold never below 0";
+    EXPECT_EQ(badEntries, 0) << "every slot locked, empty, reserved or a card of a known level";
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    EXPECT_GT(store.GetInt("PurchaseCount"), 10) << "the bot spent its gold on cards";
+    const int startLevel = store.GetInt("PlayerStartLevel");
+    EXPECT_GE(startLevel, 4) << out.str();
+    EXPECT_NE(out.str().find("start level reached " + std::to_string(startLevel)), std::string::npos);
+    // The formation as stored: at most the settings' slots, the start level its best card ever.
+    std::vector<int> formation;
+    std::istringstream stored(store.GetString("Formation"));
+    for (std::string v; std::getline(stored, v, ',');) formation.push_back(std::stoi(v));
+    EXPECT_LE(static_cast<int>(formation.size()), maxSlots);
+    for (const int v : formation) EXPECT_LE(v, startLevel);
+    // Each match line tells the start level the match was played at.
+    std::vector<int> played;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) {
+        int level = 0;
+        const size_t at = line.rfind(", start level ");
+        if (line.starts_with("match ") && at != std::string::npos &&
+            std::sscanf(line.c_str() + at, ", start level %d", &level) == 1)
+            played.push_back(level);
+    }
+    ASSERT_EQ(played.size(), 30u);
+    EXPECT_EQ(played.front(), 1) << "the first match at level 1";
+    EXPECT_GT(played.back(), played.front()) << "later matches start higher";
+    EXPECT_TRUE(std::is_sorted(played.begin(), played.end())) << "the start level never falls";
+}
+
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of
 // its median and the early count, each rank and end is counted.
 using AutoplayBalance = FreshStart;
@@ -250,7 +308,7 @@ TEST_F(AutoplayBalance, TheLineSumsUpTheMatches) {
         record(4, 100.f, -1.f, GameEventType::PlayerDidGetEliminated),
         record(2, 200.f, 12.f, GameEventType::PlayerDidGetEliminated),
     };
-    const std::string line = ArenaAutoplay::BalanceLine(records);
+    const std::string line = ArenaAutoplay::BalanceLine(records, 1);
     EXPECT_NE(line.find("median length 125.0 s"), std::string::npos) << line;
     EXPECT_NE(line.find("median first evolution 12.0 s"), std::string::npos) << line;
     EXPECT_NE(line.find("within 20 s 2/4"), std::string::npos) << line;

@@ -38,11 +38,14 @@ void MatchDirector::GameEventHandler(GameEventType eventType) {
             busy_ = true;
             ended_ = false;
             last = MatchRecord{};
-            StartRoutine(Countdown());
+            if (drivesScreens) StartRoutine(Countdown());
             break;
         case GameEventType::ShallStartMatch:
             inMatch_ = true;
             startTime_ = engine::Time::time;
+            goldAtStart_ = g.gold();
+            gemAtStart_ = g.gem();
+            last.startLevel = g.playerStartLevel();
             break;
         case GameEventType::PlayerShallUpgrade:
             if (last.firstEvolution < 0.f && inMatch_) last.firstEvolution = engine::Time::time - startTime_;
@@ -55,7 +58,17 @@ void MatchDirector::GameEventHandler(GameEventType eventType) {
             last.end = eventType;
             last.gameTime = engine::Time::time - startTime_;
             last.participants = g.startParticipantsCount;
-            StartRoutine(LevelEnd(Gamification::LevelEndDelay(eventType)));
+            if (drivesScreens) StartRoutine(LevelEnd(Gamification::LevelEndDelay(eventType)));
+            break;
+        case GameEventType::ShowMergeManager:
+            // The End pop-up has scored and paid the match: nothing is spent between its start and here.
+            if (drivesScreens || !ended_ || !inMatch_) break;
+            ReadScore();
+            last.gold = g.gold() - goldAtStart_;
+            last.gems = g.gem() - gemAtStart_;
+            inMatch_ = false;
+            busy_ = false;
+            ++finished;
             break;
         default:
             break;
@@ -74,6 +87,7 @@ engine::Routine MatchDirector::Countdown() {
 
 void MatchDirector::Update() {
     // The death-match clock of the HUD.
+    if (!drivesScreens) return;
     Gamification& g = *Gamification::Instance;
     if (!Config::isMatchActive() || !g.deathMatchStarted()) return;
     const float elapsed = std::nearbyint(engine::Time::time - g.deathMatchStartTime);
@@ -85,18 +99,22 @@ void MatchDirector::Update() {
     EventManager::Instance->SendEvent(GameEventType::DeathMatchOver);
 }
 
+void MatchDirector::ReadScore() {
+    const MatchStat& stats = Gamification::Instance->matchStats;
+    last.ranking = stats.ranking;
+    last.eliminations = stats.eliminateCount;
+    last.upgrades = stats.upgradeCount;
+    last.collected = stats.collectibleCount;
+}
+
 engine::Routine MatchDirector::LevelEnd(float delay) {
     co_await engine::Wait(delay);
     Gamification& g = *Gamification::Instance;
-    last.ranking = g.matchStats.ranking;
-    last.eliminations = g.matchStats.eliminateCount;
-    last.upgrades = g.matchStats.upgradeCount;
-    last.collected = g.matchStats.collectibleCount;
+    ReadScore();
     // The pay-out without videos: "no thanks" for the gold, the plain gems.
     const Gamification::MatchPayOut payOut = g.PayOutMatch();
     last.gold = payOut.gold;
     last.gems = payOut.gems;
-    last.startLevel = g.playerStartLevel();
     EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
     inMatch_ = false;
     busy_ = false;

@@ -21,7 +21,7 @@ struct MatchRecord {
     float firstEvolution = -1.f;
     long long gold = 0;
     long long gems = 0;
-    /// The start level once the match was paid out: the level the next match starts at.
+    /// The start level the match was played at.
     int startLevel = 1;
     GameEventType end = GameEventType::None;
 };
@@ -32,6 +32,9 @@ class MatchDirector : public engine::Component {
   public:
     /// Seconds of the Start pop-up's connection countdown.
     float countdown = 3.f;
+    /// False when the game's own screens count down, run the death-match clock, score and pay the match:
+    /// the director then only keeps the record, which it closes when the merge board opens after the pay-out.
+    bool drivesScreens = true;
     MatchRecord last;
     int finished = 0;
     bool inMatch() const { return inMatch_; }
@@ -50,11 +53,14 @@ class MatchDirector : public engine::Component {
     void GameEventHandler(GameEventType eventType);
     engine::Routine Countdown();
     engine::Routine LevelEnd(float delay);
+    void ReadScore();
 
     bool inMatch_ = false;
     bool busy_ = false;
     bool ended_ = false;
     float startTime_ = 0.f;
+    long long goldAtStart_ = 0;
+    long long gemAtStart_ = 0;
 };
 
 }  // namespace Tavrin

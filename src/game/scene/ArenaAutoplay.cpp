@@ -50,6 +50,28 @@ ArenaHeadless ArenaAutoplay::Build(engine::Scene& scene, bool withBot) {
     return h;
 }
 
+ArenaHeadless ArenaAutoplay::BuildWithScreens(engine::Scene& scene, GameSceneParts& parts) {
+    parts = GameScene::Build(scene);
+    ArenaHeadless h;
+    h.events = parts.eventManager;
+    h.gamification = parts.gamification;
+    h.engine = parts.driver;
+    h.arena = parts.arena;
+    h.game = &parts;
+    engine::Scene::Batch batch(scene);
+    h.director = &scene.CreateObject("MatchDirector").AddComponent<MatchDirector>();
+    h.director->drivesScreens = false;
+    Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
+    bot.player = h.arena.player;
+    bot.joystick = h.arena.joystick;
+    bot.characters = h.arena.characterManager;
+    bot.collectibles = h.arena.collectibleManager;
+    bot.director = h.director;
+    bot.board = parts.mergeManager;
+    h.bot = &bot;
+    return h;
+}
+
 void ArenaAutoplay::SelectLeague(Gamification& game, int league) {
     if (!game.leagueManager) {
         game.SetLeague(league);
@@ -71,7 +93,7 @@ std::string ArenaAutoplay::MatchLine(int index, const MatchRecord& r) {
     return line;
 }
 
-std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records) {
+std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records, int startLevelReached) {
     const auto median = [](std::vector<float> values) {
         if (values.empty()) return 0.f;
         std::sort(values.begin(), values.end());
@@ -96,7 +118,7 @@ std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records) 
     for (const auto& [rank, count] : ranks) line << ' ' << rank << ':' << count;
     line << ", ends";
     for (const auto& [end, count] : ends) line << ' ' << end << ':' << count;
-    line << ", start level reached " << (records.empty() ? 1 : records.back().startLevel);
+    line << ", start level reached " << startLevelReached;
     return line.str();
 }
 
@@ -104,6 +126,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::Time::Reset();
     engine::Random::Seed(options.seed);
     ArenaHeadless h;
+    GameSceneParts game;
     int reported = 0;
     std::vector<MatchRecord> records;
     std::vector<BalanceSample> samples;
@@ -112,7 +135,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     float matchStarted = 0.f;
     bool failed = false;
     engine::App app([&](engine::Scene& scene) {
-        h = Build(scene, true);
+        h = options.screens ? BuildWithScreens(scene, game) : Build(scene, true);
         h.bot->matchesLeft = options.matches - reported;
         if (options.addViews) options.addViews(h);
     });
@@ -159,7 +182,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
                   gameSeconds, wall, wall > 0.0 ? gameSeconds / wall : 0.0);
     out << total << std::endl;
     if (options.balance) {
-        out << BalanceLine(records) << std::endl;
+        out << BalanceLine(records, h.gamification->playerStartLevel()) << std::endl;
         out << BalanceReport::Line(samples, std::max<int64_t>(0, goldBefore), gemsBefore) << std::endl;
     }
     if (!options.report.empty() &&

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "game/arena/MatchDirector.h"
 #include "game/scene/ArenaScene.h"
+#include "game/scene/GameScene.h"
 
 namespace engine {
 class App;
@@ -37,6 +38,9 @@ struct AutoplayOptions {
     long frames = -1;
     /// Give up on a match after this many game seconds.
     float matchTimeLimit = 900.f;
+    /// Plays through the game's own screens (the Start and End pop-ups, the merge board) by taps and drags;
+    /// false plays the arena alone with a stand-in for the screens (faster, for balance runs of the arena).
+    bool screens = true;
     /// Runs the app's frames and returns its exit code (a window plugs itself in there); empty runs the
     /// frames headless until the matches are over.
     std::function<int(engine::App&)> run;
@@ -44,8 +48,8 @@ struct AutoplayOptions {
     std::function<void(const ArenaHeadless&)> addViews;
 };
 
-/// The game scene without screens: bus, central state, driver, arena, the headless stand-in for the screens
-/// and the bot. Tests, the benchmark and --autoplay run on it.
+/// The game scene for the bot: bus, central state, driver, arena and the bot, with either the game's screens
+/// or the headless stand-in for them. Tests, the benchmark and --autoplay run on it.
 struct ArenaHeadless {
     EventManager* events = nullptr;
     Gamification* gamification = nullptr;
@@ -53,18 +57,23 @@ struct ArenaHeadless {
     MatchDirector* director = nullptr;
     Bot* bot = nullptr;
     ArenaParts arena;
+    /// The whole game scene when built with its screens.
+    const GameSceneParts* game = nullptr;
 };
 
 class ArenaAutoplay {
   public:
     /// Builds the headless game scene; the store and the settings must be current.
     static ArenaHeadless Build(engine::Scene& scene, bool withBot);
+    /// Builds the whole game scene with its screens and the bot, which plays them by taps and drags; the
+    /// parts are kept in `parts`.
+    static ArenaHeadless BuildWithScreens(engine::Scene& scene, GameSceneParts& parts);
     /// Plays whole matches with the bot and prints one line a match and a total; returns the exit code.
     static int Run(const AutoplayOptions& options, std::ostream& out);
     static std::string MatchLine(int index, const MatchRecord& record);
     /// "balance: ..." over the records: median match length, median first evolution and how many came
     /// within 20 s, how often each rank and each end came up.
-    static std::string BalanceLine(const std::vector<MatchRecord>& records);
+    static std::string BalanceLine(const std::vector<MatchRecord>& records, int startLevelReached);
     /// Makes `league` the one played, unlocking it when the league records do not have it yet.
     static void SelectLeague(Gamification& game, int league);
 };

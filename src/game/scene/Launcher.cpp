@@ -296,11 +296,9 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         return code;
     };
     if (options.autoplay) {
-        // The bot plays in the window: the arena without screens, seen through the main camera.
+        // The bot plays in the window, through the same screens a person sees.
         autoplay.addViews = [](const ArenaHeadless& h) {
-            GameSceneParts parts;
-            parts.arena = h.arena;
-            GameScene::AddWindowViews(parts);
+            if (h.game) GameScene::AddWindowViews(*h.game);
         };
         autoplay.run = runInWindow;
         return RunAutoplay(autoplay);
