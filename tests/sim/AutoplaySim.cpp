@@ -222,7 +222,8 @@ TEST_F(AutoplaySim, StoredExtremesSaturate) {
     store.SetString("AchivementData", achievements + "]}");
 
     AutoplayOptions options;
-    options.seed = 3;  // the bot wins: a medal, a completed league and every achievement counted
+    options.seed = 3;         // the bot wins: a medal, a completed league and every achievement counted
+    options.screens = false;  // on the board the bot would spend the purses it checks
     std::ostringstream out;
     ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
     ASSERT_NE(out.str().find("rank 1/"), std::string::npos) << out.str();

@@ -140,6 +140,11 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.levelEnd = &levelEnd;
     ui.levelEnd = &levelEnd;
     driver.awardPlayer = [&levelEnd](RewardVideoType video) { levelEnd.ShallAwardPlayer(video); };
+    // The gems of a merge fly from the slot into the header; the board stays in hand meanwhile.
+    EarningCollector& mergeGems = EarningCollector::Build(scene, &coins.transform(), "MergeGemCollector",
+                                                          Currency::Gem, parts.earnings);
+    mergeGems.disableTapBlocker = true;
+    board.earningCollector = &mergeGems;
     if (Player* player = arena.player) {
         // Gems for an elimination fly from the user's character; the joystick stays free while they do.
         EarningCollector& gems = EarningCollector::Build(scene, &coins.transform(), "ArenaGemCollector",

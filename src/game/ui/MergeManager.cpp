@@ -27,6 +27,7 @@
 #include "game/state/Currency.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AnimationController.h"
+#include "game/ui/EarningCollector.h"
 #include "game/ui/MergeSlot.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/UIController.h"
@@ -449,8 +450,12 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
                 taken = true;
                 g->DidMergeCards();
                 const int gems = g->GetMergeGemEarning();
-                // The gems are stored at once: a quit right after the merge keeps them.
-                if (gems > 0) g->SetGem(RuleMath::SaturatingAdd(g->gem(), gems));
+                // The gems are stored at once (a quit right after the merge keeps them); the icons follow.
+                if (gems > 0 && earningCollector) {
+                    earningCollector->ProcessEarning(gems, 1, slot->transform().position());
+                } else if (gems > 0) {
+                    g->SetGem(RuleMath::SaturatingAdd(g->gem(), static_cast<int64_t>(gems)));
+                }
                 Feedback(SoundEventType::CardMerge);
                 EventManager::Instance->SendAnalyticsEvent(AnalyticsType::MergeActions, "CardMerge", "Level",
                                                            level);

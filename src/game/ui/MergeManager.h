@@ -9,11 +9,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/anim/AnimationEventHandler.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
 #include "game/frame/EventTypes.h"
-#include "engine/anim/AnimationEventHandler.h"
 
 namespace engine {
 class AnimationPlayer;
@@ -30,6 +30,7 @@ class Transform;
 
 namespace Tavrin {
 
+class EarningCollector;
 class MergeSlot;
 class UIController;
 
@@ -45,6 +46,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
 
     // Set up with the screen
     UIController* uiController = nullptr;
+    /// Pays the gems of a merge: stored at once, their icons fly from the slot into the header.
+    EarningCollector* earningCollector = nullptr;
     engine::GameObject* content = nullptr;
     /// A full-screen fade; its clip ends with the animation event "DidFadeIn".
     engine::GameObject* fader = nullptr;
