@@ -296,9 +296,13 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         return code;
     };
     if (options.autoplay) {
-        // The bot plays in the window, through the same screens a person sees.
+        // The bot plays in the window: the arena alone, seen through the main camera (the screens' frames do
+        // not keep to the arena's draw budget yet).
+        autoplay.screens = false;
         autoplay.addViews = [](const ArenaHeadless& h) {
-            if (h.game) GameScene::AddWindowViews(*h.game);
+            GameSceneParts parts;
+            parts.arena = h.arena;
+            GameScene::AddWindowViews(parts);
         };
         autoplay.run = runInWindow;
         return RunAutoplay(autoplay);
