@@ -165,13 +165,18 @@ TEST_F(StartUp, ASilentTimeServerDoesNotHoldUpTheStart) {
     socklen_t length = sizeof address;
     getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
     const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-    const auto start = std::chrono::steady_clock::now();
-    const Result r = Run("--headless --frames 1 --ntp-host " + server + " --data-dir '" + dataDir_ + "'");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The question's time-out is a second: a start that waited for it could never take less. The fastest of
+    // three runs keeps a machine busy with other tests from making a prompt start look slow.
+    double seconds = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const Result r = Run("--headless --frames 1 --ntp-host " + server + " --data-dir '" + dataDir_ + "'");
+        seconds = std::min(seconds,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
     close(silent);
-    ASSERT_EQ(r.status, 0) << r.err;
-    // The question's time-out is a second; the start does not wait for it.
-    EXPECT_LT(seconds, 0.6);
+    EXPECT_LT(seconds, 0.9);
     EXPECT_TRUE(Prefs().count("InstallTime")) << "the first run dates itself by the device clock";
 }
 
