@@ -243,8 +243,9 @@ TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
         const Result r = Run(args + (namesData ? "" : " --data-dir '" + dataDir_ + "'"));
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
-        if (args.find("''") != std::string::npos)
+        if (args.find("''") != std::string::npos) {
             EXPECT_NE(r.err.find("must not be empty"), std::string::npos) << args << ": " << r.err;
+        }
         EXPECT_TRUE(r.out.empty()) << args;
     }
     EXPECT_FALSE(fs::exists(dataDir_)) << "nothing runs on a wrong command line";
