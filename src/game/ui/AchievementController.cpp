@@ -17,16 +17,10 @@ namespace Tavrin {
 
 AchievementController& AchievementController::Build(engine::Scene& scene, engine::Transform* canvas) {
     engine::Scene::Batch batch(scene);
-    engine::RectTransform& root = ScreenKit::Root(scene, "AchievementController", canvas, false);
-    engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, "成就");
-    AchievementController& screen = root.gameObject().AddComponent<AchievementController>();
-    engine::ScrollRect& list = ScreenKit::List(scene, &panel.transform(),
-                                               {.size = {960.f, 1370.f},
-                                                .position = {0.f, 30.f},
-                                                .anchorMin = {0.5f, 0.f},
-                                                .anchorMax = {0.5f, 0.f},
-                                                .pivot = {0.5f, 0.f}});
+    const ScreenKit::ListScreen parts =
+        ScreenKit::BuildListScreen(scene, "AchievementController", canvas, "成就");
+    AchievementController& screen = parts.root.gameObject().AddComponent<AchievementController>();
+    engine::ScrollRect& list = parts.list;
     screen.scrollRect = &list;
     screen.itemContainer = list.content;
     screen.itemHeight = 206.f;

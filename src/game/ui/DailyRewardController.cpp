@@ -19,16 +19,10 @@ namespace Tavrin {
 DailyRewardController& DailyRewardController::Build(engine::Scene& scene, engine::Transform* canvas) {
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
-    engine::RectTransform& root = ScreenKit::Root(scene, "DailyRewardController", canvas, false);
-    engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, "每日奖励");
-    DailyRewardController& screen = root.gameObject().AddComponent<DailyRewardController>();
-    engine::ScrollRect& list = ScreenKit::List(scene, &panel.transform(),
-                                               {.size = {960.f, 1370.f},
-                                                .position = {0.f, 30.f},
-                                                .anchorMin = {0.5f, 0.f},
-                                                .anchorMax = {0.5f, 0.f},
-                                                .pivot = {0.5f, 0.f}});
+    const ScreenKit::ListScreen parts =
+        ScreenKit::BuildListScreen(scene, "DailyRewardController", canvas, "每日奖励");
+    DailyRewardController& screen = parts.root.gameObject().AddComponent<DailyRewardController>();
+    engine::ScrollRect& list = parts.list;
     screen.scrollRect = &list;
     screen.itemContainer = list.content;
     screen.itemHeight = 232.f;
@@ -51,7 +45,7 @@ DailyRewardController& DailyRewardController::Build(engine::Scene& scene, engine
     screen.tomorrowsRewardLabel = label.rectTransform();
     label.gameObject().SetActive(false);
     // Without network time the calendar stays covered.
-    engine::Image& blocker = Widgets::CreateImage(scene, "TapBlocker", &panel.transform(),
+    engine::Image& blocker = Widgets::CreateImage(scene, "TapBlocker", &parts.panel.transform(),
                                                   {.rect = {.size = {960.f, 1370.f},
                                                             .position = {0.f, 30.f},
                                                             .anchorMin = {0.5f, 0.f},

@@ -24,13 +24,9 @@ constexpr float kSelectedExtra = 90.f;
 
 LeagueController& LeagueController::Build(engine::Scene& scene, engine::Transform* canvas) {
     engine::Scene::Batch batch(scene);
-    engine::RectTransform& root = ScreenKit::Root(scene, "LeagueController", canvas, false);
-    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, "联赛");
-    LeagueController& screen = root.gameObject().AddComponent<LeagueController>();
-    engine::ScrollRect& list = ScreenKit::List(
-        scene, &panel.transform(),
-        {.size = {960.f, 1370.f}, .position = {0.f, 30.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
-         .pivot = {0.5f, 0.f}});
+    const ScreenKit::ListScreen parts = ScreenKit::BuildListScreen(scene, "LeagueController", canvas, "联赛");
+    LeagueController& screen = parts.root.gameObject().AddComponent<LeagueController>();
+    engine::ScrollRect& list = parts.list;
     screen.scrollRect = &list;
     screen.itemContainer = list.content;
     screen.itemHeight = 160.f;
@@ -80,7 +76,8 @@ void LeagueController::OnEnable() {
 void LeagueController::SelectActive() {
     const int index = activeLeagueID() - 1;
     // A league beyond the list has no row: nothing is selected then.
-    if (index >= 0 && index < static_cast<int>(items.size())) items[static_cast<size_t>(index)]->SelectHandler();
+    if (index >= 0 && index < static_cast<int>(items.size()))
+        items[static_cast<size_t>(index)]->SelectHandler();
 }
 
 void LeagueController::Refresh(bool shallAutoScroll) {
@@ -102,8 +99,8 @@ void LeagueController::DidSelectItem(LeagueListItem& item) {
     bool below = false;
     for (size_t k = 0; k < items.size(); ++k) {
         if (auto* rt = items[k]->gameObject().GetComponent<engine::RectTransform>())
-            rt->SetAnchoredPosition(
-                {0.f, -itemHeight * static_cast<float>(k) - verticalPadding[0] - (below ? kSelectedExtra : 0.f)});
+            rt->SetAnchoredPosition({0.f, -itemHeight * static_cast<float>(k) - verticalPadding[0] -
+                                              (below ? kSelectedExtra : 0.f)});
         if (items[k] == &item) below = true;
     }
     selectedItem = &item;
@@ -115,10 +112,12 @@ engine::Image& LeagueController::GetImageForCharacter(int level) {
     char name[16];
     std::snprintf(name, sizeof name, "Image-%03d", level);
     const Gamification* g = Gamification::Instance;
-    engine::Image& image = engine::Widgets::CreateImage(
-        scene(), name, &transform(),
-        {.rect = {.size = {341.f, 341.f}}, .sprite = g ? g->GetCharacterSprite(level) : std::string(),
-         .preserveAspect = true, .raycastTarget = false});
+    engine::Image& image =
+        engine::Widgets::CreateImage(scene(), name, &transform(),
+                                     {.rect = {.size = {341.f, 341.f}},
+                                      .sprite = g ? g->GetCharacterSprite(level) : std::string(),
+                                      .preserveAspect = true,
+                                      .raycastTarget = false});
     image.transform().localScale = {0.225f, 0.225f, 1.f};
     characterImages_.emplace(level, &image);
     return image;

@@ -81,6 +81,19 @@ engine::Button& ScreenKit::Button(engine::Scene& scene, const std::string& name,
                                  {.rect = rect, .sprite = sprite, .label = label, .labelSize = labelSize});
 }
 
+ScreenKit::ListScreen ScreenKit::BuildListScreen(engine::Scene& scene, const std::string& name,
+                                                 engine::Transform* canvas, const std::string& title) {
+    engine::RectTransform& root = Root(scene, name, canvas, false);
+    engine::RectTransform& panel = Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, title);
+    engine::ScrollRect& list = List(scene, &panel.transform(),
+                                    {.size = {960.f, 1370.f},
+                                     .position = {0.f, 30.f},
+                                     .anchorMin = {0.5f, 0.f},
+                                     .anchorMax = {0.5f, 0.f},
+                                     .pivot = {0.5f, 0.f}});
+    return {root, panel, list};
+}
+
 engine::ScrollRect& ScreenKit::List(engine::Scene& scene, engine::Transform* parent, const RectDef& rect) {
     // The window's origin is its top edge, where a row scrolled to comes to rest: the same place, pivot on
     // top.

@@ -60,6 +60,15 @@ class ScreenKit {
     static engine::AnimationPlayer& AddBounce(engine::GameObject& object);
     /// Starts or stops the bounce, at rest size when stopped.
     static void SetBouncing(engine::AnimationPlayer* bounce, bool on);
+    /// A full-height list screen: the backdrop named `name`, the framed panel titled `title` and its
+    /// scrolling list; the screen's component goes on `root`.
+    struct ListScreen {
+        engine::RectTransform& root;
+        engine::RectTransform& panel;
+        engine::ScrollRect& list;
+    };
+    static ListScreen BuildListScreen(engine::Scene& scene, const std::string& name,
+                                      engine::Transform* canvas, const std::string& title);
     /// A rectangle anchored at the top centre of its parent, pivot on its top edge.
     static engine::RectDef TopRow(glm::vec2 size, float y);
 };
