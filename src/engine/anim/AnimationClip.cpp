@@ -29,12 +29,14 @@ AnimationClip AnimationClip::Bounce(std::string name, float duration) {
         std::move(name), duration, false, {{0.0f, 0.0f}, {0.6f, 1.15f}, {0.8f, 0.95f}, {1.0f, 1.0f}}, {}, {}};
 }
 
-AnimationClip AnimationClip::FadeIn(std::string name, float duration) {
-    return {std::move(name), duration, false, {}, {{0.0f, 0.0f}, {1.0f, 1.0f}}, {{1.0f, "DidFadeIn"}}};
+AnimationClip AnimationClip::FadeIn(std::string name, float duration, std::string endEvent) {
+    return {
+        std::move(name), duration, false, {}, {{0.0f, 0.0f}, {1.0f, 1.0f}}, {{1.0f, std::move(endEvent)}}};
 }
 
-AnimationClip AnimationClip::FadeOut(std::string name, float duration) {
-    return {std::move(name), duration, false, {}, {{0.0f, 1.0f}, {1.0f, 0.0f}}, {{1.0f, "DidFadeOut"}}};
+AnimationClip AnimationClip::FadeOut(std::string name, float duration, std::string endEvent) {
+    return {
+        std::move(name), duration, false, {}, {{0.0f, 1.0f}, {1.0f, 0.0f}}, {{1.0f, std::move(endEvent)}}};
 }
 
 }  // namespace engine

@@ -30,10 +30,10 @@ struct AnimationClip {
     static AnimationClip Pulse(std::string name, float duration = 0.8f, float amount = 0.08f);
     /// Pops in from nothing past full size and settles.
     static AnimationClip Bounce(std::string name, float duration = 0.45f);
-    /// Alpha 0 to 1, then the event "DidFadeIn".
-    static AnimationClip FadeIn(std::string name, float duration = 0.3f);
-    /// Alpha 1 to 0, then the event "DidFadeOut".
-    static AnimationClip FadeOut(std::string name, float duration = 0.3f);
+    /// Alpha 0 to 1, then the event endEvent (its name is the caller's).
+    static AnimationClip FadeIn(std::string name, float duration, std::string endEvent);
+    /// Alpha 1 to 0, then the event endEvent.
+    static AnimationClip FadeOut(std::string name, float duration, std::string endEvent);
 };
 
 }  // namespace engine

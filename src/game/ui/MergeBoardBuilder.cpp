@@ -283,7 +283,7 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     fadeGroup.alpha = 0.f;
     auto& fade = fader.gameObject().AddComponent<engine::AnimationPlayer>();
     fade.target = &fadeGroup;
-    fade.clips.push_back(engine::AnimationClip::FadeIn("MergeBoardFade", 0.3f));
+    fade.clips.push_back(engine::AnimationClip::FadeIn("MergeBoardFade", 0.3f, "DidFadeIn"));
     fader.gameObject().AddComponent<AnimationEventSender>().handler = &board;
     fader.gameObject().SetActive(false);
     board.fader = &fader.gameObject();

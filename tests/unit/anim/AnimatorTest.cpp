@@ -134,9 +134,10 @@ struct PlayerFixture : FreshStart {
     engine::AnimationPlayer& player = panel.AddComponent<engine::AnimationPlayer>();
     Target target;
     void SetUp() override {
-        player.clips = {
-            engine::AnimationClip::FadeIn("FadeIn", 0.3f), engine::AnimationClip::FadeOut("FadeOut", 0.3f),
-            engine::AnimationClip::Pulse("Pulse", 0.8f, 0.1f), engine::AnimationClip::Bounce("Bounce")};
+        player.clips = {engine::AnimationClip::FadeIn("FadeIn", 0.3f, "Shown"),
+                        engine::AnimationClip::FadeOut("FadeOut", 0.3f, "Hidden"),
+                        engine::AnimationClip::Pulse("Pulse", 0.8f, 0.1f),
+                        engine::AnimationClip::Bounce("Bounce")};
         player.target = &target;
     }
 };
@@ -147,8 +148,7 @@ TEST_F(PlayerFixture, FadesRaiseTheirEventsAtTheEnd) {
         float alphaAtStart, alphaAtEnd;
         const char* event;
     };
-    for (const Case& c :
-         {Case{"FadeIn", 0.0f, 1.0f, "DidFadeIn"}, Case{"FadeOut", 1.0f, 0.0f, "DidFadeOut"}}) {
+    for (const Case& c : {Case{"FadeIn", 0.0f, 1.0f, "Shown"}, Case{"FadeOut", 1.0f, 0.0f, "Hidden"}}) {
         recorder.events.clear();
         ASSERT_TRUE(player.Play(c.clip));
         EXPECT_FLOAT_EQ(target.alpha, c.alphaAtStart);

@@ -69,7 +69,7 @@ TEST_F(AnimationTest, ASecondControllerStandsAside) {
 TEST_F(AnimationTest, SenderForwardsTheEventsOfItsObjectsAnimations) {
     engine::GameObject& fader = scene.CreateObject("Fader");
     auto& player = fader.AddComponent<engine::AnimationPlayer>();
-    player.clips = {engine::AnimationClip::FadeIn("FadeIn", 0.3f)};
+    player.clips = {engine::AnimationClip::FadeIn("FadeIn", 0.3f, "DidFadeIn")};
     Handler& handler = scene.CreateObject("PopUp").AddComponent<Handler>();
     fader.AddComponent<AnimationEventSender>().handler = &handler;
     player.Play("FadeIn");
