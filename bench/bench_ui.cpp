@@ -1,4 +1,5 @@
-// The interface's per-frame costs: building a full screen's quads, a hit test, stepping the tweens.
+// The interface's per-frame costs: building a full screen's quads, batching them by texture, a hit test,
+// stepping the tweens.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/Widgets.h"
 
 using namespace engine;
@@ -44,6 +46,24 @@ void BM_BuildQuads(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(quads);
 }
 BENCHMARK(BM_BuildQuads);
+
+void BM_BatchQuads(benchmark::State& state) {
+    Scene scene;
+    Canvas& canvas = BuildScreen(scene);
+    const std::vector<Quad2D>& quads = canvas.BuildQuads();
+    UiBatcher batcher;
+    int draws = 0;
+    for (auto _ : state) {
+        const std::vector<Quad2D>& out = batcher.Batch(quads, canvas.graphicStarts());
+        draws = 0;
+        for (size_t i = 0; i < out.size(); ++i) draws += i == 0 || out[i].texture != out[i - 1].texture;
+    }
+    int before = 0;
+    for (size_t i = 0; i < quads.size(); ++i) before += i == 0 || quads[i].texture != quads[i - 1].texture;
+    state.counters["draws_before"] = before;
+    state.counters["draws_after"] = draws;
+}
+BENCHMARK(BM_BatchQuads);
 
 void BM_RaycastAll(benchmark::State& state) {
     Scene scene;

@@ -31,6 +31,7 @@ void Canvas::Awake() {
     rt.SetSizeDelta(kSize);
     transform().localScale = glm::vec3(1.f / kPixelsPerWorldUnit);
     quads_.reserve(1024);
+    graphicStarts_.reserve(256);
     drawn_.reserve(256);
     hits_.reserve(32);
 }
@@ -116,6 +117,7 @@ void Canvas::RaycastAll(glm::vec2 p, std::vector<UiHit>& out) const {
 
 std::vector<Quad2D>& Canvas::BuildQuads() {
     quads_.clear();
+    graphicStarts_.clear();
     if (!gameObject().activeInHierarchy()) return quads_;
     drawn_.clear();
     Collect(transform(), nullptr, 1.f, true, drawn_);
@@ -127,6 +129,7 @@ std::vector<Quad2D>& Canvas::BuildQuads() {
     QuadBuilder builder(quads_);
     for (const Drawn& d : drawn_) {
         Graphic& g = *d.graphic;
+        graphicStarts_.push_back(static_cast<uint32_t>(quads_.size()));
         builder.Begin(worldToPixels * g.transform().localToWorldMatrix(), d.clipped ? &d.clip : nullptr,
                       g.tint() * glm::vec4(1.f, 1.f, 1.f, d.alpha));
         g.Populate(builder);
@@ -169,7 +172,8 @@ bool Canvas::Alive(const Found& f) const {
 
 void Canvas::HandlePointer(const PointerEvent& e) {
     const int id = static_cast<int>(e.pointerId);
-    // One pointer at a time: others wait for its release. A wheel turn presses nothing and always goes through.
+    // One pointer at a time: others wait for its release. A wheel turn presses nothing and always goes
+    // through.
     if (pressed_ && id != data_.pointerId && e.phase != PointerPhase::Scroll) return;
     switch (e.phase) {
         case PointerPhase::Scroll: {
@@ -232,7 +236,8 @@ void Canvas::HandlePointer(const PointerEvent& e) {
             if (dragTaken_ && Alive(drag_)) drag_.handler->OnEndDrag(data_);
             if (!dragTaken_ && Alive(press_)) {
                 RaycastAll(e.canvas, hits_);
-                const Found over = FindHandler(hits_.empty() ? nullptr : hits_.front().gameObject, Want::Press);
+                const Found over =
+                    FindHandler(hits_.empty() ? nullptr : hits_.front().gameObject, Want::Press);
                 if (over.handler == press_.handler) press_.handler->OnPointerClick(data_);
             }
             for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnPointerUp(data_);

@@ -70,6 +70,8 @@ class Canvas : public Component {
 
     /// The quads of this frame, in drawing order (the buffer is reused from frame to frame).
     std::vector<Quad2D>& BuildQuads();
+    /// Where each graphic's quads start in the last BuildQuads, ascending.
+    const std::vector<uint32_t>& graphicStarts() const { return graphicStarts_; }
 
     void Awake() override;
     void Update() override;
@@ -97,6 +99,7 @@ class Canvas : public Component {
     bool isOverlay_ = false;
     mutable RectTransform* rect_ = nullptr;
     std::vector<Quad2D> quads_;
+    std::vector<uint32_t> graphicStarts_;
     mutable std::vector<Drawn> drawn_;
     mutable std::vector<UiHit> hits_;
     std::vector<PointerListener*> listeners_;

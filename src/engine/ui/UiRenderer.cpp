@@ -8,14 +8,16 @@
 
 namespace engine {
 
-void UiRenderer::Install(Renderer& renderer) {
+UiRenderer& UiRenderer::Install(Renderer& renderer) {
     auto ui = std::make_shared<UiRenderer>();
     renderer.AddOverlay([ui](Renderer& r) { ui->Draw(r); });
+    return *ui;
 }
 
 void UiRenderer::Draw(Renderer& renderer) {
     Canvas* main = Canvas::main();
     Canvas* overlay = Canvas::overlay();
+    Canvas* canvases[] = {main, overlay};
     std::vector<Quad2D>* layers[] = {main ? &main->BuildQuads() : nullptr,
                                      overlay ? &overlay->BuildQuads() : nullptr};
     // Pictures made or changed while building (new glyphs) go up before drawing.
@@ -36,15 +38,17 @@ void UiRenderer::Draw(Renderer& renderer) {
             renderer.UpdateTexture(up.gpu, 0, 0, tex->width(), tex->height(), tex->pixels().data());
         up.version = tex->version();
     }
-    for (std::vector<Quad2D>* quads : layers) {
-        if (!quads) continue;
+    for (int layer = 0; layer < 2; ++layer) {
+        if (!layers[layer]) continue;
         // Interface pictures get their GPU ids; renderer textures (rendered card pictures) pass as they are.
-        for (Quad2D& q : *quads) {
+        for (Quad2D& q : *layers[layer]) {
             if (!UiTexture::IsUiTexture(q.texture)) continue;
             const uint32_t index = q.texture & ~UiTexture::kIdBit;
             q.texture = index >= 1 && index <= textures_.size() ? textures_[index - 1].gpu : 0;
         }
-        renderer.DrawQuads2D(quads->data(), quads->size(), Canvas::kSize);
+        const std::vector<Quad2D>& quads =
+            batching ? batcher_.Batch(*layers[layer], canvases[layer]->graphicStarts()) : *layers[layer];
+        renderer.DrawQuads2D(quads.data(), quads.size(), Canvas::kSize);
     }
 }
 

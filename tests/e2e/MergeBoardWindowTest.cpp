@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "../unit/script/ScriptFixture.h"
+#include "Picture.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Gles3Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/scene/Engine.h"
+#include "game/state/Gamification.h"
+#include "game/ui/CardPictures.h"
+#include "game/ui/MergeManager.h"
+#include "game/ui/MergeSlot.h"
+#include "game/ui/ModelLibrary.h"
+#include "game/ui/ModelViews.h"
+#include "game/ui/PopUp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Picture;
+
+/// The share of the pixels inside a canvas rectangle that are some shade of a colour.
+float ShareOf(const Picture& pic, const engine::UiRect& box, glm::vec4 colour) {
+    int hits = 0, all = 0;
+    for (float y = box.min.y; y < box.max().y; y += 3.f)
+        for (float x = box.min.x; x < box.max().x; x += 3.f) {
+            ++all;
+            if (e2e::ShadeOf(pic.At(pic.CanvasPoint({x, y})), colour)) ++hits;
+        }
+    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.f;
+}
+
+/// Pixels that differ between two pictures of one size.
+long Differing(const Picture& a, const Picture& b) {
+    if (a.w != b.w || a.h != b.h) return -1;
+    long n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++n;
+    return n;
+}
+
+/// The real game in a window under the test's display: the game scene, the interface drawer (whose batching
+/// can be switched off to compare against) and the card pictures.
+class GameWindow : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no display";
+    }
+    void TearDown() override {
+        app_.reset();
+        renderer_.reset();
+        window_.reset();
+        ScriptTest::TearDown();
+    }
+
+    void Open() {
+        window_.emplace();
+        ASSERT_TRUE(window_->ok()) << window_->error();
+        renderer_.emplace();
+        ASSERT_TRUE(renderer_->ok());
+        window_->SetSurface(&*renderer_);
+        ui_ = &engine::UiRenderer::Install(*renderer_);
+        Tavrin::CardPictures::Install(*renderer_, Tavrin::ModelLibrary::Instance(),
+                                      engine::SpriteAtlas::Default());
+        Tavrin::ModelViews::Install();
+        app_ = std::make_unique<engine::App>([this](engine::Scene& scene) {
+            parts_ = Tavrin::GameScene::Build(scene);
+            Tavrin::GameScene::AddWindowViews(parts_);
+        });
+        window_->SetApp(&*app_);
+        app_->SetBackend(&*window_);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app_->RunFrame();
+    }
+
+    /// The frame as it stands, drawn with and without batching: both pictures must be the same, pixel for
+    /// pixel; returns the batched one and its draw calls.
+    int ShootBothWays(const std::string& name, Picture& batched) {
+        Picture plain;
+        const fs::path a = folder_ / (name + "-plain.png"), b = folder_ / (name + ".png");
+        ui_->batching = false;
+        EXPECT_TRUE(window_->SaveScreenshot(a.string()));
+        const int plainCalls = renderer_->lastFrameStats().drawCalls;
+        ui_->batching = true;
+        EXPECT_TRUE(window_->SaveScreenshot(b.string()));
+        const int calls = renderer_->lastFrameStats().drawCalls;
+        EXPECT_TRUE(plain.Load(a));
+        EXPECT_TRUE(batched.Load(b));
+        EXPECT_EQ(Differing(plain, batched), 0) << name << ": batching changed the picture";
+        std::cout << name << ": " << plainCalls << " draw calls in tree order, " << calls << " batched\n";
+        // GRUMBO_KEEP_SHOTS=DIR keeps the pictures for a person to look at.
+        if (const char* keep = std::getenv("GRUMBO_KEEP_SHOTS"))
+            for (const fs::path& f : {a, b})
+                fs::copy_file(f, fs::path(keep) / f.filename(), fs::copy_options::overwrite_existing);
+        return calls;
+    }
+
+    std::optional<engine::SdlWindow> window_;
+    std::unique_ptr<engine::App> app_;
+    std::optional<engine::Gles3Renderer> renderer_;
+    engine::UiRenderer* ui_ = nullptr;
+};
+
+// A full board of eleven cards and a locked slot: every card shows its level's picture, the header shows the
+// gold coin, and the frame keeps to 30 draw calls with the same picture as drawn in tree order.
+TEST_F(GameWindow, AFullMergeBoardShowsItsCardsAndTheHeaderInFewDrawCalls) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("MatchCount", 3);
+    store.SetInt("PlayerStartLevel", 5);
+    store.SetInt("MergeTutorial", 2);
+    store.SetString("Formation", "1,2,3,4,5,6,1,2,3,4,5,-1");
+    store.SetString("Gold", "129691");
+    store.SetString("Gem", "4");
+    Open();
+    for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
+    ASSERT_TRUE(parts_.mergeManager->isShown());
+    Frames(40);  // the slides and the header's count are over
+
+    Picture pic;
+    const int calls = ShootBothWays("board", pic);
+    EXPECT_LE(calls, 30);
+
+    const engine::Canvas& canvas = *engine::Canvas::main();
+    const Tavrin::ModelLibrary& lib = Tavrin::ModelLibrary::Instance();
+    int cards = 0;
+    for (const Tavrin::MergeSlot* slot : parts_.mergeManager->activeSlots) {
+        if (slot->level() <= 0) continue;
+        ++cards;
+        const engine::UiRect box = canvas.CanvasBounds(*slot->avatar->rectTransform());
+        EXPECT_GT(ShareOf(pic, box, lib.Level(slot->level())->bodyColor), 0.08f)
+            << "the card of level " << slot->level() << " in slot " << slot->index;
+    }
+    EXPECT_EQ(cards, 11);
+    engine::GameObject* coin = app_->scene().Find("Golds");
+    ASSERT_NE(coin, nullptr);
+    const engine::UiRect header = canvas.CanvasBounds(*coin->GetComponent<engine::RectTransform>());
+    EXPECT_GT(ShareOf(pic, header, glm::vec4(1.f, 0.82f, 0.25f, 1.f)), 0.05f) << "the header's gold coin";
+}
+
+// The End pop-up over the arena, with coins flying into the header, keeps to 30 draw calls and to the
+// picture drawn in tree order; so does the arena's own frame with its HUD.
+TEST_F(GameWindow, TheArenaAndTheEndPopUpKeepToTheDrawBudget) {
+    Open();
+    for (int i = 0; i < 120 && !parts_.driver->didBuildUp(); ++i) Frames(1);
+    ASSERT_TRUE(parts_.driver->didBuildUp());
+    parts_.levelStart->Hide();
+    Frames(30);
+    Picture arena, end;
+    EXPECT_LE(ShootBothWays("arena", arena), 30);
+    Tavrin::Gamification& g = *parts_.gamification;
+    g.startParticipantsCount = 12;
+    g.matchStats.ranking = 3;
+    g.matchStats.eliminateCount = 1;
+    parts_.levelEnd->Show();
+    Frames(40);
+    EXPECT_LE(ShootBothWays("end", end), 30);
+}
+
+}  // namespace
