@@ -276,13 +276,15 @@ void Gamification::SetCurrentCollection(int value) {
     RaiseRefresh(UIRefreshType::Collection);
 }
 
-void Gamification::AddGold(int64_t value) {
+int64_t Gamification::AddGold(int64_t value) {
     if (coefficient_ > 0) {
         // The divisor goes through single precision, as the earnings were balanced with it.
         const float divisor = std::pow(10.0f, static_cast<float>(3 * coefficient_));
         value /= RuleMath::ToLong(divisor);
     }
+    const int64_t before = gold_;
     SetGold(RuleMath::SaturatingAdd(gold_, value));
+    return gold_ - before;
 }
 
 int Gamification::GetMedalCount(Medal medal) const {

@@ -137,8 +137,9 @@ class Gamification : public engine::Component {
     /// Raises the Collection refresh when the value changes; not stored.
     void SetCurrentCollection(int value);
 
-    /// Adds an amount given in plain units, converted to the gold unit first.
-    void AddGold(int64_t value);
+    /// Adds an amount given in plain units, converted to the gold unit first; returns what was stored, in
+    /// that unit.
+    int64_t AddGold(int64_t value);
     /// value in the unit of gold.
     bool CanAfford(int64_t value) const { return gold_ >= value; }
 
@@ -216,6 +217,9 @@ class Gamification : public engine::Component {
         int64_t gold = 0;
         int64_t gems = 0;
     };
+    /// Scores the match and credits its plain gold (the gold no video can take away) in one change; returns
+    /// the gold stored, in the stored unit.
+    int64_t PayOutMatchGold();
     /// The plain pay-out (no video): reads the match's gold and gems, scores the match, then credits both.
     MatchPayOut PayOutMatch();
     /// Seconds from a match's end to its end screen: a death match gets one more.

@@ -32,12 +32,20 @@ engine::Routine Gamification::PrepareEndingMatch() {
     deathMatchStartTime = 0.0f;
 }
 
-Gamification::MatchPayOut Gamification::PayOutMatch() {
-    // The earnings are read before the result handler moves the match into the profile.
-    const MatchPayOut payOut{totalMatchGoldEarning(), matchGemEarning()};
+int64_t Gamification::PayOutMatchGold() {
+    // The earning is read before the result handler moves the match into the profile.
+    const int64_t earning = totalMatchGoldEarning();
     engine::KeyValueStore::Transaction payment;
     MatchResultHandler();
-    AddGold(payOut.gold);
+    const int64_t stored = AddGold(earning);
+    payment.Commit();
+    return stored;
+}
+
+Gamification::MatchPayOut Gamification::PayOutMatch() {
+    const MatchPayOut payOut{totalMatchGoldEarning(), matchGemEarning()};
+    engine::KeyValueStore::Transaction payment;
+    PayOutMatchGold();
     SetGem(RuleMath::SaturatingAdd(gem(), payOut.gems));
     payment.Commit();
     return payOut;

@@ -53,6 +53,21 @@ void EarningCollector::Collect(int64_t earning, int multiplier) {
 void EarningCollector::ProcessEarning(int64_t earning, int multiplier, glm::vec3 from) {
     // Nothing to fly: no icon, no completion, no tap blocker that nobody would lift.
     if (earning <= 0 || multiplier <= 0) return;
+    HoldStored(Credit(RuleMath::SaturatingMul(earning, static_cast<int64_t>(multiplier))));
+    Deliver(earning, multiplier, from);
+}
+
+void EarningCollector::HoldStored(int64_t stored) {
+    if (stored > 0) {
+        heldStored_ = RuleMath::SaturatingAdd(heldStored_, stored);
+        if (header) header->Hold(currency, stored);
+    }
+    // The header may have shown the new amount while it was being stored.
+    EventManager::Instance->SendEvent(UIRefreshType::Earnings);
+}
+
+void EarningCollector::Deliver(int64_t earning, int multiplier, glm::vec3 from) {
+    if (earning <= 0 || multiplier <= 0) return;
     startPos = startLocation ? startLocation->position() : from;
     if (!disableTapBlocker) EventManager::Instance->SendEvent(GameEventType::ActivateTapBlocker);
     const int64_t pieces = std::min<int64_t>(maxItemCount, earning);
@@ -66,26 +81,18 @@ void EarningCollector::ProcessEarning(int64_t earning, int multiplier, glm::vec3
     deliveryFreq =
         defaultDeliveryFreq * count > maxDeliveryDuration ? maxDeliveryDuration / count : defaultDeliveryFreq;
     std::sort(earnings.begin(), earnings.end());
-
-    const int64_t total = RuleMath::SaturatingMul(earning, static_cast<int64_t>(multiplier));
-    const int64_t stored = Credit(total);
-    heldStored_ = RuleMath::SaturatingAdd(heldStored_, stored);
-    heldPieces_ = RuleMath::SaturatingAdd(heldPieces_, total);
-    if (header) header->Hold(currency, stored);
-    EventManager::Instance->SendEvent(UIRefreshType::Earnings);
+    heldPieces_ = RuleMath::SaturatingAdd(heldPieces_,
+                                          RuleMath::SaturatingMul(earning, static_cast<int64_t>(multiplier)));
 }
 
 int64_t EarningCollector::Credit(int64_t total) const {
     Gamification* g = Gamification::Instance;
     if (!g) return 0;
     switch (currency) {
-        case Currency::Gold: {
+        case Currency::Gold:
             // Gold is stored in its unit (thousands once the coefficient rises): the header holds what was
             // stored.
-            const int64_t before = g->gold();
-            g->AddGold(total);
-            return g->gold() - before;
-        }
+            return g->AddGold(total);
         case Currency::Gem:
             g->SetGem(RuleMath::SaturatingAdd(g->gem(), total));
             return total;

@@ -63,6 +63,11 @@ class EarningCollector : public engine::Component {
     void Collect(int64_t earning, int multiplier);
     /// Stores earning x multiplier at once and queues its icons. Callers pass a positive earning.
     void ProcessEarning(int64_t earning, int multiplier, glm::vec3 startPos);
+    /// An amount the caller has already stored (in the stored unit), held back from the header until the
+    /// icons queued for it land.
+    void HoldStored(int64_t stored);
+    /// Queues the icons of earning x multiplier without storing anything: they show a payment already held.
+    void Deliver(int64_t earning, int multiplier, glm::vec3 startPos);
     const std::string& sprite() const;
     /// Icons queued or in the air.
     int pendingCount() const { return static_cast<int>(earnings.size()) + flying_; }

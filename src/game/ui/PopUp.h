@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ class PopUp : public engine::AnimationEventHandler {
     void GoldMultiplierHandler();
     /// A granted rewarded video: the gold or the gem multiplier is paid.
     void ShallAwardPlayer(RewardVideoType rewardVideoType);
-    /// The gold has been paid, plainly or multiplied.
+    /// The player has taken the gold, plainly or multiplied (it is stored from the opening on).
     bool didCollectGold() const { return goldPasses_ > 0; }
 
   protected:
@@ -127,8 +128,12 @@ class PopUp : public engine::AnimationEventHandler {
     engine::Routine NoThanksSequence();
     engine::Routine RequestGoldVideo();
 
-    /// Passes of the match gold paid so far: 1 plain, the multiplier after a video.
+    /// The match's plain gold, read before the match was scored.
+    int64_t goldEarning_ = 0;
+    /// Passes of the match gold shown flying so far: 1 plain, the multiplier after a video.
     int goldPasses_ = 0;
+    /// Passes of the match gold stored: 1 from the opening on, the multiplier once a video is granted.
+    int storedGoldPasses_ = 0;
     bool didCollectGems_ = false;
     /// The multiplier the text shows; the text is rewritten only when it changes.
     int shownMultiplier_ = 0;

@@ -55,6 +55,7 @@ void PopUp::OpenEnd() {
     SetShown(fader, false);
     const int rank = g.matchStats.ranking;
     goldPasses_ = 0;
+    storedGoldPasses_ = 0;
     didCollectGems_ = false;
     shownMultiplier_ = 0;
 
@@ -90,10 +91,15 @@ void PopUp::OpenEnd() {
     if (gemEarningsTxt) gemEarningsTxt->SetText("+" + std::to_string(g.matchGemEarning()));
     if (gemEarningMultiplierTxt)
         gemEarningMultiplierTxt->SetText("+" + std::to_string(g.multipliedMatchGemEarning()));
-    if (earningTxt) earningTxt->SetText(Plus(g.totalMatchGoldEarning()));
+    goldEarning_ = g.totalMatchGoldEarning();
+    if (earningTxt) earningTxt->SetText(Plus(goldEarning_));
     GoldMultiplierHandler();
 
-    g.MatchResultHandler();
+    // The match is scored and the gold no video can take away is stored in one change: a kill before any
+    // tap keeps both. The coins only show it when they fly.
+    const int64_t stored = g.PayOutMatchGold();
+    storedGoldPasses_ = 1;
+    if (!earningCollectors.empty() && earningCollectors[0]) earningCollectors[0]->HoldStored(stored);
 
     SetShown(bonusTxt, podium);
     SetShown(bonusRibbon, podium);
@@ -152,14 +158,19 @@ engine::Routine PopUp::RequestGoldVideo() {
 }
 
 void PopUp::CollectGold(int passes) {
-    // The gold is paid once: a video granted after the plain pay-out adds only the passes it still owes.
-    const int extra = passes - goldPasses_;
-    if (extra <= 0 || earningCollectors.empty() || !earningCollectors[0]) return;
-    goldPasses_ = passes;
+    // The coins fly once for the passes not shown yet; a video stores only the passes beyond those stored.
+    if (passes <= goldPasses_ || earningCollectors.empty() || !earningCollectors[0]) return;
     EarningCollector& gold = *earningCollectors[0];
-    const int64_t earning = Gamification::Instance->totalMatchGoldEarning();
-    if (earning > 0) {
-        gold.Collect(earning, extra);
+    if (passes > storedGoldPasses_) {
+        const int64_t extra =
+            RuleMath::SaturatingMul(goldEarning_, static_cast<int64_t>(passes - storedGoldPasses_));
+        gold.HoldStored(Gamification::Instance->AddGold(extra));
+        storedGoldPasses_ = passes;
+    }
+    const int shown = passes - goldPasses_;
+    goldPasses_ = passes;
+    if (goldEarning_ > 0) {
+        gold.Deliver(goldEarning_, shown, glm::vec3(0.f));
     } else if (gold.completeEvent != GameEventType::None && gold.pendingCount() == 0) {
         // No coin would fly, so none would land to carry the screen on.
         EventManager::Instance->SendEvent(gold.completeEvent);

@@ -33,9 +33,15 @@ class EndPopUpTest : public EarningsTest {
         game().matchStats.eliminateCount = eliminations;
         game().matchStats.upgradeCount = 3;
         game().matchStats.collectibleCount = 41;
-        end().Show();
         award_ = game().totalMatchGoldEarning();
         gold_ = game().gold();
+        end().Show();
+    }
+    /// The stored profile as the next launch reads it, once this game is gone.
+    std::unique_ptr<engine::KeyValueStore> Relaunch() {
+        app_.reset();
+        engine::KeyValueStore::SetCurrent(nullptr);
+        return engine::KeyValueStore::Open(folder_ / "prefs.sqlite");
     }
     PopUp& end() const { return *parts_.levelEnd; }
     bool Shown(const engine::Component* c) const { return c->gameObject().activeInHierarchy(); }
@@ -172,10 +178,54 @@ TEST_F(EndPopUpTest, QuittingRightAfterNoThanksKeepsTheWholeAward) {
     ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
     Frames(1);
     ASSERT_GT(end().earningCollectors[0]->pendingCount(), 5) << "the coins are still in the air";
-    app_.reset();
-    engine::KeyValueStore::SetCurrent(nullptr);
-    const auto store = engine::KeyValueStore::Open(folder_ / "prefs.sqlite");
+    EXPECT_EQ(Relaunch()->GetString("Gold", ""), std::to_string(gold_ + award_));
+}
+
+// The match is scored and its plain gold stored in one commit as the pop-up opens, so a game killed before
+// any tap keeps the medal, the league step and the gold together; the header only counts the gold up as the
+// coins land.
+TEST_F(EndPopUpTest, OpeningStoresTheScoringWithThePlainGoldInOneCommitThatOutlivesAKill) {
+    engine::KeyValueStore& live = engine::KeyValueStore::Current();
+    const std::string leagues = live.GetString("PlayerLeagueData");
+    int commits = 0;
+    engine::KeyValueStore::SetCommitListener([&] { ++commits; });
+    Open(1, 0);
+    engine::KeyValueStore::SetCommitListener(nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(game().gold(), gold_ + award_);
+    Run(2.5f);
+    EXPECT_EQ(parts_.earnings->goldTxt->text(), std::to_string(gold_)) << "no coin has flown";
+    const auto scored = live.All();
+    const auto store = Relaunch();
+    EXPECT_EQ(store->All(), scored);
     EXPECT_EQ(store->GetString("Gold", ""), std::to_string(gold_ + award_));
+    EXPECT_EQ(store->GetString("Medals", ""), "1,0,0");
+    EXPECT_NE(store->GetString("PlayerLeagueData"), leagues) << "the league won is stored";
+}
+
+// A granted video stores exactly what it adds over the plain gold, once, in one commit, whether it comes
+// before or after "no thanks"; the coins and the header show the whole multiple.
+TEST_F(EndPopUpTest, AGrantedVideoStoresOnlyTheExtraPassesOnceInOneCommit) {
+    for (const bool noThanksFirst : {false, true}) {
+        SCOPED_TRACE(noThanksFirst ? "no thanks, then the video" : "the video alone");
+        Open(2, 0);
+        Run(2.1f);
+        const int multiplier = end().goldMultiplier();
+        ASSERT_GE(multiplier, 2);
+        if (noThanksFirst) end().noThanksBtn->Click();
+        int commits = 0;
+        engine::KeyValueStore::SetCommitListener([&] { ++commits; });
+        Grant(RewardVideoType::GoldMultiplier);
+        Grant(RewardVideoType::GoldMultiplier);
+        end().noThanksBtn->Click();
+        engine::KeyValueStore::SetCommitListener(nullptr);
+        EXPECT_EQ(commits, 1);
+        EXPECT_EQ(engine::KeyValueStore::Current().GetString("Gold", ""),
+                  std::to_string(gold_ + award_ * multiplier));
+        ASSERT_TRUE(CoinsLanded());
+        EXPECT_EQ(parts_.earnings->goldTxt->text(), std::to_string(gold_ + award_ * multiplier));
+        ASSERT_TRUE(RunUntil([&] { return !end().isShown(); }, 3.f));
+    }
 }
 
 TEST_F(EndPopUpTest, AGemVideoPaysTheMultipliedGemsAndLeavesItsButtonSmallAndSpent) {

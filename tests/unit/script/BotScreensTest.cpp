@@ -39,11 +39,10 @@ TEST_F(ScriptTest, TheBotPlaysThroughTheScreensButtonsAndThumbZone) {
     float farthest = 0.f;
     glm::vec3 start{0.f};
     for (int frame = 0; frame < 60 * 900; ++frame) {
+        // The pop-up stores the plain gold as it opens: the purse is read on the frame before.
+        if (!sawEndPopUp) goldBefore = parts_.gamification->gold();
         app.RunFrame();
-        if (parts_.levelEnd->isShown() && !sawEndPopUp) {
-            goldBefore = parts_.gamification->gold();
-            award = parts_.gamification->totalMatchGoldEarning();
-        }
+        if (parts_.levelEnd->isShown() && !sawEndPopUp) award = parts_.gamification->totalMatchGoldEarning();
         if (parts_.levelEnd->isShown() && parts_.levelEnd->didCollectGold())
             multiplier = parts_.levelEnd->goldMultiplier();
         sawEndPopUp |= parts_.levelEnd->isShown();
