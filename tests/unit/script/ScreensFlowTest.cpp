@@ -1,6 +1,12 @@
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "RefusingStore.h"
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Haptics.h"
@@ -10,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -332,5 +339,117 @@ TEST_F(ScreensTest, TheBoardsVideoOpensTheCardChestWhoseCardsFlyIntoTheEmptySlot
     EXPECT_EQ(landed, levels) << "the cards land in the first empty slots, in order";
     EXPECT_EQ(std::count(game().formation.begin(), game().formation.end(), -2), 0);
 }
+
+// A change between matches that the store refuses (its first write goes through, the next fails as on a full
+// disk) stops the game with the store's one line, and the profile on disk is as it was before the tap, even
+// after the scene is torn down with the store still refusing.
+struct RefusedChange {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> profile;
+    /// Taps up to the screen where the change is made; the store still writes.
+    std::function<void(class RefusedChangeTest&)> open;
+    /// The tap or drag that makes the change.
+    std::function<void(class RefusedChangeTest&)> change;
+};
+
+void PrintTo(const RefusedChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedChangeTest : public ScreensTest, public ::testing::WithParamInterface<RefusedChange> {
+  public:
+    using ScreensTest::clock_;
+    using ScreensTest::Run;
+    using ScreensTest::Tap;
+
+    void Drag(const std::string& from, const std::string& to) {
+        glm::vec2 a{0.f}, b{0.f};
+        ASSERT_TRUE(engine::PointerScript::CentreOf(from, a) && engine::PointerScript::CentreOf(to, b));
+        engine::PointerScript::Drag(a, b);
+        Run(0.2f);
+    }
+};
+
+void OpenBoard(RefusedChangeTest& t) {
+    t.Run(2.f);  // the board slides in for a player who has played
+}
+
+const char* const kCollectionDone =
+    "{\"achievements\":[{\"type\":1,\"level\":1,\"count\":25,\"levelCount\":25},{\"type\":2,\"level\":1,"
+    "\"count\":0,\"levelCount\":0},{\"type\":3,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":4,"
+    "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":5,\"level\":1,\"count\":0,\"levelCount\":0},"
+    "{\"type\":6,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,"
+    "\"levelCount\":0}]}";
+
+const RefusedChange kRefusedChanges[] = {
+    {"AchievementClaim",
+     {{"AchivementData", kCollectionDone}},
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("AchievementControllerBtn")); },
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("ClaimBtn")); }},
+    {"DailyRewardClaim",
+     {},
+     [](RefusedChangeTest& t) {
+         t.clock_->Advance(86400);
+         ASSERT_TRUE(t.Tap("DailyRewardControllerBtn"));
+         ASSERT_TRUE(t.Tap("DailyRewardListItem-01"));
+     },
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("ClaimDRBtn")); }},
+    {"BoardPurchase",
+     {{"Gold", "5000"}, {"Formation", "1,0,0"}},
+     OpenBoard,
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("PurchaseBtn")); }},
+    {"BoardMerge",
+     {{"Formation", "1,1,0"}},
+     OpenBoard,
+     [](RefusedChangeTest& t) { t.Drag("MergeSlot1", "MergeSlot0"); }},
+    {"BoardUnlock",
+     {{"Gem", "45"}, {"Formation", "1,0,0,-1"}},
+     OpenBoard,
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("UnlockBtn")); }},
+    {"ArenaPurchase",
+     {{"Gem", "1000"}},
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("EnvironmentShopBtn")); },
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("PurchaseBtn")); }},
+    {"MedalShopClaim",
+     {{"Medals", "1,0,0"}},
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("EnvironmentShopBtn")); },
+     [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("ClaimBtn")); }},
+};
+
+TEST_P(RefusedChangeTest, StopsWithTheStoresLineAndLeavesTheProfileAsItWas) {
+    const RefusedChange& c = GetParam();
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    network->FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    const std::filesystem::path file = folder_ / "refusing.sqlite";
+    auto owned = std::make_unique<RefusingStore>(file);
+    RefusingStore& store = *owned;
+    KeyValueStore::SetCurrent(std::move(owned));
+    store.SetInt("MergeTutorial", 2);
+    for (const auto& [key, value] : c.profile) store.SetString(key, value);
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(c.open(*this));
+    Run(0.5f);
+    const auto before = store.All();
+    store.refused = "*";
+    store.passes = 1;
+    std::string line;
+    try {
+        c.change(*this);
+        Run(kLanding);
+    } catch (const engine::StoreError& e) {
+        line = e.what();
+    }
+    EXPECT_EQ(line.rfind("store " + file.string() + ": cannot write \"", 0), 0u) << line;
+    EXPECT_NE(line.find("\": database or disk is full"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    // The game stops: its scene goes while the store still refuses every write.
+    app_.reset();
+    KeyValueStore::SetCurrent(nullptr);
+    EXPECT_EQ(KeyValueStore::Open(file)->All(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensTest, RefusedChangeTest, ::testing::ValuesIn(kRefusedChanges),
+                         [](const ::testing::TestParamInfo<RefusedChange>& info) { return info.param.name; });
 
 }  // namespace
