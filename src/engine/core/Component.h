@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/core/Routine.h"
@@ -75,6 +76,8 @@ class Component {
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     unsigned phases_ = 0;
+    unsigned listed_ = 0;  // the scene's walk lists that hold it (or will at their next walk)
+    uint32_t order_ = 0;   // creation order in its scene
 };
 
 }  // namespace engine

@@ -9,19 +9,34 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o;
-         o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+bool GameObject::ParentActive() const {
+    const Transform* parent = transform_.parent();
+    return !parent || parent->gameObject().activeInHierarchy_;
+}
+
+void GameObject::SetHierarchyState(bool active) {
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.children())
+        if (child->gameObject().activeSelf_ && !child->gameObject().destroyed_)
+            child->gameObject().SetHierarchyState(active);
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || destroyed_) return;
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = value;
-    const bool now = activeInHierarchy();
-    if (was != now) PropagateActivation(now);
+    const bool now = value && ParentActive();
+    if (was == now) return;
+    // The whole subtree reads its new state before the first OnEnable or OnDisable runs.
+    SetHierarchyState(now);
+    PropagateActivation(now);
+}
+
+void GameObject::ParentChanged() {
+    const bool now = activeSelf_ && !destroyed_ && ParentActive();
+    if (now == activeInHierarchy_) return;
+    SetHierarchyState(now);
+    scene_.HierarchyMoved(*this, now);
 }
 
 void GameObject::PropagateActivation(bool becameActive) {

@@ -29,8 +29,8 @@ class GameObject {
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    /// Active itself and every parent active.
-    bool activeInHierarchy() const;
+    /// Active itself and every parent active (kept up to date as objects are switched and moved).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activation runs OnEnable (and Awake the first time) down the subtree; deactivation runs OnDisable and
     /// stops the routines of the subtree.
     void SetActive(bool value);
@@ -79,13 +79,20 @@ class GameObject {
 
   private:
     friend class Scene;
+    friend class Transform;
     void Attach(std::unique_ptr<Component> component, unsigned phases);
     void PropagateActivation(bool becameActive);
+    bool ParentActive() const;
+    /// Sets the cached state of this object and of its subtree below objects that are active themselves.
+    void SetHierarchyState(bool active);
+    /// A new parent may switch the subtree on or off; a move runs no OnEnable or OnDisable.
+    void ParentChanged();
 
     Scene& scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/core/Time.h"
 
@@ -74,12 +76,8 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 void Scene::Register(Component& component) {
+    component.order_ = nextOrder_++;
     components_.push_back(&component);
-    waitingStart_.push_back(&component);
-    if (component.phases_ & Component::kFixedUpdate) fixedUpdates_.push_back(&component);
-    if (component.phases_ & Component::kUpdate) updates_.push_back(&component);
-    if (component.phases_ & Component::kLateUpdate) lateUpdates_.push_back(&component);
-    if (component.phases_ & Component::kFocus) focusCalls_.push_back(&component);
     if (batchDepth_ > 0) {
         pendingActivation_.push_back(&component);
         return;
@@ -95,6 +93,7 @@ void Scene::Activate(Component& c) {
         c.Awake();
         if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
     }
+    Relist(c);
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         c.OnEnable();
@@ -102,11 +101,70 @@ void Scene::Activate(Component& c) {
 }
 
 void Scene::Deactivate(Component& c) {
+    ++deactivations_;
     StopRoutines(c);
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
     }
+}
+
+void Scene::HierarchyMoved(GameObject& object, bool nowActive) {
+    if (nowActive)
+        RelistSubtree(object);
+    else
+        ++deactivations_;
+}
+
+void Scene::RelistSubtree(GameObject& object) {
+    if (!object.activeInHierarchy_) return;
+    for (auto& c : object.components_)
+        if (c->awoken_) Relist(*c);
+    for (Transform* child : object.transform_.children()) RelistSubtree(child->gameObject());
+}
+
+void Scene::Relist(Component& c) {
+    if (!c.isActiveAndEnabled()) return;
+    if (c.phases_ & Component::kFixedUpdate) Join(fixedUpdates_, c);
+    if (c.phases_ & Component::kUpdate) Join(updates_, c);
+    if (c.phases_ & Component::kLateUpdate) Join(lateUpdates_, c);
+    if (c.phases_ & Component::kFocus) Join(focusCalls_, c);
+    if (!c.started_) Join(waitingStart_, c);
+}
+
+void Scene::Join(WalkList& list, Component& c) {
+    if (c.listed_ & list.bit) return;
+    c.listed_ |= list.bit;
+    // Inside one walk a component whose place is still ahead joins it at once, as if it had been there.
+    if (list.depth == 1 && c.order_ < list.limit && c.order_ > list.items[list.cursor]->order_) {
+        const auto from = list.items.begin() + static_cast<std::ptrdiff_t>(list.cursor) + 1;
+        const auto earlier = [](const Component* a, uint32_t order) { return a->order_ < order; };
+        list.items.insert(std::lower_bound(from, list.items.end(), c.order_, earlier), &c);
+        return;
+    }
+    list.joining.push_back(&c);
+}
+
+void Scene::Settle(WalkList& list) {
+    const unsigned bit = list.bit;
+    const auto gone = [bit](Component* c) {
+        if (c->isActiveAndEnabled() && !(bit == kStartList && c->started_)) return false;
+        c->listed_ &= ~bit;
+        return true;
+    };
+    if (list.settledAt != deactivations_) {
+        list.settledAt = deactivations_;
+        std::erase_if(list.items, gone);
+    }
+    if (list.joining.empty()) return;
+    std::erase_if(list.joining, gone);
+    const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    std::sort(list.joining.begin(), list.joining.end(), byOrder);
+    list.merged.clear();
+    std::merge(list.items.begin(), list.items.end(), list.joining.begin(), list.joining.end(),
+               std::back_inserter(list.merged), byOrder);
+    list.items.swap(list.merged);
+    list.joining.clear();
 }
 
 RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
@@ -134,33 +192,48 @@ void Scene::StopRoutines(const Component& owner) {
 }
 
 template <typename F>
-void Scene::Walk(const std::vector<Component*>& list, F&& call) {
-    // Components made during the walk join the next one.
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->started_ && c->isActiveAndEnabled()) call(*c);
+void Scene::Walk(WalkList& list, F&& call) {
+    // A nested walk of the same list leaves it as it is: the outer walk holds places in it.
+    if (list.depth == 0) Settle(list);
+    struct Depth {
+        WalkList& list;
+        size_t cursor;
+        uint32_t limit;
+        ~Depth() {
+            --list.depth;
+            list.cursor = cursor;
+            list.limit = limit;
+        }
+    } depth{list, list.cursor, list.limit};
+    ++list.depth;
+    // Components made during the walk join the next one, unless the list grows (Start).
+    list.limit = list.grows ? UINT32_MAX : nextOrder_;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        list.cursor = i;
+        Component* c = list.items[i];
+        if (c->isActiveAndEnabled()) call(*c);
     }
 }
 
 void Scene::RunStarts() {
-    if (waitingStart_.empty()) return;
-    bool started = false;
+    if (waitingStart_.items.empty() && waitingStart_.joining.empty()) return;
     // A Start may make components: they start in this same pass.
-    for (size_t i = 0; i < waitingStart_.size(); ++i) {
-        Component* c = waitingStart_[i];
-        if (!c->started_ && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            started = true;
-            c->Start();
-        }
-    }
-    if (started) std::erase_if(waitingStart_, [](Component* c) { return c->started_; });
+    Walk(waitingStart_, [](Component& c) {
+        if (c.started_ || !c.awoken_) return;
+        c.started_ = true;
+        c.Start();
+    });
+    if (waitingStart_.depth > 0) return;
+    // What is left has started or was switched off; it joins again when it is switched on.
+    for (Component* c : waitingStart_.items) c->listed_ &= ~kStartList;
+    waitingStart_.items.clear();
 }
 
 void Scene::RunFixedStep() {
     RunStarts();
-    Walk(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
+    Walk(fixedUpdates_, [](Component& c) {
+        if (c.started_) c.FixedUpdate();
+    });
     for (auto& hook : stepHooks_) hook(Time::fixedDeltaTime);
     ++stepCount_;
 }
@@ -185,8 +258,13 @@ void Scene::Collect() {
     std::erase_if(routines_, [](const auto& r) { return r->done; });
     if (!garbage_) return;
     garbage_ = false;
-    for (auto* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &focusCalls_, &waitingStart_})
-        std::erase_if(*list, [](Component* c) { return c->destroyed_; });
+    const auto destroyed = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, destroyed);
+    std::erase_if(pendingActivation_, destroyed);
+    for (WalkList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &focusCalls_, &waitingStart_}) {
+        std::erase_if(list->items, destroyed);
+        std::erase_if(list->joining, destroyed);
+    }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
@@ -198,9 +276,13 @@ void Scene::RunFrame() {
         RunFixedStep();
     }
     RunStarts();
-    Walk(updates_, [](Component& c) { c.Update(); });
+    Walk(updates_, [](Component& c) {
+        if (c.started_) c.Update();
+    });
     ResumeRoutines();
-    Walk(lateUpdates_, [](Component& c) { c.LateUpdate(); });
+    Walk(lateUpdates_, [](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
     Collect();
 }
 
@@ -210,7 +292,9 @@ void Scene::Tick(double dt) {
 }
 
 void Scene::SendApplicationFocus(bool hasFocus) {
-    Walk(focusCalls_, [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+    Walk(focusCalls_, [hasFocus](Component& c) {
+        if (c.started_) c.OnApplicationFocus(hasFocus);
+    });
 }
 
 }  // namespace engine

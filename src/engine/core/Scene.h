@@ -70,21 +70,49 @@ class Scene {
     void Register(Component& component);
     void Activate(Component& component);
     void Deactivate(Component& component);
+    /// An object moved to a parent that switched its subtree on or off.
+    void HierarchyMoved(GameObject& object, bool nowActive);
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
   private:
+    /// The active and enabled components that have work in one phase (or wait for their Start), in
+    /// creation order. Components switched on join before the next walk, or during a walk when their place
+    /// is still ahead of it; those switched off are dropped before the next walk and skipped until then.
+    struct WalkList {
+        explicit WalkList(unsigned listBit, bool growing = false) : bit(listBit), grows(growing) {}
+        unsigned bit;
+        bool grows;  // a component made during the walk is visited in it too (Start)
+        std::vector<Component*> items;
+        std::vector<Component*> joining;
+        std::vector<Component*> merged;  // scratch of the merge, kept for its capacity
+        int depth = 0;
+        size_t cursor = 0;
+        uint32_t limit = 0;
+        uint64_t settledAt = 0;
+    };
+    static constexpr unsigned kStartList = 16;
+
     void RunStarts();
     void ResumeRoutines();
     void Collect();
+    /// Puts an awoken, active and enabled component on the lists of its phases (and of Start).
+    void Relist(Component& c);
+    void Join(WalkList& list, Component& c);
+    void Settle(WalkList& list);
+    void RelistSubtree(GameObject& object);
     template <typename F>
-    void Walk(const std::vector<Component*>& list, F&& call);
+    void Walk(WalkList& list, F&& call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
-    // The components that have work in each phase, and those still waiting for their Start, in creation
-    // order.
-    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_, focusCalls_, waitingStart_;
+    WalkList fixedUpdates_{Component::kFixedUpdate};
+    WalkList updates_{Component::kUpdate};
+    WalkList lateUpdates_{Component::kLateUpdate};
+    WalkList focusCalls_{Component::kFocus};
+    WalkList waitingStart_{kStartList, true};
+    uint32_t nextOrder_ = 1;
+    uint64_t deactivations_ = 0;  // any component switched off since a list settled
     std::vector<Component*> pendingActivation_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::function<void(float)>> stepHooks_;

@@ -27,6 +27,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.ParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

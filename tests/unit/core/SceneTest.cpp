@@ -185,3 +185,74 @@ TEST_F(SceneTest, AFailureInsideARoutineReachesTheFrameAndStopsIt) {
         EXPECT_FALSE(waiter.resumedAfterNested);
     }
 }
+
+namespace {
+// Switches other objects from its Update, in the order given.
+struct Switcher : Component {
+    std::vector<std::pair<GameObject*, bool>> switches;
+    void Update() override {
+        calls.push_back("s.Update");
+        for (auto [object, on] : switches) object->SetActive(on);
+    }
+};
+
+std::vector<std::string> Updates() {
+    std::vector<std::string> only;
+    for (const std::string& c : calls)
+        if (c.ends_with(".Update")) only.push_back(c);
+    return only;
+}
+}  // namespace
+
+TEST_F(SceneTest, ObjectsSwitchedDuringAWalkKeepTheirPlaceInIt) {
+    Scene scene;
+    GameObject& early = scene.CreateObject("early");
+    early.AddComponent<Recorder>("early");
+    Switcher& switcher = scene.CreateObject("switcher").AddComponent<Switcher>();
+    GameObject& late = scene.CreateObject("late");
+    late.AddComponent<Recorder>("late");
+    GameObject& doomed = scene.CreateObject("doomed");
+    doomed.AddComponent<Recorder>("doomed");
+    scene.Tick(1.0 / 60.0);
+    early.SetActive(false);
+    late.SetActive(false);
+    // Switched on behind the walk: next frame; ahead of it: this frame; off ahead of it: skipped at once.
+    switcher.switches = {{&early, true}, {&late, true}, {&doomed, false}};
+    calls.clear();
+    scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"s.Update", "late.Update"}));
+    switcher.switches.clear();
+    calls.clear();
+    scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"early.Update", "s.Update", "late.Update"}));
+}
+
+TEST_F(SceneTest, MovingUnderAnInactiveParentSwitchesTheSubtreeWithoutCalls) {
+    Scene scene;
+    GameObject& off = scene.CreateObject("off");
+    off.SetActive(false);
+    GameObject& child = scene.CreateObject("child");
+    GameObject& grandchild = scene.CreateObject("grandchild", &child.transform());
+    GameObject& hidden = scene.CreateObject("hidden", &child.transform());
+    hidden.SetActive(false);
+    grandchild.AddComponent<Recorder>("g");
+    scene.Tick(1.0 / 60.0);
+    calls.clear();
+    child.transform().SetParent(&off.transform(), false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    scene.Tick(1.0 / 60.0);
+    EXPECT_TRUE(calls.empty()) << "a move runs no OnDisable and the subtree leaves the walk";
+    child.transform().SetParent(nullptr, false);
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    EXPECT_FALSE(hidden.activeInHierarchy()) << "inactive itself, whatever its parents";
+    scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(Updates(), std::vector<std::string>{"g.Update"});
+    // Switched on under an inactive parent: still off in the hierarchy, and on with the parent.
+    child.transform().SetParent(&off.transform(), false);
+    hidden.SetActive(true);
+    EXPECT_FALSE(hidden.activeInHierarchy());
+    off.SetActive(true);
+    EXPECT_TRUE(hidden.activeInHierarchy());
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+}
