@@ -16,6 +16,7 @@
 #include "engine/core/AssetFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ui/HudStyle.h"
+#include "game/ui/MiniMap.h"
 #include "game/ui/ModelLibrary.h"
 #include "game/ui/PlayerMarker.h"
 
@@ -191,6 +192,38 @@ TEST_F(ArenaLook, TheArenaEdgeShowsOnlyGroundWaterAndRing) {
     }
     EXPECT_GE(crossing, 3) << "the edge is in view";
     EXPECT_GE(clean * 5, crossing * 4) << clean << " of " << crossing << " rows";
+}
+
+// The minimap is round: at the ring's edge its safe-area ring shows inside the circle and is cut at the rim,
+// a white line all round; the corners of its square show the arena.
+TEST_F(ArenaLook, TheMinimapIsRoundWithACleanRim) {
+    ASSERT_EQ(Run(Command("round", 0, MatchScript("round", "joystick 0 1 2\n"))), 0) << Log("round");
+    Picture pic;
+    ASSERT_TRUE(pic.Load(At("round.png")));
+    const UiRect* mini = nullptr;
+    const std::vector<UiRect> ui = ReadDump(At("round.json"));
+    for (const UiRect& r : ui)
+        if (r.name == "MiniMap") mini = &r;
+    ASSERT_NE(mini, nullptr);
+    const glm::vec2 centre = mini->min + mini->size * 0.5f;
+    const float radius = mini->size.x * 0.5f;
+    const glm::vec3 safeRing(1.f, 0.3f, 0.3f), rim(Tavrin::MiniMap::kRimColor);
+    int rimWhite = 0, rimSeen = 0, ringInside = 0, ringOutside = 0;
+    for (float y = mini->min.y; y < mini->min.y + mini->size.y; y += 2.f)
+        for (float x = mini->min.x; x < mini->min.x + mini->size.x; x += 2.f) {
+            const float d = glm::distance(glm::vec2(x, y), centre) / radius;
+            const glm::vec3 p = pic.At(pic.CanvasPoint({x, y}));
+            const bool red = glm::length(p - safeRing) < 0.15f;
+            if (d < 0.85f) ringInside += red;
+            if (d > 1.04f) ringOutside += red;
+            if (d > 0.9f && d < 0.96f) {
+                ++rimSeen;
+                rimWhite += glm::length(p - rim) < 0.08f;
+            }
+        }
+    EXPECT_GE(ringInside, 20) << "the safe-area ring is in view";
+    EXPECT_EQ(ringOutside, 0) << "nothing of the map past the rim";
+    EXPECT_GE(rimWhite * 100, rimSeen * 95) << rimWhite << " of " << rimSeen;
 }
 
 // Each environment is its own place: the most common colour of its arena differs from every other's.

@@ -123,12 +123,17 @@ precision highp float;
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aClip;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vPos;
+out vec3 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPos = aPos;
+    vClip = aClip;
     gl_Position = vec4(aPos.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPos.y / uCanvas.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -138,9 +143,18 @@ precision highp float;
 precision highp int;
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vPos;
+in vec3 vClip;
 uniform sampler2D uTexture;
 out vec4 oColor;
-void main() { oColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+    if (vClip.z > 0.0) {
+        // A round mask: one screen pixel of soft rim.
+        float d = distance(vPos, vClip.xy);
+        oColor.a *= clamp((vClip.z - d) / max(fwidth(d), 1e-3) + 0.5, 0.0, 1.0);
+    }
+}
 )";
 
 GLuint Compile(GLenum type, const char* source) {
@@ -489,20 +503,12 @@ void Gles3Renderer::DrawLines(const std::vector<const LineRenderer*>& lines) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const LineRenderer* line : lines) {
-        // A band on the ground plane: each segment widened sideways in x-z.
+        // A band on the ground plane, its segments joined.
+        bandPoints_.clear();
+        line->BuildBand(bandPoints_, 0.05f);
         lineVertices_.clear();
-        const uint32_t color = 0xffffffffu;
-        const float half = line->width * 0.5f;
-        for (int i = 0; i + 1 < line->positionCount(); ++i) {
-            const glm::vec3 a = line->GetPosition(i) + glm::vec3(0, 0.05f, 0);
-            const glm::vec3 b = line->GetPosition(i + 1) + glm::vec3(0, 0.05f, 0);
-            glm::vec3 d = b - a;
-            d.y = 0.0f;
-            if (glm::length(d) < 1e-6f) continue;
-            const glm::vec3 side = glm::normalize(glm::vec3(-d.z, 0.0f, d.x)) * half;
-            const glm::vec3 quad[6] = {a - side, a + side, b + side, a - side, b + side, b - side};
-            for (const glm::vec3& p : quad) lineVertices_.push_back({p, {0, 1, 0}, color, 0.0f, {0, 0, 0}});
-        }
+        for (const glm::vec3& p : bandPoints_)
+            lineVertices_.push_back({p, {0, 1, 0}, 0xffffffffu, 0.0f, {0, 0, 0}});
         if (lineVertices_.empty()) continue;
         glUniform4fv(uColor_, 1, glm::value_ptr(line->color));
         glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
@@ -534,7 +540,7 @@ void Gles3Renderer::DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec
     for (std::size_t i = 0; i < count; ++i) {
         const Quad2D& q = quads[i];
         const glm::vec2 uv[4] = {q.uv0, {q.uv1.x, q.uv0.y}, q.uv1, {q.uv0.x, q.uv1.y}};
-        for (int k : {0, 1, 2, 0, 2, 3}) quadVertices_.push_back({q.corners[k], uv[k], q.color});
+        for (int k : {0, 1, 2, 0, 2, 3}) quadVertices_.push_back({q.corners[k], uv[k], q.color, q.roundClip});
     }
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(Vertex2D)),
@@ -546,6 +552,8 @@ void Gles3Renderer::DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex2D, clip)));
 
     // One draw per run of quads with the same texture keeps the painter's order.
     std::size_t start = 0;
@@ -560,6 +568,7 @@ void Gles3Renderer::DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec
         start = end;
     }
     glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(3);
     glDisable(GL_BLEND);
 }
 

@@ -49,6 +49,7 @@ class Gles3Renderer : public Renderer, public WindowSurface {
         glm::vec2 position;
         glm::vec2 uv;
         glm::vec4 color;
+        glm::vec3 clip;
     };
 
     const Texture* Find(uint32_t id) const;
@@ -74,6 +75,7 @@ class Gles3Renderer : public Renderer, public WindowSurface {
     RenderQueue queue_;
     std::vector<InstanceData> instances_;
     std::vector<MeshVertex> lineVertices_;
+    std::vector<glm::vec3> bandPoints_;
     std::vector<Vertex2D> quadVertices_;
     struct GpuMesh {
         unsigned buffer = 0;

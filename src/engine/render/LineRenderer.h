@@ -20,6 +20,11 @@ class LineRenderer : public Component {
     void SetPosition(int index, const glm::vec3& point);
     const glm::vec3& GetPosition(int index) const { return points_[static_cast<size_t>(index)]; }
 
+    /// The band as a triangle list, two triangles a segment, `lift` above the points. Neighbouring segments
+    /// share the corners of their joint (mitred), so the band has no gap or overlap there; a line whose last
+    /// point is its first is closed the same way. Appends to out.
+    void BuildBand(std::vector<glm::vec3>& out, float lift = 0.0f) const;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundMask.h"
 
 namespace engine {
 
@@ -80,7 +81,7 @@ UiRect Canvas::CanvasBounds(const RectTransform& rect) const {
     return UiRect::FromMinMax(lo, hi);
 }
 
-void Canvas::Collect(Transform& t, const UiRect* clip, float alpha, bool hits,
+void Canvas::Collect(Transform& t, const UiRect* clip, glm::vec3 round, float alpha, bool hits,
                      std::vector<Drawn>& out) const {
     GameObject& o = t.gameObject();
     if (!o.activeSelf()) return;
@@ -89,7 +90,7 @@ void Canvas::Collect(Transform& t, const UiRect* clip, float alpha, bool hits,
         hits = hits && group->blocksRaycasts;
     }
     if (Graphic* g = o.GetComponent<Graphic>(); g && g->enabled() && g->rectTransform())
-        out.push_back({g, clip ? *clip : UiRect{}, clip != nullptr, alpha, hits});
+        out.push_back({g, clip ? *clip : UiRect{}, clip != nullptr, round, alpha, hits});
     UiRect inner;
     if (RectMask* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
         if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
@@ -98,18 +99,25 @@ void Canvas::Collect(Transform& t, const UiRect* clip, float alpha, bool hits,
             clip = &inner;
         }
     }
-    for (Transform* child : t.children()) Collect(*child, clip, alpha, hits, out);
+    if (RoundMask* mask = o.GetComponent<RoundMask>(); mask && mask->enabled()) {
+        if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+            const UiRect box = CanvasBounds(*rt);
+            round = glm::vec3(box.center(), 0.5f * std::min(box.size.x, box.size.y));
+        }
+    }
+    for (Transform* child : t.children()) Collect(*child, clip, round, alpha, hits, out);
 }
 
 void Canvas::RaycastAll(glm::vec2 p, std::vector<UiHit>& out) const {
     out.clear();
     if (!gameObject().activeInHierarchy()) return;
     drawn_.clear();
-    Collect(transform(), nullptr, 1.f, true, drawn_);
+    Collect(transform(), nullptr, glm::vec3(0.f), 1.f, true, drawn_);
     const glm::vec3 world = CanvasToWorld(p);
     for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->hits) continue;
         if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->round.z > 0.f && glm::distance(p, glm::vec2(it->round)) > it->round.z) continue;
         if (it->graphic->rectTransform()->ContainsWorldPoint(world))
             out.push_back({&it->graphic->gameObject(), it->graphic});
     }
@@ -120,7 +128,7 @@ std::vector<Quad2D>& Canvas::BuildQuads() {
     graphicStarts_.clear();
     if (!gameObject().activeInHierarchy()) return quads_;
     drawn_.clear();
-    Collect(transform(), nullptr, 1.f, true, drawn_);
+    Collect(transform(), nullptr, glm::vec3(0.f), 1.f, true, drawn_);
     // Canvas-local (centre origin, y up) to canvas pixels (top left origin, y down).
     glm::mat4 toPixels(1.f);
     toPixels[1][1] = -1.f;
@@ -131,7 +139,7 @@ std::vector<Quad2D>& Canvas::BuildQuads() {
         Graphic& g = *d.graphic;
         graphicStarts_.push_back(static_cast<uint32_t>(quads_.size()));
         builder.Begin(worldToPixels * g.transform().localToWorldMatrix(), d.clipped ? &d.clip : nullptr,
-                      g.tint() * glm::vec4(1.f, 1.f, 1.f, d.alpha));
+                      g.tint() * glm::vec4(1.f, 1.f, 1.f, d.alpha), d.round);
         g.Populate(builder);
     }
     return quads_;

@@ -86,12 +86,14 @@ class Canvas : public Component {
         Graphic* graphic;
         UiRect clip;
         bool clipped;
-        float alpha;  // of the canvas groups above
-        bool hits;    // no canvas group above keeps it out of hit tests
+        glm::vec3 round;  // centre and radius of a round mask above, radius 0 for none
+        float alpha;      // of the canvas groups above
+        bool hits;        // no canvas group above keeps it out of hit tests
     };
     enum class Want { Press, Drag, Scroll };
     static Found FindHandler(GameObject* from, Want want);
-    void Collect(Transform& t, const UiRect* clip, float alpha, bool hits, std::vector<Drawn>& out) const;
+    void Collect(Transform& t, const UiRect* clip, glm::vec3 round, float alpha, bool hits,
+                 std::vector<Drawn>& out) const;
     bool Alive(const Found& f) const;
 
     static inline Canvas* main_ = nullptr;

@@ -5,12 +5,13 @@
 
 namespace engine {
 
-void QuadBuilder::Begin(const glm::mat4& localToCanvas, const UiRect* clip, glm::vec4 tint) {
+void QuadBuilder::Begin(const glm::mat4& localToCanvas, const UiRect* clip, glm::vec4 tint, glm::vec3 round) {
     matrix_ = localToCanvas;
     clipped_ = clip != nullptr;
     if (clip) clip_ = *clip;
     axisAligned_ = std::abs(matrix_[0][1]) < 1e-6f && std::abs(matrix_[1][0]) < 1e-6f;
     tint_ = tint;
+    round_ = round;
 }
 
 void QuadBuilder::Add(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
@@ -19,6 +20,7 @@ void QuadBuilder::Add(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi
     Quad2D q;
     q.color = color * tint_;
     q.texture = texture;
+    q.roundClip = round_;
     if (q.color.a <= 0.f) return;
     if (axisAligned_) {
         // a becomes the top left on screen, b the bottom right, each with its own texel.
@@ -52,6 +54,13 @@ void QuadBuilder::Add(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi
         }
         q.uv0 = {uvLo.x, uvHi.y};
         q.uv1 = {uvHi.x, uvLo.y};
+    }
+    if (round_.z > 0.f) {
+        // Wholly outside the circle: its box is farther from the centre than the radius.
+        glm::vec2 mn = q.corners[0], mx = q.corners[0];
+        for (const glm::vec2& c : q.corners) mn = glm::min(mn, c), mx = glm::max(mx, c);
+        const glm::vec2 centre(round_);
+        if (glm::distance(glm::clamp(centre, mn, mx), centre) >= round_.z) return;
     }
     out_.push_back(q);
 }

@@ -33,7 +33,7 @@ void BattleRoyale::Start() {
 
 void BattleRoyale::ResetRing() {
     const float R = startRadius();
-    const float width = 2.f * R + extraMargin;
+    const float width = 2.f * GroundRadius(R);
     groundWidth_ = width;
     if (ground) ground->localScale = glm::vec3(width, 1.f, width);
     if (shape) shape->localScale = glm::vec3(0.1f * width, 1.f, 0.1f * width);
@@ -50,7 +50,7 @@ void BattleRoyale::SetGround(engine::Transform* value) {
 
 void BattleRoyale::SetRadius(float value) {
     radius_ = value;
-    if (isVisible) backgroundCutoff = radius_ / (startRadius() + extraMargin / 2.f);
+    if (isVisible) backgroundCutoff = radius_ / GroundRadius(startRadius());
 }
 
 void BattleRoyale::SetVisible(bool value) {

@@ -18,7 +18,9 @@ namespace Tavrin {
 /// Its outline and ground overlay are shown only while the user is near the ring or the ring is small.
 class BattleRoyale : public engine::Component {
   public:
-    const float extraMargin = 20.f;
+    static constexpr float extraMargin = 20.f;
+    /// How far the ground reaches for a ring of this start radius: the shore beyond the ring.
+    static constexpr float GroundRadius(float startRadius) { return startRadius + extraMargin / 2.f; }
     engine::Transform* ground = nullptr;
     /// The outline object; its points are in outline.
     engine::GameObject* lineRenderer = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiTexture.h"
+#include "game/arena/BattleRoyale.h"
+#include "game/ui/ObstacleView.h"
 
 namespace Tavrin {
 
@@ -51,23 +53,25 @@ MapPicture::MapPicture() : texture_(std::make_unique<engine::UiTexture>(kPixels,
 
 MapPicture::~MapPicture() = default;
 
-void MapPicture::Paint(const engine::GameObject& environment, float worldRadius, glm::vec4 ground,
-                       glm::vec4 obstacle) {
+void MapPicture::Paint(const engine::GameObject& environment, float worldRadius, float startRadius,
+                       glm::vec4 ground, glm::vec4 obstacle) {
     std::vector<uint8_t>& px = texture_->EditPixels();
     std::fill(px.begin(), px.end(), uint8_t{0});
     const float n = static_cast<float>(kPixels);
     const float perUnit = n / (2.f * worldRadius);
+    const float shore = BattleRoyale::GroundRadius(startRadius);
     // Rows run top down and the arena's +z is up on the map.
     for (int y = 0; y < kPixels; ++y) {
         for (int x = 0; x < kPixels; ++x) {
             const float wx = (static_cast<float>(x) + 0.5f) / perUnit - worldRadius;
             const float wz = worldRadius - (static_cast<float>(y) + 0.5f) / perUnit;
-            if (wx * wx + wz * wz <= worldRadius * worldRadius) Put(px, x, y, ground);
+            if (wx * wx + wz * wz <= shore * shore) Put(px, x, y, ground);
         }
     }
     std::vector<glm::vec4> boxes;
     CollectObstacles(environment.transform(), environment.transform(), boxes);
     for (const glm::vec4& b : boxes) {
+        if (!ObstacleView::Shown({b.x, b.y}, 0.5f * std::max(b.z, b.w), startRadius)) continue;
         const int x0 = static_cast<int>(std::floor((b.x - b.z * 0.5f + worldRadius) * perUnit));
         const int x1 = static_cast<int>(std::ceil((b.x + b.z * 0.5f + worldRadius) * perUnit));
         const int y0 = static_cast<int>(std::floor((worldRadius - (b.y + b.w * 0.5f)) * perUnit));
@@ -76,6 +80,7 @@ void MapPicture::Paint(const engine::GameObject& environment, float worldRadius,
             for (int x = x0; x < x1; ++x) Put(px, x, y, obstacle);
     }
     painted_ = true;
+    paintedFor_ = startRadius;
 }
 
 glm::vec4 MapPicture::ColorAt(float x, float z, float worldRadius) const {

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundMask.h"
 #include "engine/ui/Widgets.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
@@ -24,8 +24,9 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
                                                          .anchorMin = {0.f, 1.f},
                                                          .anchorMax = {0.f, 1.f},
                                                          .pivot = {0.f, 1.f}},
+                                                .sprite = "circle",
                                                 .raycastTarget = false});
-    back.gameObject().AddComponent<engine::RectMask>();
+    back.gameObject().AddComponent<engine::RoundMask>();
     MiniMap& mini = back.gameObject().AddComponent<MiniMap>();
     mini.mapBackground = &back;
     mini.mapBackgroundColors = std::move(backgroundColors);
@@ -34,9 +35,9 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
                                               {.rect = {.size = {600.f, 600.f}}, .raycastTarget = false});
     mini.map = map.gameObject().GetComponent<engine::RectTransform>();
     mini.mapImage = &map;
-    // At scale 6 the ring covers the whole map: the arena at its starting size.
+    // At scale 6 the ring's line runs round the edge of the map: the arena at its largest starting size.
     engine::Image& ring = Widgets::CreateImage(scene, "BattleRoyale", &map.transform(),
-                                               {.rect = {.size = {100.f, 100.f}},
+                                               {.rect = {.size = glm::vec2(100.f / kRingSpriteRadius)},
                                                 .sprite = "ring",
                                                 .color = {1.f, 0.3f, 0.3f, 1.f},
                                                 .raycastTarget = false});
@@ -44,6 +45,12 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
     ring.transform().localScale = {kFullRingScale, kFullRingScale, 1.f};
     Widgets::CreateImage(scene, "CentreMark", &back.transform(),
                          {.rect = {.size = {18.f, 18.f}}, .sprite = "circle", .raycastTarget = false});
+    // A rim whose outer edge is the mask's.
+    Widgets::CreateImage(scene, "Rim", &back.transform(),
+                         {.rect = {.size = glm::vec2(300.f / kRingSpriteOuter)},
+                          .sprite = "ring",
+                          .color = kRimColor,
+                          .raycastTarget = false});
     for (size_t i = 0; i < mini.groundColors.size(); ++i) {
         mini.pictures.push_back(std::make_unique<MapPicture>());
         mini.mapSprites.push_back(&mini.pictures.back()->sprite());
@@ -72,6 +79,8 @@ void MiniMap::GameEventHandler(GameEventType eventType) {
             ShowEnvironment();
             break;
         case GameEventType::UpdateMiniMap:
+            // A new league's ring may start at another radius: its shore and obstacles differ.
+            ShowEnvironment();
             UpdatePos();
             break;
         default:
@@ -83,9 +92,10 @@ void MiniMap::ShowEnvironment() {
     const int index = Gamification::Instance->selectedEnvironmentIndex();
     const size_t i = static_cast<size_t>(index);
     if (index < 0) return;
-    if (i < pictures.size() && !pictures[i]->isPainted() && currentEnvironment) {
+    const Gamification& g = *Gamification::Instance;
+    if (i < pictures.size() && !pictures[i]->IsPaintedFor(g.radius()) && currentEnvironment) {
         if (const engine::GameObject* environment = currentEnvironment())
-            pictures[i]->Paint(*environment, Gamification::Instance->gameSettings().areaMaxStartRadius,
+            pictures[i]->Paint(*environment, g.gameSettings().areaMaxStartRadius, g.radius(),
                                i < groundColors.size() ? groundColors[i] : glm::vec4(1.f), obstacleColor);
     }
     if (mapImage && i < mapSprites.size()) mapImage->SetSprite(mapSprites[i]);

@@ -28,6 +28,10 @@ class MiniMap : public engine::Component {
   public:
     /// The ring's scale for a full-size arena.
     static constexpr float kFullRingScale = 6.f;
+    /// Where the "ring" picture's line runs, its middle and its outer edge, in halves of the picture's width.
+    static constexpr float kRingSpriteRadius = 56.f / 64.f;
+    static constexpr float kRingSpriteOuter = 60.f / 64.f;
+    static constexpr glm::vec4 kRimColor{1.f, 1.f, 1.f, 1.f};
 
     engine::RectTransform* map = nullptr;
     engine::RectTransform* battleRoyale = nullptr;

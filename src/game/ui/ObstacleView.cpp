@@ -8,6 +8,10 @@
 
 namespace Tavrin {
 
+bool ObstacleView::Shown(glm::vec2 at, float halfSize, float startRadius) {
+    return glm::length(at) + halfSize <= startRadius;
+}
+
 void ObstacleView::LateUpdate() {
     if (!renderer_) renderer_ = gameObject().GetComponent<engine::MeshRenderer>();
     if (!renderer_ || !Gamification::Instance) return;
@@ -15,7 +19,7 @@ void ObstacleView::LateUpdate() {
     if (radius == shownFor_) return;
     shownFor_ = radius;
     const glm::vec3 at = transform().position();
-    renderer_->SetEnabled(glm::length(glm::vec2(at.x, at.z)) + halfSize <= radius);
+    renderer_->SetEnabled(Shown({at.x, at.z}, halfSize, radius));
 }
 
 }  // namespace Tavrin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ class ObstacleView : public engine::Component {
   public:
     /// Half the obstacle's width on the ground.
     float halfSize = 0.0f;
+
+    /// Whether an obstacle at `at` (x, z) of this half width is shown in a match that starts at this radius.
+    static bool Shown(glm::vec2 at, float halfSize, float startRadius);
 
     void LateUpdate() override;
 

@@ -47,11 +47,12 @@ std::vector<EnvironmentShopPopUp::Picture> PaintArenaPictures(
     if (!miniMap) return pictures;
     const float radius =
         Gamification::Instance ? Gamification::Instance->gameSettings().areaMaxStartRadius : 50.f;
+    const float start = Gamification::Instance ? Gamification::Instance->radius() : radius;
     for (size_t i = 0; i < miniMap->pictures.size(); ++i) {
         MapPicture& picture = *miniMap->pictures[i];
-        if (!picture.isPainted() && i < templates.size() && templates[i]) {
+        if (!picture.IsPaintedFor(start) && i < templates.size() && templates[i]) {
             if (engine::GameObject* arena = templates[i](scene)) {
-                picture.Paint(*arena, radius,
+                picture.Paint(*arena, radius, start,
                               i < miniMap->groundColors.size() ? miniMap->groundColors[i] : glm::vec4(1.f),
                               miniMap->obstacleColor);
                 scene.Destroy(*arena);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "../frame/FrameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/arena/BattleRoyale.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Enemy.h"
 #include "game/arena/Player.h"
@@ -29,6 +32,7 @@
 #include "game/ui/MatchAlert.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/MiniMap.h"
+#include "game/ui/ObstacleView.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/PowerBar.h"
 #include "game/ui/UIController.h"
@@ -420,18 +424,42 @@ TEST_F(HudTest, MiniMapMovesAgainstTheCharacterOnlyWhileSteered) {
     Config::isPointerDown = false;
 }
 
-TEST_F(HudTest, MapPictureIsPaintedFromTheArenaLayout) {
+// The map pictures the arena as the match shows it: ground out to the shore, water beyond, and exactly the
+// obstacles whose models are drawn.
+TEST_F(HudTest, MapPictureShowsTheArenaAsTheMatchShowsIt) {
     MiniMap& mini = *parts.hud.miniMap;
     const MapPicture& picture = *mini.pictures[0];
-    ASSERT_TRUE(picture.isPainted());
-    const float radius = parts.gamification->gameSettings().areaMaxStartRadius;
-    EXPECT_EQ(picture.ColorAt(0.f, 0.f, radius), glm::vec4(mini.groundColors[0]));
-    EXPECT_EQ(picture.ColorAt(radius * 0.99f, radius * 0.99f, radius).a, 0.f) << "outside the disc";
-    const engine::Transform* rock = parts.driver->environment->transform().Find("Obstacle-00");
-    ASSERT_NE(rock, nullptr);
-    const glm::vec3 p = rock->position();
-    EXPECT_NE(picture.ColorAt(p.x, p.z, radius), glm::vec4(mini.groundColors[0]));
+    Gamification& g = *parts.gamification;
+    ASSERT_TRUE(picture.IsPaintedFor(g.radius()));
+    const float radius = g.gameSettings().areaMaxStartRadius;
+    const float shore = BattleRoyale::GroundRadius(g.radius());
+    ASSERT_LT(shore, radius * 0.95f);
+    const glm::vec4 ground(mini.groundColors[0]);
+    EXPECT_EQ(picture.ColorAt(0.f, 0.f, radius), ground);
+    for (float a = 0.1f; a < 6.2f; a += 0.7f) {
+        EXPECT_EQ(picture.ColorAt(std::sin(a) * (shore - 0.5f), std::cos(a) * (shore - 0.5f), radius), ground)
+            << "at the shore, angle " << a;
+        EXPECT_EQ(picture.ColorAt(std::sin(a) * (shore + 1.f), std::cos(a) * (shore + 1.f), radius).a, 0.f)
+            << "past the shore, angle " << a;
+    }
     EXPECT_EQ(mini.mapImage->sprite(), &picture.sprite());
+
+    StartMatch();
+    Frames(2);
+    int shown = 0, hidden = 0;
+    for (const engine::Transform* child : parts.driver->environment->transform().children()) {
+        if (!child->gameObject().CompareTag("Obstacle")) continue;
+        // What the obstacle's view draws (models are dressed only in a window).
+        const auto* box = child->gameObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << child->gameObject().name;
+        const glm::vec3 p = child->position(), size = box->size * child->lossyScale();
+        const bool drawn = ObstacleView::Shown({p.x, p.z}, 0.5f * std::max(size.x, size.z), g.radius());
+        EXPECT_EQ(glm::distance(picture.ColorAt(p.x, p.z, radius), mini.obstacleColor) < 0.01f, drawn)
+            << child->gameObject().name;
+        (drawn ? shown : hidden)++;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0) << "the layout has obstacles beyond the starting ring";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundMask.h"
 
 using namespace engine;
 
@@ -136,4 +137,43 @@ TEST_F(LayoutTest, QuadsComeInTreeOrderAndMasksCutThem) {
     const void* buffer = quads.data();
     canvas->BuildQuads();
     EXPECT_EQ(canvas->BuildQuads().data(), buffer) << "the buffer is reused";
+}
+
+// A round mask hands its circle to every quad below it, drops those wholly outside the circle, and hit tests
+// only inside it; the masked object itself and what lies beside it are not cut.
+TEST_F(LayoutTest, ARoundMaskClipsItsChildrenToItsCircle) {
+    panel->SetSizeDelta({300.f, 200.f});  // the circle fits the shorter side: radius 100
+    Image& back = panel->gameObject().AddComponent<Image>();
+    back.raycastTarget = false;
+    panel->gameObject().AddComponent<RoundMask>();
+    const auto child = [&](const char* name, glm::vec2 at, glm::vec2 size) -> Image& {
+        RectTransform& r = Canvas::CreateObject(scene, name, &panel->transform());
+        r.SetSizeDelta(size);
+        r.SetAnchoredPosition(at);
+        return r.gameObject().AddComponent<Image>();
+    };
+    child("Across", {0.f, 0.f}, {400.f, 400.f});
+    child("InTheCorner", {140.f, 90.f}, {10.f, 10.f});  // inside the rectangle, outside the circle
+    RectTransform& beside = Canvas::CreateObject(scene, "Beside", &canvas->transform());
+    beside.SetSizeDelta({10.f, 10.f});
+    beside.SetAnchoredPosition({0.f, 300.f});
+    beside.gameObject().AddComponent<Image>();
+
+    const std::vector<Quad2D>& quads = canvas->BuildQuads();
+    ASSERT_EQ(quads.size(), 3u) << "the corner quad is dropped";
+    EXPECT_EQ(quads[0].roundClip, glm::vec3(0.f)) << "the masked object itself";
+    EXPECT_EQ(quads[1].roundClip, glm::vec3(540.f, 960.f, 100.f));
+    EXPECT_EQ(quads[2].roundClip, glm::vec3(0.f)) << "beside the mask";
+
+    std::vector<UiHit> hits;
+    const struct {
+        glm::vec2 at;
+        bool hit;
+    } probes[] = {
+        {{540.f, 960.f}, true}, {{610.f, 1030.f}, true}, {{620.f, 1040.f}, false}, {{680.f, 960.f}, false}};
+    for (const auto& probe : probes) {
+        canvas->RaycastAll(probe.at, hits);
+        const bool across = !hits.empty() && hits.front().gameObject->name == "Across";
+        EXPECT_EQ(across, probe.hit) << probe.at.x << "," << probe.at.y;
+    }
 }

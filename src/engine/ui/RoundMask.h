@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// Clips everything below its object to the circle inside its object's rectangle, for drawing (with a smooth
+/// rim) and for hit tests.
+class RoundMask : public Component {};
+
+}  // namespace engine
