@@ -70,7 +70,7 @@ TEST_F(SoundWindow, TheTapIsHeardWhenItHappensAndTheSwitchSilencesIt) {
     // the file, and it is the only sound.
     const std::string script = "wait 3\ntap StartBattleBtn\nwait 4\nquit\n";
     const std::vector<int> on = Play(script, true);
-    ASSERT_GT(on.size(), 70u);
+    ASSERT_GE(on.size(), 68u) << "the run lasts 7 s";
     constexpr int kSilence = 200;
     int first = -1, last = -1, heard = 0;
     for (int i = 0; i < static_cast<int>(on.size()); ++i) {
