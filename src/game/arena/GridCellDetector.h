@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -8,20 +10,32 @@ class BoxCollider;
 
 namespace Tavrin {
 
-/// The box trigger that travels with the user and switches grid cells on as it reaches them and off as it
-/// leaves them.
+class CollectibleManager;
+class GridCell;
+
+/// The box that travels with the user and switches grid cells on as it reaches them and off as it leaves
+/// them. Its box and the cells' are upright and unturned, so each physics step finds the cells it overlaps
+/// by comparing extents; a cell switched off, or the box switched off, is let go without switching it.
 class GridCellDetector : public engine::Component {
   public:
     engine::BoxCollider* boxCollider = nullptr;
+    /// The field whose cells the box switches.
+    CollectibleManager* field = nullptr;
 
     bool isEnabled() const { return isEnabled_; }
     void SetIsEnabled(bool value);
 
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void FixedUpdate() override;
+    void OnDisable() override;
 
   private:
+    void LetGo();
+
     bool isEnabled_ = true;
+    // By the field's cell order: each cell's box, whether the box touched it at the last step, and now.
+    std::vector<engine::BoxCollider*> cellBoxes_;
+    std::vector<char> touching_;
+    std::vector<char> now_;
 };
 
 }  // namespace Tavrin

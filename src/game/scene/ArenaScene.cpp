@@ -69,14 +69,12 @@ void ArenaScene::SetUpLayers() {
     using G = GameLayers;
     GameLayers::Register();
     L::SetName(kGroundLayer, "Ground");
-    L::SetName(kRenderVolumeLayer, "RenderVolume");
     for (int a = 0; a < L::kCount; ++a)
         for (int b = 0; b < L::kCount; ++b) L::IgnoreLayerCollision(a, b, true);
     const int pairs[][2] = {
-        {G::Character, G::Character}, {G::Character, L::Default},       {G::Character, G::Environment},
-        {G::Character, G::Detector},  {G::Character, G::Collectible},   {G::Character, kRenderVolumeLayer},
-        {G::Detector, G::GridCell},   {G::Collectible, G::Environment}, {L::Default, kGroundLayer},
-        {L::Default, G::Environment}, {L::Default, L::Default},
+        {G::Character, G::Character}, {G::Character, L::Default},     {G::Character, G::Environment},
+        {G::Character, G::Detector},  {G::Character, G::Collectible}, {G::Collectible, G::Environment},
+        {L::Default, kGroundLayer},   {L::Default, G::Environment},   {L::Default, L::Default},
     };
     for (const auto& p : pairs) L::IgnoreLayerCollision(p[0], p[1], false);
 }
@@ -293,13 +291,11 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     box.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{
         .size = {2.f * kDetectorHalfSize, 4.f, 2.f * kDetectorHalfSize}, .isTrigger = true});
     GridCellDetector& detector = box.AddComponent<GridCellDetector>();
+    detector.field = &collectibles;
     player.detector = &detector;
     parts.detector = &detector;
     GameObject& view = Child(scene, box, "RenderDetector");
-    view.layer = kRenderVolumeLayer;
-    view.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{
-        .size = {2.f * kRenderHalfSize, 4.f, 2.f * kRenderHalfSize}, .isTrigger = true});
-    view.AddComponent<RenderDetector>();
+    view.AddComponent<RenderDetector>().size = glm::vec3(2.f * kRenderHalfSize, 4.f, 2.f * kRenderHalfSize);
 
     GameObject& stick = scene.CreateObject("FloatingJoystick");
     parts.joystick = &stick.AddComponent<FloatingJoystick>();

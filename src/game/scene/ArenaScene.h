@@ -62,7 +62,6 @@ class ArenaScene {
     static constexpr float kRenderHalfSize = 40.f;
     /// The layer of the ground, which only character pieces touch.
     static constexpr int kGroundLayer = 10;
-    static constexpr int kRenderVolumeLayer = 11;
 };
 
 }  // namespace Tavrin
