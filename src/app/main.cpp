@@ -43,11 +43,18 @@ int main(int argc, char** argv) {
             },
             "HOST[:PORT]", "SERVER"));
     cli.add_option("--time-scale", options.timeScale, "game speed, above 0 and at most 100");
-    cli.add_flag("--autoplay", options.autoplay, "a bot plays whole matches");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "a bot plays whole matches (headless: network time from the device clock unless --ntp-host "
+                 "names a server)");
     cli.add_option("--matches", options.matches, "matches the bot plays (1 or more)")
         ->check(CLI::Range(1L, kMaxCount));
     cli.add_option("--league", options.league, "league the bot plays in (1 or more)")
         ->check(CLI::PositiveNumber);
+    cli.add_option(
+           "--matches-per-day", options.matchesPerDay,
+           "with --headless --autoplay: the device clock moves on a day after this many matches (0 keeps "
+           "the clock; default 10)")
+        ->check(CLI::Range(0, 1000000000));
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
     cli.add_flag("--economy-sim", options.economySim,

@@ -213,6 +213,9 @@ TEST_F(StartUp, TheHeadlessBotWritesItsReportPage) {
         Run("--headless --autoplay --stats --matches 2 --seed 2 --report '" + page.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("balance: podium "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nscreens: card chest "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << "the screens find every picture they ask for\n"
+                                                        << r.err;
     EXPECT_NE(ReadFile(page).find("<svg"), std::string::npos);
 }
 
@@ -237,6 +240,7 @@ TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
         "prefs --data-dir ''",
         "--headless --report r.html",
         "--ads sometimes",
+        "--matches-per-day -1",
     };
     for (const std::string& args : cases) {
         const bool namesData = args.find("--data-dir") != std::string::npos;

@@ -13,15 +13,21 @@
 
 #include "FreshStart.h"
 #include "RefusingStore.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTime.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "game/frame/Config.h"
 #include "game/scene/ArenaAutoplay.h"
+#include "game/scene/ScreenRecord.h"
+#include "game/services/AdNetwork.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/state/Gamification.h"
+#include "game/ui/CardPictures.h"
 #include "game/ui/StatsOverlay.h"
 
 namespace Tavrin {
@@ -288,6 +294,53 @@ TEST_F(AutoplaySim, ThirtyMatchesThroughTheScreensRaiseTheStartLevelAndSpendGold
     EXPECT_EQ(played.front(), 1) << "the first match at level 1";
     EXPECT_GT(played.back(), played.front()) << "later matches start higher";
     EXPECT_TRUE(std::is_sorted(played.begin(), played.end())) << "the start level never falls";
+}
+
+// A few matches a day apart from a profile with something waiting on every screen: the bot opens each screen
+// and pop-up between matches, takes what it offers, and the run logs no warning or error.
+TEST_F(AutoplaySim, AFewMatchesADayApartGoThroughEveryScreen) {
+    // As the headless game has them: the card names, the desktop's videos, a time server.
+    CardPictures::InstallNames(engine::SpriteAtlas::Default());
+    AdNetwork::SetCurrent(std::make_unique<LocalAdNetwork>());
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    network->FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("MatchCount", 1);     // the board, not the Start pop-up, at launch
+    store.SetInt("MergeTutorial", 2);  // the tutorial done
+    store.SetString("Gold", "0");      // no card to buy: a video for the chest instead
+    store.SetString("Formation", "1,0,0,-1");
+    store.SetString("CardDeck", "1");    // a card waiting in the deck
+    store.SetString("Gem", "3000");      // an arena to buy
+    store.SetString("Medals", "2,1,1");  // medals to cash in
+    std::vector<std::string> logged;
+    engine::Log::SetSink([&logged](engine::Log::Level level, const std::string& line) {
+        if (level != engine::Log::Level::Info) logged.push_back(line);
+    });
+    AutoplayOptions options;
+    options.matches = 3;
+    options.seed = 2;
+    options.matchesPerDay = 1;  // the day's reward comes due after every match
+    options.balance = true;
+    std::ostringstream out;
+    const int code = ArenaAutoplay::Run(options, out);
+    engine::Log::SetSink({});
+    ASSERT_EQ(code, 0) << out.str();
+    const std::string text = out.str();
+    const size_t at = text.find("\nscreens: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::istringstream line(text.substr(at + 10, text.find('\n', at + 1) - at - 10));
+    int entries = 0;
+    for (std::string entry; std::getline(line, entry, ',');) {
+        ++entries;
+        EXPECT_GT(std::stoi(entry.substr(entry.rfind(' ') + 1)), 0) << entry << " in" << text.substr(at);
+    }
+    EXPECT_EQ(entries, static_cast<int>(ScreenRecord::kEntries));
+    // What the taps took is in the profile.
+    EXPECT_NE(store.GetString("DailyRewards").find('2'), std::string::npos) << "a day's reward claimed";
+    EXPECT_NE(store.GetString("Environments").substr(0, 2), "2,") << "another arena selected";
+    EXPECT_GT(store.GetInt("Ruby"), 0) << "medals cashed in";
+    EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ManualClock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Player.h"
@@ -125,6 +126,20 @@ std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records, 
 int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::Time::Reset();
     engine::Random::Seed(options.seed);
+    engine::ManualClock* days = nullptr;
+    if (options.matchesPerDay > 0) {
+        const engine::Clock& device = engine::Clock::Current();
+        const int64_t now = device.UtcSeconds();
+        auto clock = std::make_unique<engine::ManualClock>(now, device.OffsetSecondsAt(now));
+        days = clock.get();
+        engine::Clock::SetCurrent(std::move(clock));
+    }
+    struct RestoreClock {
+        bool own;
+        ~RestoreClock() {
+            if (own) engine::Clock::SetCurrent(nullptr);
+        }
+    } restoreClock{days != nullptr};
     ArenaHeadless h;
     GameSceneParts game;
     int reported = 0;
@@ -163,6 +178,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
                 samples.push_back(
                     {director.last, h.gamification->league(), h.gamification->gold(), h.gamification->gem()});
             if (reported >= options.matches) a.Quit(0);
+            if (days && reported % options.matchesPerDay == 0) days->Advance(engine::Clock::kSecondsPerDay);
         }
         if (!director.inMatch()) {
             matchStarted = engine::Time::time;
@@ -184,6 +200,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     if (options.balance) {
         out << BalanceLine(records, h.gamification->playerStartLevel()) << std::endl;
         out << BalanceReport::Line(samples, std::max<int64_t>(0, goldBefore), gemsBefore) << std::endl;
+        if (options.screens) out << h.bot->record.Line() << std::endl;
     }
     if (!options.report.empty() &&
         !BalanceReport::WriteHtml(options.report, samples, std::max<int64_t>(0, goldBefore), gemsBefore)) {

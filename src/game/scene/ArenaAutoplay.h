@@ -30,6 +30,10 @@ struct AutoplayOptions {
     std::string dataDir;
     /// League to play in; 0 keeps the stored one.
     int league = 0;
+    /// A day passes after this many matches: the run plays on a clock of its own, started at the device
+    /// clock's time and moved on a day at a time (the system clock is current again after the run). 0 keeps
+    /// the device clock.
+    int matchesPerDay = 0;
     /// After the total, a line of the figures that tune the balance (lengths, ranks, first evolutions).
     bool balance = false;
     /// A page of charts of the run's figures (HTML with inline SVG); empty writes none.

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/arena/Bonus.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Collectible.h"
@@ -201,7 +202,7 @@ bool Bot::TakeGold() {
         // With a video to watch, a person stops the marker on the best zone.
         const engine::GameObject* mark = scene().Find("MultipliedEarningMark");
         if (mark && std::fabs(mark->transform().localPosition.x) <= kBestZone &&
-            TapIn(kEndPopUp, "ClaimBtn")) {
+            TapIn(kEndPopUp, "ClaimBtn") == Touch::Tapped) {
             claimedAt_ = now;
             nextEndTap_ = now + reactionTime;
         }
@@ -209,7 +210,7 @@ bool Bot::TakeGold() {
     }
     // No video, or one that never paid: the plain gold.
     if (claimedAt_ < 0.f || now - claimedAt_ > kVideoPatience) {
-        if (TapIn(kEndPopUp, "NoThanksBtn")) nextEndTap_ = now + 1.f;
+        if (TapIn(kEndPopUp, "NoThanksBtn") != Touch::None) nextEndTap_ = now + 1.f;
     }
     return true;
 }
@@ -219,7 +220,20 @@ bool Bot::PlayBoard(float now) {
     if (now < nextBoardMove_) return true;
     nextBoardMove_ = now + 2.f * reactionTime;
     // Buy (or claim) while there is room and the gold for it.
-    if (TapShown("ClaimBtn") || TapShown("PurchaseBtn")) return true;
+    if (TapShown("ClaimBtn")) {
+        record.Add(ScreenRecord::Entry::CardDeck);
+        return true;
+    }
+    if (TapShown("PurchaseBtn")) return true;
+    // Short of gold with a slot free: now and then a video for a chest of cards.
+    // (The ads refuse a request that comes too soon after the last.)
+    const AdController* ads = AdController::Instance;
+    const bool video = ads && ads->isRewardedVideoAdAvailable() &&
+                       now - ads->lastCallTime > AdController::kMinRequestInterval;
+    if (video && battles_ - cardVideoAt_ >= cardVideoEvery && TapShown("PurchaseRvBtn")) {
+        cardVideoAt_ = battles_;
+        return true;
+    }
     // Two equal cards: drag the later one onto the earlier.
     const Gamification* g = Gamification::Instance;
     engine::Canvas* canvas = engine::Canvas::main();
@@ -244,28 +258,60 @@ bool Bot::PlayBoard(float now) {
     return false;
 }
 
-bool Bot::TapIn(const std::string& root, const std::string& name) {
+Bot::Touch Bot::TapIn(const std::string& root, const std::string& name) {
     engine::GameObject* screen = scene().Find(root);
+    return screen ? TapUnder(*screen, name) : Touch::None;
+}
+
+Bot::Touch Bot::TapUnder(engine::GameObject& root, const std::string& name) {
     engine::Canvas* canvas = engine::Canvas::main();
-    if (!screen || !canvas) return false;
-    std::vector<engine::Button*> buttons;
-    screen->GetComponentsInChildren<engine::Button>(buttons, false);
-    for (engine::Button* button : buttons) {
+    if (!canvas || !root.activeInHierarchy()) return Touch::None;
+    buttons_.clear();
+    root.GetComponentsInChildren<engine::Button>(buttons_, false);
+    engine::ScrollRect* list = nullptr;
+    float below = 0.f;
+    glm::vec2 wheelAt{0.f};
+    for (engine::Button* button : buttons_) {
         if (button->gameObject().name != name || !button->interactable()) continue;
         const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
-        const glm::vec2 at = canvas->CanvasBounds(*rect).center();
+        const engine::UiRect box = canvas->CanvasBounds(*rect);
+        const glm::vec2 at = box.center();
         // Only what is on top under the finger: a row scrolled out of the window is not there.
         hits_.clear();
         canvas->RaycastAll(at, hits_);
-        if (hits_.empty()) continue;
-        for (const engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent()) {
+        for (const engine::Transform* t = hits_.empty() ? nullptr : &hits_.front().gameObject->transform(); t;
+             t = t->parent()) {
             if (&t->gameObject() != &button->gameObject()) continue;
+            scrolls_ = 0;
+            tapped_ = &button->gameObject();
             engine::PointerScript::Tap(at);
-            return true;
+            return Touch::Tapped;
         }
+        // A row that its list holds beyond the window's edge is wheeled into view.
+        engine::ScrollRect* holder = button->gameObject().GetComponentInParent<engine::ScrollRect>();
+        const engine::RectTransform* window =
+            !holder ? nullptr
+                    : (holder->viewport ? holder->viewport
+                                        : holder->gameObject().GetComponent<engine::RectTransform>());
+        if (list || !window) continue;
+        const engine::UiRect view = canvas->CanvasBounds(*window);
+        if (at.y > view.max().y)
+            below = box.max().y - view.max().y;
+        else if (at.y < view.min.y)
+            below = box.min.y - view.min.y;
+        else
+            continue;
+        list = holder;
+        wheelAt = view.center();
     }
-    return false;
+    // A list that keeps its row out of reach (longer than its content says) is given up on.
+    if (!list || scrolls_ >= kMaxScrolls) return Touch::None;
+    ++scrolls_;
+    const float notches = std::ceil(std::fabs(below) / list->wheelStep);
+    engine::PointerInput::Push(
+        {engine::PointerPhase::Scroll, 0, wheelAt, wheelAt, below > 0.f ? -notches : notches});
+    return Touch::Wheeled;
 }
 
 bool Bot::BadgeShown(const std::string& button) const {
@@ -295,7 +341,7 @@ bool Bot::TendScreens() {
         if (now < nextScreenTap_) return true;
         nextScreenTap_ = now + 0.4f;
         for (const Step& step : steps)
-            if (step.screen && TapIn(step.screen, step.button)) return true;
+            if (step.screen && TapIn(step.screen, step.button) != Touch::None) return true;
         // Nothing left to take: out again (a claim pop-up waits for its coins to land).
         if (std::string(steps[0].screen) != "DailyRewardClaimPopUp") TapIn(steps[0].screen, "CloseBtn");
         return true;
@@ -304,16 +350,24 @@ bool Bot::TendScreens() {
         if (now < nextScreenTap_) return true;
         nextScreenTap_ = now + 0.4f;
         // The medals into rubies, then the arena the badge told of, played from now on.
-        if (TapIn("EnvironmentShopPopUp", "ClaimBtn")) return true;
-        if (TapIn("EnvironmentShopPopUp", "PurchaseBtn")) {
-            selectArena_ = true;
+        Touch touch = TapIn("EnvironmentShopPopUp", "ClaimBtn");
+        if (touch == Touch::Tapped) record.Add(ScreenRecord::Entry::MedalShop);
+        if (touch != Touch::None) return true;
+        touch = TapIn("EnvironmentShopPopUp", "PurchaseBtn");
+        if (touch == Touch::Tapped) {
+            record.Add(ScreenRecord::Entry::ArenaBought);
+            // The arena's own tile holds its selection button.
+            boughtArena_ =
+                tapped_->transform().parent() ? &tapped_->transform().parent()->gameObject() : nullptr;
+        }
+        if (touch != Touch::None) return true;
+        if (boughtArena_) touch = TapUnder(*boughtArena_, "SelectionBtn");
+        if (touch == Touch::Tapped) record.Add(ScreenRecord::Entry::ArenaSelected);
+        if (touch != Touch::None) {
+            if (touch == Touch::Tapped) boughtArena_ = nullptr;
             return true;
         }
-        if (selectArena_ && TapIn("EnvironmentShopPopUp", "SelectionBtn")) {
-            selectArena_ = false;
-            return true;
-        }
-        selectArena_ = false;
+        boughtArena_ = nullptr;
         TapIn("EnvironmentShopPopUp", "CloseBtn");
         return true;
     }
@@ -325,19 +379,38 @@ bool Bot::TendScreens() {
         scene().Find("DailyRewardController")->GetComponentsInChildren<engine::Button>(days, false);
         for (engine::Button* day : days)
             if (day->interactable() && day->gameObject().name.rfind("DailyRewardListItem-", 0) == 0 &&
-                TapIn("DailyRewardController", day->gameObject().name))
+                TapIn("DailyRewardController", day->gameObject().name) != Touch::None)
                 return true;
         TapIn("DailyRewardController", "CloseBtn");
         return true;
     }
-    // On the board: the menu's badges lead to what can be taken.
-    if (!scene().Find("GameMenu") || now < nextScreenTap_) return false;
+    return false;
+}
+
+bool Bot::OpenScreens() {
+    const float now = engine::Time::time;
+    // On the board: the menu's badges lead to what can be taken. A screen just closed is a moment ago.
+    if (!scene().Find("GameMenu")) return false;
+    if (now < nextScreenTap_) return true;
     for (const char* button :
          {"DailyRewardControllerBtn", "AchievementControllerBtn", "EnvironmentShopBtn"}) {
         if (BadgeShown(button) && TapShown(button)) {
             nextScreenTap_ = now + 0.4f;
             return true;
         }
+    }
+    // Now and then a look at the others too: the leagues, the settings, the cards, a shop without a badge.
+    static constexpr std::array<const char*, 6> kMenu{"SettingsBtn",
+                                                      "LeagueControllerBtn",
+                                                      "EnvironmentShopBtn",
+                                                      "AchievementControllerBtn",
+                                                      "DailyRewardControllerBtn",
+                                                      "CardCollectionBtn"};
+    for (size_t i = 0; i < kMenu.size(); ++i) {
+        if (battles_ - lookedAt_[i] < lookEvery || !TapShown(kMenu[i])) continue;
+        lookedAt_[i] = battles_;
+        nextScreenTap_ = now + 0.4f;
+        return true;
     }
     return false;
 }
@@ -353,8 +426,10 @@ bool Bot::PressBattle() {
 void Bot::Update() {
     if (!player || !joystick || !characters || !collectibles) return;
     const float now = engine::Time::time;
+    record.Look();
     if (!scanned_) {
         scanned_ = true;
+        record.Watch(scene());
         obstacles_.clear();
         for (engine::GameObject* root : scene().Roots()) {
             std::vector<engine::Transform*> stack{&root->transform()};
@@ -377,9 +452,11 @@ void Bot::Update() {
         if (TakeGold()) return;
         claimedAt_ = -1.f;
         if (matchesLeft > 0 && PlayBoard(now)) return;
+        if (OpenScreens()) return;
         // Between matches: tap battle once the board is back.
         if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {
             --matchesLeft;
+            ++battles_;
             nextBattle_ = now + 1.f;
         }
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Canvas.h"
+#include "game/scene/ScreenRecord.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Tavrin {
 
@@ -43,6 +49,13 @@ class Bot : public engine::Component {
     float viewAhead = 20.f;
     /// Where the thumb lands on the screen, in pixels.
     glm::vec2 thumb{540.f, 1500.f};
+    /// Matches between two looks at a screen of the game menu that shows no badge, as a curious player
+    /// takes now and then.
+    int lookEvery = 10;
+    /// Matches between two card videos on the board, watched when the gold is short of a card.
+    int cardVideoEvery = 5;
+    /// The screens it went through and what it took there.
+    ScreenRecord record;
 
     void Update() override;
 
@@ -65,12 +78,17 @@ class Bot : public engine::Component {
     bool TapAt(const engine::GameObject& object);
     /// Taps the way into the next match; false when there is none yet.
     bool PressBattle();
-    /// The screens between matches: closes League complete, claims what is claimable (achievements, the day's
-    /// reward), buys and selects an arena once its badge shows, and opens those screens from the menu's
-    /// badges. False when none of them needs a tap.
+    /// The screens between matches when one is up: closes League complete, claims what is claimable
+    /// (achievements, the day's reward, medals), buys and selects an arena. False when none is up.
     bool TendScreens();
-    /// Taps the first shown, tappable button of that name under the shown object root; false when none.
-    bool TapIn(const std::string& root, const std::string& name);
+    /// Once the board is done with: opens the screens the menu's badges point at, and now and then the
+    /// others. False when it opened none.
+    bool OpenScreens();
+    enum class Touch { None, Tapped, Wheeled };
+    /// Taps the first shown, tappable button of that name under the shown object root; one that its list
+    /// holds out of view is wheeled into view first (the next call taps it).
+    Touch TapIn(const std::string& root, const std::string& name);
+    Touch TapUnder(engine::GameObject& root, const std::string& name);
     /// Whether the menu button of that name is shown with its badge.
     bool BadgeShown(const std::string& button) const;
     /// Taps the button of that name when it is on screen.
@@ -88,8 +106,19 @@ class Bot : public engine::Component {
     float nextEndTap_ = 0.f;
     float nextBoardMove_ = 0.f;
     float nextScreenTap_ = 0.f;
-    /// An arena was just bought: it is selected next.
-    bool selectArena_ = false;
+    /// The tile of the arena just bought: it is selected next.
+    engine::GameObject* boughtArena_ = nullptr;
+    /// The button the last tap of TapUnder went to.
+    engine::GameObject* tapped_ = nullptr;
+    std::vector<engine::Button*> buttons_;
+    /// Battles pressed so far, and at which one each menu screen was last looked at and the last card video
+    /// watched.
+    int battles_ = 0;
+    std::array<int, 6> lookedAt_{-1000, -1000, -1000, -1000, -1000, -1000};
+    int cardVideoAt_ = -1000;
+    /// Wheel turns since the last tap.
+    int scrolls_ = 0;
+    static constexpr int kMaxScrolls = 12;
     /// How near the middle the marker must be when the tap goes out, so that it lands inside the x5 zone.
     static constexpr float kBestZone = 30.f;
     /// Seconds after Claim before the bot gives up on its video.

@@ -30,6 +30,8 @@ struct LaunchOptions {
     int matches = 1;
     /// League the bot plays in; 0 keeps the stored one.
     int league = 0;
+    /// With the headless bot: a day passes on the device clock after this many matches; 0 keeps the clock.
+    int matchesPerDay = 10;
     /// PNG to save the last window frame to; empty for none.
     std::string screenshot;
     /// Shows every model side by side instead of the game (development view).

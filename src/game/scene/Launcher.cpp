@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/ReviewService.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
@@ -231,6 +232,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     AutoplayOptions autoplay;
     autoplay.matches = options.matches;
     autoplay.league = options.league;
+    if (options.headless) autoplay.matchesPerDay = options.matchesPerDay;
     autoplay.frames = options.frames;
     if (options.hasSeed) autoplay.seed = options.seed;
     autoplay.dataDir = options.dataDir;
@@ -245,6 +247,15 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
             err << "grumbo: another Grumbo is using " << folder.string() << '\n';
             return 1;
         }
+    }
+    // Headless runs draw no card pictures, but their screens still ask for them by name.
+    if (options.headless) CardPictures::InstallNames(engine::SpriteAtlas::Default());
+    // The headless bot's runs do not hang on the machine's network: its time server tells the device clock,
+    // unless one is named.
+    if (options.headless && options.autoplay && options.ntpHost.empty()) {
+        auto network = std::make_unique<engine::ManualNetworkTime>();
+        network->FollowClock();
+        engine::NetworkTime::SetCurrent(std::move(network));
     }
     if (options.autoplay && options.headless) return RunAutoplay(autoplay);
     if (!options.autoplay) {

@@ -64,21 +64,40 @@ CardPictures::Atlas CardPictures::Render(engine::Renderer& renderer, const Model
     return atlas;
 }
 
+namespace {
+
+// The names the settings records give the card of level index + 1 (the progression's `sprite`).
+std::set<std::string> CardNames(size_t index) {
+    std::set<std::string> names;
+    for (const GameSettings& record : SettingsLibrary::Current().gameSettingsLib)
+        if (index < record.progression.data.size() && !record.progression.data[index].sprite.empty())
+            names.insert(record.progression.data[index].sprite);
+    return names;
+}
+
+}  // namespace
+
 CardPictures::Atlas CardPictures::Install(engine::Renderer& renderer, const ModelLibrary& library,
                                           engine::SpriteAtlas& sprites) {
     Atlas atlas = Render(renderer, library);
     for (size_t i = 0; i < atlas.sprites.size(); ++i) {
-        std::set<std::string> names;
-        for (const GameSettings& record : SettingsLibrary::Current().gameSettingsLib)
-            if (i < record.progression.data.size() && !record.progression.data[i].sprite.empty())
-                names.insert(record.progression.data[i].sprite);
-        for (const std::string& name : names) {
+        for (const std::string& name : CardNames(i)) {
             engine::Sprite sprite = atlas.sprites[i];
             sprite.name = name;
             sprites.Add(std::move(sprite));
         }
     }
     return atlas;
+}
+
+void CardPictures::InstallNames(engine::SpriteAtlas& sprites, int cellSize) {
+    size_t levels = 0;
+    for (const GameSettings& record : SettingsLibrary::Current().gameSettingsLib)
+        levels = std::max(levels, record.progression.data.size());
+    const glm::vec2 size(static_cast<float>(cellSize));
+    for (size_t i = 0; i < levels; ++i)
+        for (const std::string& name : CardNames(i))
+            sprites.Add({.name = name, .size = size, .uv0 = {0.f, 1.f}, .uv1 = {1.f, 0.f}});
 }
 
 }  // namespace Tavrin

@@ -34,6 +34,9 @@ class CardPictures {
     /// settings records give that level's card (the progression's `sprite`).
     static Atlas Install(engine::Renderer& renderer, const ModelLibrary& library,
                          engine::SpriteAtlas& sprites);
+    /// For runs that draw nothing: every card's sprite name, sized as its picture but without pixels (it
+    /// would draw plain), so that the screens find the names they ask for.
+    static void InstallNames(engine::SpriteAtlas& sprites, int cellSize = 256);
     /// The layer that only the picture camera draws.
     static constexpr int kLayer = 30;
 };

@@ -1,0 +1,79 @@
+#include "game/scene/ScreenRecord.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace Tavrin {
+
+namespace {
+
+struct Watched {
+    const char* name;
+    /// The object that is shown exactly while the screen is; none for what the bot does rather than sees.
+    const char* object;
+};
+
+constexpr std::array<Watched, ScreenRecord::kEntries> kWatched{{
+    {"card chest", "ChestView"},
+    {"card deck", nullptr},
+    {"leagues", "LeagueController"},
+    {"league complete", "LeagueCompletePopUp"},
+    {"achievements", "AchievementController"},
+    {"achievement complete", "AchievementCompletePopUp"},
+    {"daily rewards", "DailyRewardController"},
+    {"daily reward claim", "DailyRewardClaimPopUp"},
+    {"arena shop", "EnvironmentShopPopUp"},
+    {"arena bought", nullptr},
+    {"arena selected", nullptr},
+    {"medals cashed", nullptr},
+    {"settings", "SettingsPopUp"},
+    {"card collection", "CardCollectionPopUp"},
+}};
+
+}  // namespace
+
+const char* ScreenRecord::Name(Entry entry) {
+    return kWatched[static_cast<size_t>(entry)].name;
+}
+
+void ScreenRecord::Watch(engine::Scene& scene) {
+    objects_.fill(nullptr);
+    std::vector<engine::Transform*> stack;
+    for (engine::GameObject* root : scene.Roots()) stack.push_back(&root->transform());
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < kEntries; ++i)
+            if (!objects_[i] && kWatched[i].object && t->gameObject().name == kWatched[i].object)
+                objects_[i] = &t->gameObject();
+        for (engine::Transform* child : t->children()) stack.push_back(child);
+    }
+    for (size_t i = 0; i < kEntries; ++i) shown_[i] = objects_[i] && objects_[i]->activeInHierarchy();
+}
+
+void ScreenRecord::Look() {
+    for (size_t i = 0; i < kEntries; ++i) {
+        if (!objects_[i]) continue;
+        const bool shown = objects_[i]->activeInHierarchy();
+        if (shown && !shown_[i]) ++counts_[i];
+        shown_[i] = shown;
+    }
+}
+
+std::string ScreenRecord::Line() const {
+    std::string line = "screens:";
+    for (size_t i = 0; i < kEntries; ++i)
+        line += std::string(i ? ", " : " ") + kWatched[i].name + ' ' + std::to_string(counts_[i]);
+    return line;
+}
+
+std::string ScreenRecord::Missing() const {
+    std::string missing;
+    for (size_t i = 0; i < kEntries; ++i)
+        if (counts_[i] == 0) missing += (missing.empty() ? "" : ", ") + std::string(kWatched[i].name);
+    return missing;
+}
+
+}  // namespace Tavrin
