@@ -70,7 +70,8 @@ class ArenaWindow : public FreshStart {
 TEST_F(ArenaWindow, TheBotsMatchIsDrawnAroundTheUsersCharacter) {
     const fs::path shot = folder_ / "arena.png";
     const Result r =
-        // Slow enough that a loaded machine's longer frames do not carry the match to its end by the last one.
+        // Slow enough that a loaded machine's longer frames do not carry the match to its end by the last
+        // one.
         Run("--autoplay --seed 3 --time-scale 1.5 --frames 420 --stats --screenshot '" + shot.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -120,6 +121,31 @@ TEST_F(ArenaWindow, TheBotsMatchIsDrawnAroundTheUsersCharacter) {
 }
 
 // Headless, the stats are the bot's match figures; without the bot there is nothing to show.
+// The bot plays the whole loop in the window: the Start pop-up, the match with its HUD and minimap, the End
+// pop-up's coins, then the merge board, where the run ends once the bot has played it; no frame of any of
+// them passes the draw budget.
+TEST_F(ArenaWindow, TheBotPlaysThroughTheScreensWithinTheDrawBudget) {
+    const fs::path shot = folder_ / "board.png";
+    const Result r =
+        Run("--autoplay --seed 3 --time-scale 20 --matches 1 --stats --frames 100000 --screenshot '" +
+            shot.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("match 1: rank "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", start level 1\n"), std::string::npos) << r.out;
+    const long drawCalls = Figure(r.out, "draw calls peak ");
+    EXPECT_GT(drawCalls, 3) << r.out;
+    EXPECT_LE(drawCalls, 30) << r.out;
+    // The last frame is the board: the orange battle button at the bottom, nothing faded over it.
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    int orange = 0, all = 0;
+    for (float y = 1790.f; y < 1850.f; y += 4.f)
+        for (float x = 260.f; x < 380.f; x += 4.f, ++all)
+            if (glm::length(pic.At(pic.CanvasPoint({x, y})) - glm::vec3(1.f, 0.69f, 0.125f)) < 0.15f)
+                ++orange;
+    EXPECT_GT(orange, all / 2) << "the battle button";
+}
+
 TEST_F(ArenaWindow, StatsNeedTheWindowOrTheBot) {
     const Result r = Run("--headless --stats --frames 1");
     EXPECT_EQ(r.status, 2);

@@ -147,7 +147,8 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     std::vector<BalanceSample> samples;
     int64_t goldBefore = -1, gemsBefore = 0;
     const bool sampling = options.balance || !options.report.empty();
-    float matchStarted = 0.f;
+    float matchStarted = 0.f, lastReported = 0.f;
+    constexpr float kLastBoardSeconds = 60.f;
     bool failed = false;
     engine::App app([&](engine::Scene& scene) {
         h = options.screens ? BuildWithScreens(scene, game) : Build(scene, true);
@@ -177,9 +178,14 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             if (sampling)
                 samples.push_back(
                     {director.last, h.gamification->league(), h.gamification->gold(), h.gamification->gem()});
-            if (reported >= options.matches) a.Quit(0);
             if (days && reported % options.matchesPerDay == 0) days->Advance(engine::Clock::kSecondsPerDay);
+            lastReported = engine::Time::time;
         }
+        // With the screens, the run ends once the bot has played the board after its last match (or that
+        // board never came up within a minute).
+        if (reported >= options.matches && (!options.screens || h.bot->doneWithBoard ||
+                                            engine::Time::time - lastReported > kLastBoardSeconds))
+            a.Quit(0);
         if (!director.inMatch()) {
             matchStarted = engine::Time::time;
         } else if (engine::Time::time - matchStarted > options.matchTimeLimit) {

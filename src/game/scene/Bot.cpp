@@ -159,22 +159,26 @@ bool Bot::TapShown(const std::string& name) {
     return button && TapAt(*button);
 }
 
-bool Bot::TapAt(const engine::GameObject& button) {
+bool Bot::Tappable(const engine::GameObject& button, glm::vec2& at) {
     engine::Canvas* canvas = engine::Canvas::main();
     const auto* rect = button.GetComponent<engine::RectTransform>();
     if (!button.activeInHierarchy() || !canvas || !rect) return false;
-    const glm::vec2 at = canvas->CanvasBounds(*rect).center();
+    at = canvas->CanvasBounds(*rect).center();
     if (const auto* b = button.GetComponent<engine::Button>(); b && !b->interactable()) return false;
     // A finger taps what is on top: a button under a fade or the tap blocker is not there to be tapped.
     hits_.clear();
     canvas->RaycastAll(at, hits_);
     if (hits_.empty()) return false;
-    for (const engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent()) {
-        if (&t->gameObject() != &button) continue;
-        engine::PointerScript::Tap(at);
-        return true;
-    }
+    for (const engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent())
+        if (&t->gameObject() == &button) return true;
     return false;
+}
+
+bool Bot::TapAt(const engine::GameObject& button) {
+    glm::vec2 at{0.f};
+    if (!Tappable(button, at)) return false;
+    engine::PointerScript::Tap(at);
+    return true;
 }
 
 bool Bot::WatchAd() {
@@ -451,7 +455,15 @@ void Bot::Update() {
         if (TendScreens()) return;
         if (TakeGold()) return;
         claimedAt_ = -1.f;
-        if (matchesLeft > 0 && PlayBoard(now)) return;
+        // The board after the last match is played too, so that a run ends on the start level it reached.
+        if (PlayBoard(now)) return;
+        if (matchesLeft == 0) {
+            // Done once the board is the player's again: nothing fades over it any more.
+            const engine::GameObject* battle = board && board->isShown() ? scene().Find("BattleBtn") : nullptr;
+            glm::vec2 at{0.f};
+            if (battle && Tappable(*battle, at)) doneWithBoard = true;
+            return;
+        }
         if (OpenScreens()) return;
         // Between matches: tap battle once the board is back.
         if (matchesLeft > 0 && now >= nextBattle_ && PressBattle()) {

@@ -41,6 +41,8 @@ class Bot : public engine::Component {
     MergeManager* board = nullptr;
     /// Matches still to start; the bot stops pressing battle at 0.
     int matchesLeft = 0;
+    /// Set when the bot has no match left to start and nothing more to do on the board: the run is over.
+    bool doneWithBoard = false;
     /// Seconds between two looks at the screen: a person's reaction time.
     float reactionTime = 0.15f;
     /// Half the width and the depth of the world the portrait screen shows around the user.
@@ -74,6 +76,8 @@ class Bot : public engine::Component {
     bool TakeGold();
     /// One move on the merge board when it is shown: true while there is something to do before battle.
     bool PlayBoard(float now);
+    /// Whether a finger could tap the object: shown, interactable, on top at its centre (`at`).
+    bool Tappable(const engine::GameObject& object, glm::vec2& at);
     /// Taps a point of the canvas when that object is what lies on top there.
     bool TapAt(const engine::GameObject& object);
     /// Taps the way into the next match; false when there is none yet.

@@ -307,13 +307,9 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         return code;
     };
     if (options.autoplay) {
-        // The bot plays in the window: the arena alone, seen through the main camera (the screens' frames do
-        // not keep to the arena's draw budget yet).
-        autoplay.screens = false;
+        // The bot plays in the window, through the same screens a person sees.
         autoplay.addViews = [](const ArenaHeadless& h) {
-            GameSceneParts parts;
-            parts.arena = h.arena;
-            GameScene::AddWindowViews(parts);
+            if (h.game) GameScene::AddWindowViews(*h.game);
         };
         autoplay.run = runInWindow;
         return RunAutoplay(autoplay);

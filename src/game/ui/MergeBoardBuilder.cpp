@@ -63,16 +63,15 @@ engine::Button& IconButton(engine::Scene& scene, const char* name, engine::Trans
     return Widgets::CreateButton(scene, name, parent, {.rect = rect, .sprite = sprite});
 }
 
-/// A hint bubble with an arrow that bobs to draw the eye.
+/// A hint bubble with an arrow (at `arrowAt` from the bubble's middle) that bobs to draw the eye.
 engine::GameObject& Hint(engine::Scene& scene, const char* name, engine::Transform* parent, glm::vec2 at,
-                         const char* text, float arrowTurn) {
-    engine::RectTransform& root =
-        Widgets::CreateRect(scene, name, parent, {.size = {520.f, 120.f}, .position = at});
-    Panel(scene, "Bubble", &root.transform(), {.size = {520.f, 100.f}}, "panel_dark",
+                         glm::vec2 size, const char* text, glm::vec2 arrowAt, float arrowTurn) {
+    engine::RectTransform& root = Widgets::CreateRect(scene, name, parent, {.size = size, .position = at});
+    Panel(scene, "Bubble", &root.transform(), {.size = size}, "panel_dark",
           glm::vec4(0.1f, 0.13f, 0.25f, 0.92f), 6.f);
-    Label(scene, "HintTxt", &root.transform(), {.size = {500.f, 90.f}}, 40.f, glm::vec4(1.f), text);
+    Label(scene, "HintTxt", &root.transform(), {.size = size - glm::vec2(20.f)}, 40.f, glm::vec4(1.f), text);
     engine::Image& arrow =
-        Picture(scene, "Arrow", &root.transform(), {.size = {90.f, 90.f}, .position = {0.f, -100.f}}, "arrow",
+        Picture(scene, "Arrow", &root.transform(), {.size = {90.f, 90.f}, .position = arrowAt}, "arrow",
                 glm::vec4(1.f, 0.85f, 0.2f, 1.f));
     arrow.transform().SetEulerAngles({0.f, 0.f, arrowTurn});
     auto& group = root.gameObject().AddComponent<engine::CanvasGroup>();
@@ -254,9 +253,11 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
                            .label = "战斗",
                            .labelSize = 84.f});
 
-    board.tutorialItems[0] = &Hint(scene, "TutorialPurchase", body, {0.f, -500.f}, "点击购买一张卡牌", 270.f);
-    board.tutorialItems[1] =
-        &Hint(scene, "TutorialMerge", body, {0.f, 120.f}, "拖动卡牌到相同的卡牌上合并", 270.f);
+    // The buying hint sits beside the button, clear of a second row of slots, its arrow pointing left at it.
+    board.tutorialItems[0] = &Hint(scene, "TutorialPurchase", body, {398.f, buy.position.y}, {250.f, 130.f},
+                                   "点击购买\n一张卡牌", {-150.f, 0.f}, 180.f);
+    board.tutorialItems[1] = &Hint(scene, "TutorialMerge", body, {0.f, 120.f}, {520.f, 100.f},
+                                   "拖动卡牌到相同的卡牌上合并", {0.f, -100.f}, 270.f);
 
     // A burst of stars around the character when the start level rises.
     engine::RectTransform& burst =

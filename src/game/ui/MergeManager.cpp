@@ -185,10 +185,13 @@ void MergeManager::FitBoard(bool animated) {
     // centred where one would.
     if (!board) return;
     const int m = static_cast<int>(activeSlots.size());
-    const float k = static_cast<float>(RowSizes(m).first);
+    const auto [first, second] = RowSizes(m);
+    const float k = static_cast<float>(first);
     const float width = slotSize.x * k + spacing.x * (k - 1.f);
-    const float scale = width > 0.f ? std::min(maxBoardScale, maxBoardWidth / width) : 1.f;
-    const float lift = RowSizes(m).second > 0 ? (slotSize.y + spacing.y) * 0.5f * scale : 0.f;
+    const float height = second > 0 ? slotSize.y * 2.f + spacing.y : slotSize.y;
+    float scale = width > 0.f ? std::min(maxBoardScale, maxBoardWidth / width) : 1.f;
+    if (height > 0.f) scale = std::min(scale, maxBoardHeight / height);
+    const float lift = second > 0 ? (slotSize.y + spacing.y) * 0.5f * scale : 0.f;
     const glm::vec3 to(0.f, lift, scale);
     engine::RectTransform& r = *board;
     const auto apply = [&r](glm::vec3 v) {
@@ -214,24 +217,6 @@ void MergeManager::AddCard() {
     }
     UpdatePurchaseButton();
     UpdateSlotsWithFormation();
-}
-
-void MergeManager::PlaceRewardCards(const std::vector<int>& levels) {
-    Gamification* g = Gamification::Instance;
-    if (!g) return;
-    std::vector<int> placed;
-    const int empty = g->emptySlotCount();
-    for (const int level : levels)
-        if (static_cast<int>(placed.size()) < empty)
-            placed.push_back(std::clamp(level, 1, g->maxCharacterLevel()));
-    if (placed.empty()) return;
-    // Priced at the purchase level before the cards can raise it.
-    g->CountChestPurchases(placed);
-    for (const int level : placed) g->UpdateFormation(g->GetEmptySlot(), level);
-    Feedback(SoundEventType::CardDrop);
-    UpdateSlotsWithFormation();
-    UpdatePurchaseButton();
-    if (isShown()) StartRoutine(CharacterPreview(true));
 }
 
 void MergeManager::UpdateSlotsWithFormation() {

@@ -82,6 +82,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     std::function<engine::GameObject&(engine::Scene&, int level)> characterTemplate;
     /// The widest the rows may be drawn: the board is scaled down to fit, and up for few slots.
     float maxBoardWidth = 1000.f;
+    /// The tallest two rows may be drawn, so that they stay inside the slot panel.
+    float maxBoardHeight = 470.f;
     float maxBoardScale = 1.3f;
 
     // Set at run time
@@ -97,9 +99,6 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     bool isShown() const;
 
     void AddCard();
-    /// Puts reward cards straight into the first empty slots (a paid-out card video while no chest opens);
-    /// cards beyond the empty slots are not given. The price rises as for a chest.
-    void PlaceRewardCards(const std::vector<int>& levels);
     void UpdateSlotsWithFormation();
     void UpdatePurchaseButton();
     void ButtonHandler(engine::Button& sender);

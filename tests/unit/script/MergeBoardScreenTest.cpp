@@ -250,6 +250,44 @@ TEST_F(MergeBoardScreenTest, RowsOfThreeThenTwoCentredRows) {
     EXPECT_NEAR((r[3].center().x + r[4].center().x) / 2.f, r[1].center().x, 0.5f);
 }
 
+// From one row to a full board, every slot lies inside the slot panel, and the buying hint of the tutorial
+// covers no slot and neither the purchase nor the battle button.
+TEST_F(MergeBoardScreenTest, EveryBoardFitsItsPanelAndTheBuyingHintCoversNoSlot) {
+    const auto inside = [](const engine::UiRect& in, const engine::UiRect& box) {
+        return box.min.x >= in.min.x - 0.5f && box.min.y >= in.min.y - 0.5f &&
+               box.max().x <= in.max().x + 0.5f && box.max().y <= in.max().y + 0.5f;
+    };
+    const auto meet = [](const engine::UiRect& a, const engine::UiRect& b) {
+        const engine::UiRect o = a.Intersect(b);
+        return o.size.x > 0.f && o.size.y > 0.f;
+    };
+    for (const char* formation :
+         {"1,0,0", "1,0,0,0", "1,0,0,0,0", "1,0,0,0,0,0,0", "1,2,3,4,5,6,1,2,3,4,5,-1"}) {
+        SCOPED_TRACE(formation);
+        Launch({.formation = formation, .gold = 100000, .tutorial = 0});
+        const engine::Canvas& canvas = *engine::Canvas::main();
+        const engine::GameObject* panel = app_->scene().Find("SlotPanel");
+        ASSERT_NE(panel, nullptr);
+        const engine::UiRect area = canvas.CanvasBounds(*panel->GetComponent<engine::RectTransform>());
+        const engine::GameObject* hint = board().tutorialItems[0];
+        ASSERT_TRUE(hint->activeSelf());
+        const engine::UiRect bubble = canvas.CanvasBounds(
+            *hint->transform().Find("Bubble")->gameObject().GetComponent<engine::RectTransform>());
+        for (const MergeSlot* slot : board().activeSlots) {
+            const engine::UiRect box = canvas.CanvasBounds(slot->rect());
+            EXPECT_TRUE(inside(area, box)) << "slot " << slot->index;
+            EXPECT_FALSE(meet(bubble, box)) << "the hint covers slot " << slot->index;
+        }
+        for (const char* button : {"PurchaseBtn", "BattleBtn"})
+            EXPECT_FALSE(
+                meet(bubble,
+                     canvas.CanvasBounds(*app_->scene().Find(button)->GetComponent<engine::RectTransform>())))
+                << button;
+        EXPECT_TRUE(inside(engine::UiRect{{0.f, 0.f}, engine::Canvas::kSize}, bubble)) << "on the screen";
+        app_.reset();
+    }
+}
+
 TEST_F(MergeBoardScreenTest, TheTutorialShowsBuyingThenMerging) {
     Launch({.gold = 100000, .tutorial = 0});
     engine::GameObject* buy = board().tutorialItems[0];
