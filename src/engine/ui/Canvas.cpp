@@ -48,6 +48,12 @@ void Canvas::MakeOverlay() {
     overlay_ = this;
 }
 
+void Canvas::MakeMain() {
+    isOverlay_ = false;
+    if (overlay_ == this) overlay_ = nullptr;
+    main_ = this;
+}
+
 RectTransform& Canvas::rectTransform() const {
     if (!rect_) {
         rect_ = gameObject().GetComponent<RectTransform>();

@@ -67,6 +67,9 @@ class Canvas : public Component {
     /// Makes this canvas the overlay: drawn over the main canvas but never main itself, so it takes no
     /// pointer events and nothing that looks for the interface (scripts, the bot, hit tests) finds it.
     void MakeOverlay();
+    /// Makes this canvas the main one in place of the one there (a screen that replaces the whole interface
+    /// while the scene of the old one lives on).
+    void MakeMain();
 
     /// The quads of this frame, in drawing order (the buffer is reused from frame to frame).
     std::vector<Quad2D>& BuildQuads();

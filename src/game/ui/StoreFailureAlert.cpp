@@ -13,7 +13,8 @@ void StoreFailureAlert::Build(engine::Scene& scene, const std::string& reason, s
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
     engine::RectTransform& canvas = engine::Canvas::CreateObject(scene, "Canvas", nullptr);
-    canvas.gameObject().AddComponent<engine::Canvas>();
+    // The alert takes the screen and the touches from the game's interface, whose scene is still alive.
+    canvas.gameObject().AddComponent<engine::Canvas>().MakeMain();
     engine::Image& panel =
         Widgets::CreateImage(scene, "StoreFailureAlert", &canvas.transform(),
                              {.rect = engine::RectDef::Stretch(), .color = {0.08f, 0.09f, 0.14f, 1.f}});
