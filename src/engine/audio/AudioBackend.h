@@ -14,6 +14,9 @@ class AudioBackend {
     virtual void Play(int channel, AudioClip& clip, float volume) = 0;
     virtual void Stop(int channel) = 0;
     virtual bool IsPlaying(int channel) const = 0;
+    /// Sample frames handed to the device so far: where a clip played now starts in what the speakers
+    /// play (within one device buffer). 0 for a back end without a device.
+    virtual long long framesPlayed() const { return 0; }
     /// A name for the log ("SDL_mixer", "silent").
     virtual const char* name() const = 0;
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -10,6 +12,7 @@ namespace engine {
 
 MixerAudioBackend::~MixerAudioBackend() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -26,6 +29,16 @@ bool MixerAudioBackend::Open() {
         return false;
     }
     Mix_AllocateChannels(0);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0)
+        frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+    Mix_SetPostMix(
+        [](void* self, Uint8*, int bytes) {
+            auto* backend = static_cast<MixerAudioBackend*>(self);
+            backend->frames_.fetch_add(bytes / backend->frameBytes_, std::memory_order_relaxed);
+        },
+        this);
     open_ = true;
     return true;
 }

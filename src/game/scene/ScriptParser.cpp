@@ -68,6 +68,7 @@ constexpr Syntax kSyntax[] = {
     {"expect-text", ScriptCommand::Kind::ExpectText, "expect-text NAME TEXT"},
     {"dump-ui", ScriptCommand::Kind::DumpUi, "dump-ui FILE"},
     {"dump-state", ScriptCommand::Kind::DumpState, "dump-state FILE"},
+    {"record-sounds", ScriptCommand::Kind::RecordSounds, "record-sounds FILE"},
     {"focus", ScriptCommand::Kind::Focus, "focus lost|gained"},
     {"clock", ScriptCommand::Kind::Clock, "clock +SECONDS"},
     {"prefs", ScriptCommand::Kind::Prefs, "prefs"},
@@ -101,6 +102,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
         case Kind::ExpectVisible:
         case Kind::DumpUi:
         case Kind::DumpState:
+        case Kind::RecordSounds:
             ok = args.size() == 1;
             if (ok) c.name = std::string(args[0]);
             break;

@@ -26,6 +26,7 @@ struct ScriptCommand {
         ExpectText,
         DumpUi,
         DumpState,
+        RecordSounds,
         Focus,
         Clock,
         Prefs,

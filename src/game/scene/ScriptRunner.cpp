@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -26,6 +27,7 @@
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
 #include "game/state/Gamification.h"
 #include "game/ui/FloatingJoystick.h"
 #include "game/ui/MergeManager.h"
@@ -113,6 +115,19 @@ bool WriteFile(const std::string& file, const std::string& text) {
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err)
     : commands_(std::move(commands)), out_(out), err_(err) {}
 
+ScriptRunner::~ScriptRunner() {
+    if (soundChannel_ && EventManager::soundEvent.get() == soundChannel_)
+        EventManager::soundEvent->RemoveListener(this);
+}
+
+void ScriptRunner::ListenToSounds() {
+    if (!sounds_ || !EventManager::soundEvent || EventManager::soundEvent.get() == soundChannel_) return;
+    soundChannel_ = EventManager::soundEvent.get();
+    EventManager::soundEvent->AddListener(this, [this](SoundEventType type) {
+        *sounds_ << engine::Audio::backend().framesPlayed() << ' ' << SoundEventTypeName(type) << std::endl;
+    });
+}
+
 void ScriptRunner::Attach(engine::App& app) {
     // A device clock the script can move: the test's own when it set one, else one that follows the frames.
     clock_ = dynamic_cast<engine::ManualClock*>(&engine::Clock::Current());
@@ -175,6 +190,7 @@ void ScriptRunner::Fail(engine::App& app, int line, const std::string& reason) {
 
 void ScriptRunner::Step(engine::App& app) {
     TickClock();
+    ListenToSounds();
     while (next_ < commands_.size()) {
         if (!Run(commands_[next_], app)) return;
         if (app.quitting()) return;
@@ -259,8 +275,10 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
             Push(engine::PointerPhase::Up, c.point);
             return false;
         case Kind::Scroll:
-            engine::PointerInput::Push(
-                {.phase = engine::PointerPhase::Scroll, .window = c.point, .canvas = c.point, .scroll = c.notches});
+            engine::PointerInput::Push({.phase = engine::PointerPhase::Scroll,
+                                        .window = c.point,
+                                        .canvas = c.point,
+                                        .scroll = c.notches});
             return false;
         case Kind::Joystick: {
             // A full deflection is the stick's handle range away from the press, screen y down.
@@ -311,6 +329,11 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
             return true;
         case Kind::DumpState:
             if (!WriteFile(c.name, DumpState(app.scene()))) Fail(app, c.line, "cannot write " + c.name);
+            return true;
+        case Kind::RecordSounds:
+            sounds_ = std::make_unique<std::ofstream>(c.name);
+            if (!*sounds_) Fail(app, c.line, "cannot write " + c.name);
+            ListenToSounds();
             return true;
         case Kind::Focus:
             app.SetFocus(c.focus);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class ScriptRunner {
     static constexpr int kDragSteps = 8;
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
     /// Quits with 0 once the script has run out; a window run keeps going for the person instead.
@@ -60,6 +64,8 @@ class ScriptRunner {
     bool Run(const ScriptCommand& c, engine::App& app);
     void Fail(engine::App& app, int line, const std::string& reason);
     void TickClock();
+    /// Listens on the sound channel of the bus now standing (a reload makes a new one).
+    void ListenToSounds();
 
     std::vector<ScriptCommand> commands_;
     std::ostream& out_;
@@ -81,6 +87,9 @@ class ScriptRunner {
     bool ownsClock_ = false;
     double clockCarry_ = 0.0;
     double lastTime_ = -1.0;
+    // record-sounds: the file and the channel listened to.
+    std::unique_ptr<std::ofstream> sounds_;
+    const void* soundChannel_ = nullptr;
 };
 
 }  // namespace Tavrin

@@ -39,6 +39,7 @@ TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
         {"expect-text RankTxt 排名  #1", Kind::ExpectText, "RankTxt", "排名  #1", {}, 0.f, 0, false},
         {"dump-ui ui.jsonl", Kind::DumpUi, "ui.jsonl", "", {}, 0.f, 0, false},
         {"dump-state state.json", Kind::DumpState, "state.json", "", {}, 0.f, 0, false},
+        {"record-sounds sounds.txt", Kind::RecordSounds, "sounds.txt", "", {}, 0.f, 0, false},
         {"focus lost", Kind::Focus, "", "", {}, 0.f, 0, false},
         {"focus gained", Kind::Focus, "", "", {}, 0.f, 0, true},
         {"clock +6", Kind::Clock, "", "", {}, 6.f, 0, false},
