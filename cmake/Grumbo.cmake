@@ -70,5 +70,6 @@ function(grumbo_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE GRUMBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              GRUMBO_BINARY="$<TARGET_FILE:grumbo>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Each test carries its binary's name as a label, so runs can pick a binary's tests by label.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()
