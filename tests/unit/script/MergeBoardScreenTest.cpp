@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "CountingNew.h"
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/MergeManager.h"
@@ -332,6 +335,26 @@ TEST_F(MergeBoardScreenTest, UnlockAndUpgradeButtonsOnTheSlots) {
     board().slots[2]->upgradeBtn->Click();
     Frames(1);
     EXPECT_EQ(game().formation[2], 6);
+}
+
+// A player who looks at the board for a while: the preview turning, the purchase button pulsing, the frames
+// drawn (the 3D preview and the whole interface, batched) allocate nothing.
+TEST_F(MergeBoardScreenTest, AnIdleBoardAllocatesNothingFromFrameToFrame) {
+    Launch({.formation = "1,2,3,4,5,1,2,3,4,0,0,-1", .gold = 100000, .gem = 5});
+    engine::NullRenderer renderer;
+    engine::UiRenderer::Install(renderer);
+    const auto frame = [&] {
+        app_->RunFrame();
+        renderer.RenderFrame(app_->scene());
+    };
+    for (int i = 0; i < 60; ++i) frame();  // the slides end, the glyphs are made, the buffers have grown
+    ASSERT_TRUE(Shown(board().purchaseBtn));
+    const glm::quat turn = board().characterContainer->localRotation;
+    const long before = counting_new::allocations.load();
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(counting_new::allocations.load() - before, 0);
+    EXPECT_NE(board().characterContainer->localRotation, turn) << "the preview turned";
+    EXPECT_GT(renderer.lastFrameStats().drawCalls, 3) << "the preview and the interface were drawn";
 }
 
 }  // namespace
