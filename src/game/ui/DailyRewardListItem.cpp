@@ -30,18 +30,31 @@ DailyRewardListItem& DailyRewardListItem::Create(engine::Scene& scene, engine::T
     button.disabledColor = glm::vec4(1.f);
     button.SetInteractable(false);
     button.AddListener([&item](engine::Button&) { item.ClaimHandler(); });
-    engine::Transform* cell = &button.transform();
+    // The day's contents bounce about the cell's middle; the cell itself stays on its grid place.
+    engine::Transform* cell =
+        &Widgets::CreateRect(scene, "Body", &button.transform(), engine::RectDef::Stretch()).transform();
     item.dayTxt = &ScreenKit::Label(scene, "DayTxt", cell, ScreenKit::TopRow({size.x, 50.f}, -8.f), "", 34.f,
                                     ScreenKit::kGold);
-    item.icon = &ScreenKit::Icon(scene, "Icon", cell, {.size = {size.y * 0.5f, size.y * 0.5f}, .position = {0.f, 0.f}},
-                                 "");
+    item.icon = &ScreenKit::Icon(scene, "Icon", cell,
+                                 {.size = {size.y * 0.5f, size.y * 0.5f}, .position = {0.f, 0.f}}, "");
     item.awardTxt = &ScreenKit::Label(scene, "AwardTxt", cell,
-                                      {.size = {size.x, 50.f}, .position = {0.f, 8.f}, .anchorMin = {0.5f, 0.f},
-                                       .anchorMax = {0.5f, 0.f}, .pivot = {0.5f, 0.f}},
+                                      {.size = {size.x, 50.f},
+                                       .position = {0.f, 8.f},
+                                       .anchorMin = {0.5f, 0.f},
+                                       .anchorMax = {0.5f, 0.f},
+                                       .pivot = {0.5f, 0.f}},
                                       "", 28.f);
     item.stamp = &ScreenKit::Icon(scene, "Stamp", cell, {.size = {size.y * 0.55f, size.y * 0.55f}}, "check");
     item.stamp->gameObject().SetActive(false);
-    item.bounce = &ScreenKit::AddBounce(button.gameObject());
+    item.highlight = &Widgets::CreateImage(scene, "Highlight", &button.transform(),
+                                           {.rect = engine::RectDef::Stretch(-4.f),
+                                            .sprite = "frame",
+                                            .color = ScreenKit::kRowHighlight,
+                                            .type = engine::ImageType::Sliced,
+                                            .raycastTarget = false})
+                          .gameObject();
+    item.highlight->SetActive(false);
+    item.bounce = &ScreenKit::AddBounce(cell->gameObject());
     return item;
 }
 
@@ -66,13 +79,15 @@ void DailyRewardListItem::SetState(DailyRewardState value) {
         stamp->color = value == DailyRewardState::Expired ? glm::vec4(1.f, 0.4f, 0.4f, 0.9f) : glm::vec4(1.f);
     }
     // A missed day is greyed; a claimed one keeps its colours under the tick.
-    if (icon) icon->color = value == DailyRewardState::Expired ? ScreenKit::kLockedTint * glm::vec4(1, 1, 1, 2.f)
-                                                               : glm::vec4(1.f);
+    if (icon)
+        icon->color = value == DailyRewardState::Expired ? ScreenKit::kLockedTint * glm::vec4(1, 1, 1, 2.f)
+                                                         : glm::vec4(1.f);
 }
 
 void DailyRewardListItem::SetActive(bool value) {
     isActive_ = value;
     ScreenKit::SetBouncing(bounce, value);
+    if (highlight) highlight->SetActive(value);
     if (launchBtn) launchBtn->SetInteractable(value);
 }
 

@@ -21,7 +21,7 @@ namespace Tavrin {
 struct DailyReward;
 
 /// One day of the daily reward calendar: "DAY N", the reward's picture and caption, and a stamp once the day
-/// is claimed or missed. Today's open day bounces and can be tapped to claim.
+/// is claimed or missed. Today's open day bounces in a gold frame and can be tapped to claim.
 class DailyRewardListItem : public engine::Component {
   public:
     engine::Text* dayTxt = nullptr;
@@ -30,11 +30,14 @@ class DailyRewardListItem : public engine::Component {
     engine::Image* stamp = nullptr;
     engine::Button* launchBtn = nullptr;
     engine::AnimationPlayer* bounce = nullptr;
+    /// The gold frame around today's open day.
+    engine::GameObject* highlight = nullptr;
     /// By state - 1: Expired, Claimed.
     std::array<std::string, 2> stampSprites{"close", "check"};
 
     /// A day cell (the weekly one is twice as wide).
-    static DailyRewardListItem& Create(engine::Scene& scene, engine::Transform* parent, bool weekly, float cellSize);
+    static DailyRewardListItem& Create(engine::Scene& scene, engine::Transform* parent, bool weekly,
+                                       float cellSize);
 
     int index = -1;
     /// The calendar entry, taken from the active settings so that its position can be found.

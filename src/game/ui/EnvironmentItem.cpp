@@ -19,7 +19,10 @@ namespace {
 constexpr glm::vec2 kSize{440.f, 520.f};
 
 engine::RectDef Bottom(glm::vec2 size, float y) {
-    return {.size = size, .position = {0.f, y}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
+    return {.size = size,
+            .position = {0.f, y},
+            .anchorMin = {0.5f, 0.f},
+            .anchorMax = {0.5f, 0.f},
             .pivot = {0.5f, 0.f}};
 }
 
@@ -28,39 +31,49 @@ engine::RectDef Bottom(glm::vec2 size, float y) {
 EnvironmentItem& EnvironmentItem::Create(engine::Scene& scene, engine::Transform* parent) {
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
-    engine::Image& background =
-        Widgets::CreateImage(scene, "EnvironmentItem", parent,
-                             {.rect = {.size = kSize, .anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f},
-                                       .pivot = {0.f, 1.f}},
-                              .sprite = "panel", .color = ScreenKit::kRowColor, .type = engine::ImageType::Sliced,
-                              .raycastTarget = false});
+    engine::Image& background = Widgets::CreateImage(
+        scene, "EnvironmentItem", parent,
+        {.rect = {.size = kSize, .anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}},
+         .sprite = "panel",
+         .color = ScreenKit::kRowColor,
+         .type = engine::ImageType::Sliced,
+         .raycastTarget = false});
     EnvironmentItem& item = background.gameObject().AddComponent<EnvironmentItem>();
     item.background = &background;
     engine::Transform* tile = &background.transform();
     item.glow = &Widgets::CreateImage(scene, "Glow", tile,
-                                      {.rect = ScreenKit::TopRow({360.f, 360.f}, -20.f), .sprite = "circle",
-                                       .color = {1.f, 0.95f, 0.6f, 0.35f}, .raycastTarget = false})
+                                      {.rect = ScreenKit::TopRow({320.f, 320.f}, -16.f),
+                                       .sprite = "circle",
+                                       .color = {1.f, 0.95f, 0.6f, 0.35f},
+                                       .raycastTarget = false})
                      .gameObject();
-    item.visual = &ScreenKit::Icon(scene, "Visual", tile, ScreenKit::TopRow({320.f, 320.f}, -40.f), "");
-    item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", tile, Bottom({420.f, 60.f}, 130.f), "", 44.f);
+    item.visual = &ScreenKit::Icon(scene, "Visual", tile, ScreenKit::TopRow({290.f, 290.f}, -31.f), "");
+    // The name between the picture and the button, clear of both.
+    item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", tile, Bottom({420.f, 56.f}, 126.f), "", 44.f);
     item.selectionFrame = &Widgets::CreateImage(scene, "SelectionFrame", tile,
-                                                {.rect = engine::RectDef::Stretch(-6.f), .sprite = "frame",
+                                                {.rect = engine::RectDef::Stretch(-6.f),
+                                                 .sprite = "frame",
                                                  .color = ScreenKit::kRowHighlight,
-                                                 .type = engine::ImageType::Sliced, .raycastTarget = false})
+                                                 .type = engine::ImageType::Sliced,
+                                                 .raycastTarget = false})
                                .gameObject();
     item.purchaseButton = &Widgets::CreateButton(scene, "PurchaseBtn", tile,
-                                                 {.rect = {.size = {360.f, 100.f}, .position = {0.f, 20.f},
-                                                           .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
+                                                 {.rect = {.size = {360.f, 100.f},
+                                                           .position = {0.f, 20.f},
+                                                           .anchorMin = {0.5f, 0.f},
+                                                           .anchorMax = {0.5f, 0.f},
                                                            .pivot = {0.5f, 0.f}},
                                                   .sprite = "btn_blue"});
-    ScreenKit::Icon(scene, "Gem", &item.purchaseButton->transform(), {.size = {70.f, 70.f}, .position = {-110.f, 0.f}},
-                    "gem");
+    ScreenKit::Icon(scene, "Gem", &item.purchaseButton->transform(),
+                    {.size = {70.f, 70.f}, .position = {-110.f, 0.f}}, "gem");
     item.priceTxt = &ScreenKit::Label(scene, "PriceTxt", &item.purchaseButton->transform(),
                                       {.size = {220.f, 90.f}, .position = {40.f, 0.f}}, "", 48.f);
     ScreenKit::Icon(scene, "Lock", tile, {.size = {110.f, 110.f}, .position = {0.f, 60.f}}, "lock");
     item.selectionBtn = &Widgets::CreateButton(scene, "SelectionBtn", tile,
-                                               {.rect = {.size = {360.f, 100.f}, .position = {0.f, 20.f},
-                                                         .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
+                                               {.rect = {.size = {360.f, 100.f},
+                                                         .position = {0.f, 20.f},
+                                                         .anchorMin = {0.5f, 0.f},
+                                                         .anchorMax = {0.5f, 0.f},
                                                          .pivot = {0.5f, 0.f}},
                                                 .sprite = "btn_green"});
     item.selectionTxt = &ScreenKit::Label(scene, "SelectionTxt", &item.selectionBtn->transform(),
@@ -79,7 +92,8 @@ void EnvironmentItem::SetSprite(const std::string& name, const engine::Sprite* s
 void EnvironmentItem::SetState(int value) {
     state_ = value;
     const bool bought = value != kLocked;
-    if (background) background->color = bought ? ScreenKit::kRowColor : ScreenKit::kRowColor * glm::vec4(1, 1, 1, 0.5f);
+    if (background)
+        background->color = bought ? ScreenKit::kRowColor : ScreenKit::kRowColor * glm::vec4(1, 1, 1, 0.5f);
     // A locked arena shows as a dim silhouette of its picture.
     if (visual) visual->color = bought ? glm::vec4(1.f) : glm::vec4(0.35f, 0.38f, 0.45f, 0.7f);
     if (selectionFrame) selectionFrame->SetActive(value == kSelected);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/HudStyle.h"
 #include "game/ui/UIController.h"
 
 namespace Tavrin {
@@ -67,7 +68,8 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
                             {.rect = {.size = {200.f, 44.f}, .position = {0.f, -92.f}},
                              .text = e.caption,
                              .fontSize = 30.f,
-                             .wrap = false});
+                             .wrap = false,
+                             .outline = kArenaTextOutline});
         button.AddListener([&ui](engine::Button& b) { ui.ButtonHandler(b); });
         ui.gameMenuButtons.push_back(&button.gameObject());
     }
@@ -97,7 +99,8 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
                                         {.rect = {.size = {220.f, 44.f}, .position = {0.f, -98.f}},
                                          .text = UIController::kLeagueCaption,
                                          .fontSize = 32.f,
-                                         .wrap = false});
+                                         .wrap = false,
+                                         .outline = kArenaTextOutline});
     ui.leagueBadge = &league.gameObject();
     league.gameObject().SetActive(false);
     menu.gameObject().SetActive(false);

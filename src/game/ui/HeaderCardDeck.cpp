@@ -16,9 +16,10 @@ namespace Tavrin {
 HeaderCardDeck& HeaderCardDeck::Build(engine::Scene& scene, engine::Transform* parent, int thumbnails) {
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
-    // Centred between the menu's two columns; the row grows leftwards from its right end.
+    // Centred between the menu's two columns, under the currency header and clear of the character's head;
+    // the row grows leftwards from its right end.
     const engine::RectDef right{.size = {0.f, 124.f},
-                                .position = {280.f, -236.f},
+                                .position = {280.f, -150.f},
                                 .anchorMin = {0.5f, 1.f},
                                 .anchorMax = {0.5f, 1.f},
                                 .pivot = {1.f, 1.f}};

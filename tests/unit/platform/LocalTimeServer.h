@@ -32,11 +32,12 @@ inline Packet Answer(const Packet& request, uint32_t seconds, uint32_t fraction 
     return answer;
 }
 
-/// A one-shot time server on 127.0.0.1: answers the first request with what `answer` makes of it, or
+/// A time server on 127.0.0.1: answers the first `answers` requests with what `answer` makes of each, or
 /// stays silent without one.
 class LocalTimeServer {
   public:
-    explicit LocalTimeServer(std::function<Packet(const Packet&)> answer, size_t answerBytes = 48) {
+    explicit LocalTimeServer(std::function<Packet(const Packet&)> answer, size_t answerBytes = 48,
+                             int answers = 1) {
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -46,13 +47,16 @@ class LocalTimeServer {
         getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
         thread_ = std::thread([=, this] {
-            sockaddr_in client{};
-            socklen_t clientLength = sizeof client;
-            requestBytes_ = recvfrom(fd_, request_.data(), request_.size(), 0,
-                                     reinterpret_cast<sockaddr*>(&client), &clientLength);
-            if (!answer || requestBytes_ <= 0) return;
-            const Packet packet = answer(request_);
-            sendto(fd_, packet.data(), answerBytes, 0, reinterpret_cast<sockaddr*>(&client), clientLength);
+            for (int i = 0; i < answers; ++i) {
+                sockaddr_in client{};
+                socklen_t clientLength = sizeof client;
+                requestBytes_ = recvfrom(fd_, request_.data(), request_.size(), 0,
+                                         reinterpret_cast<sockaddr*>(&client), &clientLength);
+                if (!answer || requestBytes_ <= 0) return;
+                const Packet packet = answer(request_);
+                sendto(fd_, packet.data(), answerBytes, 0, reinterpret_cast<sockaddr*>(&client),
+                       clientLength);
+            }
         });
     }
     ~LocalTimeServer() {
@@ -62,7 +66,7 @@ class LocalTimeServer {
     }
     uint16_t port() const { return port_; }
     std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
-    /// The request the server got (after it has answered).
+    /// The last request the server got (after it has answered all it would).
     const Packet& request() {
         Wait();
         return request_;
