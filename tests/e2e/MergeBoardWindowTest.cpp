@@ -16,6 +16,7 @@
 #include "engine/render/Gles3Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
@@ -151,6 +152,34 @@ TEST_F(GameWindow, AFullMergeBoardShowsItsCardsAndTheHeaderInFewDrawCalls) {
     ASSERT_NE(coin, nullptr);
     const engine::UiRect header = canvas.CanvasBounds(*coin->GetComponent<engine::RectTransform>());
     EXPECT_GT(ShareOf(pic, header, glm::vec4(1.f, 0.82f, 0.25f, 1.f)), 0.05f) << "the header's gold coin";
+}
+
+// Every screen the game menu opens over the board keeps to 30 draw calls and to the picture drawn in tree
+// order.
+TEST_F(GameWindow, TheMenusScreensKeepToTheDrawBudget) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("MatchCount", 12);
+    store.SetInt("PlayerStartLevel", 5);
+    store.SetInt("MergeTutorial", 2);
+    store.SetString("Formation", "1,2,3,4,5,6,1,2,3,4,5,-1");
+    store.SetString("Gold", "129691");
+    Open();
+    for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
+    ASSERT_TRUE(parts_.mergeManager->isShown());
+    Frames(20);
+    for (const char* button : {"SettingsBtn", "LeagueControllerBtn", "EnvironmentShopBtn",
+                               "AchievementControllerBtn", "DailyRewardControllerBtn", "CardCollectionBtn"}) {
+        SCOPED_TRACE(button);
+        if (!engine::PointerScript::TapObject(button)) {
+            ADD_FAILURE() << "no " << button << " on the board";
+            continue;
+        }
+        Frames(30);
+        Picture pic;
+        EXPECT_LE(ShootBothWays(button, pic), 30);
+        // Back to the board for the next one.
+        for (int tries = 0; tries < 3 && engine::PointerScript::TapObject("CloseBtn"); ++tries) Frames(20);
+    }
 }
 
 // The End pop-up over the arena, with coins flying into the header, keeps to 30 draw calls and to the
