@@ -399,6 +399,40 @@ TEST_F(StartUp, ASecondGameOnTheSameFolderIsTurnedAway) {
     EXPECT_EQ(Prefs()["MatchCount"], "4");
 }
 
+// A game killed while its End pop-up waits for a tap keeps what the opening stored: the match, scored, and
+// the gold the pop-up shows, though no coin has flown.
+TEST_F(StartUp, AGameKilledOnTheEndPopUpKeepsTheMatchAndTheGoldItShows) {
+    const fs::path script = folder_ / "end.txt", ui = folder_ / "ui.txt";
+    std::ofstream(script) << "wait 1\ntap StartBattleBtn\nwait 200\ndump-ui " << ui.string()
+                          << "\nwait 100000\nquit\n";
+    const std::string game = "SDL_AUDIODRIVER=dummy '" + std::string(GRUMBO_BINARY) +
+                             "' --headless --seed 4 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ +
+                             "' --script '" + script.string() + "' >'" + (folder_ / "out").string() +
+                             "' 2>&1 & echo $! >'" + (folder_ / "pid").string() + "'";
+    ASSERT_EQ(std::system(game.c_str()), 0);
+    const int pid = std::stoi(ReadFile(folder_ / "pid"));
+    // The pop-up's earning, once the script has dumped the screen it is on.
+    const std::string marker = "\"name\":\"EarningTxt\"";
+    std::string shown;
+    for (int i = 0; i < 6000 && shown.empty(); ++i) {
+        const std::string dump = fs::exists(ui) ? ReadFile(ui) : "";
+        const size_t at = dump.find(marker);
+        const size_t text = at == std::string::npos ? at : dump.find("\"text\":\"+", at);
+        const size_t end = text == std::string::npos ? text : dump.find('"', text + 9);
+        if (end != std::string::npos) shown = dump.substr(text + 9, end - text - 9);
+        if (shown.empty()) usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) usleep(10000);
+    ASSERT_FALSE(shown.empty()) << ReadFile(folder_ / "out");
+    ASSERT_EQ(shown.find_first_not_of("0123456789"), std::string::npos) << "a plain number: " << shown;
+    std::map<std::string, std::string> prefs = Prefs();
+    EXPECT_EQ(prefs["MatchCount"], "1");
+    EXPECT_EQ(prefs["Gold"], shown) << "a first launch starts with no gold";
+    EXPECT_NE(prefs["AchivementData"].find("{\"type\":5,\"level\":1,\"count\":1,"), std::string::npos)
+        << "the match is counted: " << prefs["AchivementData"];
+}
+
 TEST_F(StartUp, ALeagueBeyondTheTableIsRefused) {
     const Result r =
         Run("--headless --autoplay --league 2147483647 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'");
