@@ -296,6 +296,25 @@ TEST_F(AutoplaySim, ThirtyMatchesThroughTheScreensRaiseTheStartLevelAndSpendGold
     EXPECT_TRUE(std::is_sorted(played.begin(), played.end())) << "the start level never falls";
 }
 
+// The run ends on the board after its last match, once the bot has played it: the start level reached counts
+// the merges made there, while the match line keeps the level the match was played at.
+TEST_F(AutoplaySim, TheStartLevelReachedCountsTheBoardAfterTheLastMatch) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("PlayerStartLevel", 2);
+    store.SetString("Formation", "2,1,0");
+    store.SetString("Gold", "100000");
+    store.SetInt("MergeTutorial", 2);
+    AutoplayOptions options;
+    options.matches = 1;
+    options.seed = 6;
+    options.balance = true;
+    std::ostringstream out;
+    ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+    EXPECT_NE(out.str().find(", start level 2\n"), std::string::npos) << out.str();
+    EXPECT_EQ(store.GetInt("PlayerStartLevel"), 3) << "bought a card, merged 1 + 1 and 2 + 2: " << out.str();
+    EXPECT_NE(out.str().find("start level reached 3"), std::string::npos) << out.str();
+}
+
 // A few matches a day apart from a profile with something waiting on every screen: the bot opens each screen
 // and pop-up between matches, takes what it offers, and the run logs no warning or error.
 TEST_F(AutoplaySim, AFewMatchesADayApartGoThroughEveryScreen) {
