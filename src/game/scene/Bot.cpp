@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 
@@ -26,8 +27,10 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/services/AdController.h"
+#include "game/state/Economy.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AdOverlay.h"
+#include "game/ui/EnvironmentItem.h"
 #include "game/ui/FloatingJoystick.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/MergeSlot.h"
@@ -357,7 +360,7 @@ bool Bot::TendScreens() {
         Touch touch = TapIn("EnvironmentShopPopUp", "ClaimBtn");
         if (touch == Touch::Tapped) record.Add(ScreenRecord::Entry::MedalShop);
         if (touch != Touch::None) return true;
-        touch = TapIn("EnvironmentShopPopUp", "PurchaseBtn");
+        touch = SparesGemsForArena() ? TapIn("EnvironmentShopPopUp", "PurchaseBtn") : Touch::None;
         if (touch == Touch::Tapped) {
             record.Add(ScreenRecord::Entry::ArenaBought);
             // The arena's own tile holds its selection button.
@@ -398,6 +401,7 @@ bool Bot::OpenScreens() {
     if (now < nextScreenTap_) return true;
     for (const char* button :
          {"DailyRewardControllerBtn", "AchievementControllerBtn", "EnvironmentShopBtn"}) {
+        if (button == std::string_view("EnvironmentShopBtn") && !SparesGemsForArena()) continue;
         if (BadgeShown(button) && TapShown(button)) {
             nextScreenTap_ = now + 0.4f;
             return true;
@@ -417,6 +421,21 @@ bool Bot::OpenScreens() {
         return true;
     }
     return false;
+}
+
+bool Bot::SparesGemsForArena() const {
+    const Gamification* g = Gamification::Instance;
+    if (!g) return false;
+    int next = -1;
+    for (int i = 0; next < 0 && i < static_cast<int>(g->environments.size()); ++i)
+        if (g->GetEnvironmentState(i) == EnvironmentItem::kLocked) next = i;
+    if (next < 0) return false;
+    // A full board wants its next slot first: an arena only from what that unlock leaves over.
+    bool lockedSlot = false;
+    if (board)
+        for (const MergeSlot* slot : board->activeSlots) lockedSlot |= slot->state() == SlotState::Locked;
+    const int64_t keep = lockedSlot && !g->hasEmptySlot() ? g->slotUnlockCost() : 0;
+    return g->gem() >= Economy::GetEnvironmentPrice(next) + keep;
 }
 
 bool Bot::PressBattle() {
@@ -459,7 +478,8 @@ void Bot::Update() {
         if (PlayBoard(now)) return;
         if (matchesLeft == 0) {
             // Done once the board is the player's again: nothing fades over it any more.
-            const engine::GameObject* battle = board && board->isShown() ? scene().Find("BattleBtn") : nullptr;
+            const engine::GameObject* battle =
+                board && board->isShown() ? scene().Find("BattleBtn") : nullptr;
             glm::vec2 at{0.f};
             if (battle && Tappable(*battle, at)) doneWithBoard = true;
             return;

@@ -55,7 +55,7 @@ class Bot : public engine::Component {
     /// takes now and then.
     int lookEvery = 10;
     /// Matches between two card videos on the board, watched when the gold is short of a card.
-    int cardVideoEvery = 5;
+    int cardVideoEvery = 10;
     /// The screens it went through and what it took there.
     ScreenRecord record;
 
@@ -80,6 +80,8 @@ class Bot : public engine::Component {
     bool Tappable(const engine::GameObject& object, glm::vec2& at);
     /// Taps a point of the canvas when that object is what lies on top there.
     bool TapAt(const engine::GameObject& object);
+    /// Whether the gems buy the next arena, and still pay the next slot unlock when the board is full.
+    bool SparesGemsForArena() const;
     /// Taps the way into the next match; false when there is none yet.
     bool PressBattle();
     /// The screens between matches when one is up: closes League complete, claims what is claimable
