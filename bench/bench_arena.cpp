@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -42,7 +43,9 @@ struct BigArena {
     double physicsSeconds = 0.0;
     Clock::time_point stepStart;
 
-    explicit BigArena(int fillPercent) {
+    /// A field filled to fillPercent of its count, or, with crowd, with that many creatures scattered evenly
+    /// over the usable disc (more than the cells' spawn points hold).
+    explicit BigArena(int fillPercent, int crowd = 0) {
         namespace fs = std::filesystem;
         const fs::path folder =
             fs::temp_directory_path() / ("grumbo-bench-arena-" + std::to_string(::getpid()));
@@ -72,7 +75,16 @@ struct BigArena {
         Run(4.5f);
         // Refill the field to the share asked for.
         field.PrepareForRestart();
-        field.SpawnCollectibles(field.count * fillPercent / 100);
+        if (crowd > 0) {
+            const float usable = field.usableRadius();
+            for (int i = 0; i < crowd; ++i) {
+                const float r = usable * std::sqrt(engine::Random::Range(0.f, 1.f));
+                const float a = engine::Random::Range(0.f, 6.2831853f);
+                field.SpawnCollectible(glm::vec3(r * std::cos(a), 0.5f, r * std::sin(a)));
+            }
+        } else {
+            field.SpawnCollectibles(field.count * fillPercent / 100);
+        }
         TopUpEnemies();
     }
 
@@ -137,6 +149,27 @@ void BM_ArenaFrame(benchmark::State& state) {
 }
 // 30 game seconds a size: long enough to average, short enough that the user has not eaten the field.
 BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// The cost of a crowded field: creatures away from the user sleep in switched-off cells, so four times the
+// creatures should cost well under twice the frame.
+void BM_ArenaCrowd(benchmark::State& state) {
+    BigArena arena(0, static_cast<int>(state.range(0)));
+    arena.KeepUp();
+    arena.Run(2.f);
+    arena.physicsSeconds = 0.0;
+    int frames = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        arena.KeepUp();
+        arena.scene->Tick(1.0 / 60.0);
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["frame_ms"] = 1000.0 * wall / frames;
+    state.counters["physics_ms"] = 1000.0 * arena.physicsSeconds / frames;
+    state.counters["collectibles"] = arena.parts.arena.collectibleManager->remainingCount();
+}
+BENCHMARK(BM_ArenaCrowd)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 void BM_ArenaSteadyAllocations(benchmark::State& state) {
     BigArena arena(100);

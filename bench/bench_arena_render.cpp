@@ -51,14 +51,14 @@ void BuildArena(engine::Scene& scene) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.backgroundColor = lib.Environment(0)->background;
     // Behind and above the user's character, looking ahead along +z.
-    cameraObject.transform().localPosition = {0.0f, 24.0f, -16.0f};
+    cameraObject.transform().SetLocalPosition({0.0f, 24.0f, -16.0f});
     cameraObject.transform().LookAt({0.0f, 0.0f, 6.0f});
 
     engine::GameObject& env = lib.BuildEnvironment(scene, 0, nullptr);
-    env.transform().Find("GroundMainCollider")->localScale = {100.0f, 1.0f, 100.0f};
+    env.transform().Find("GroundMainCollider")->SetLocalScale({100.0f, 1.0f, 100.0f});
     engine::GameObject& ring = scene.CreateObject("BattleRoyale");
     engine::GameObject& shape = scene.CreateObject("Shape", &ring.transform());
-    shape.transform().localScale = {10.0f, 1.0f, 10.0f};
+    shape.transform().SetLocalScale({10.0f, 1.0f, 10.0f});
     lib.DecorateRingOverlay(shape, 0)->SetFloat("_BackgroundCutoff", 0.7f);
     auto& outline = ring.AddComponent<engine::LineRenderer>();
     outline.SetPositionCount(181);
@@ -69,14 +69,14 @@ void BuildArena(engine::Scene& scene) {
     for (int i = 0; i < 1600; ++i) {
         engine::GameObject& c = scene.CreateObject("Collectible");
         c.layer = 9;
-        c.transform().localPosition = PointInView(camera);
+        c.transform().SetLocalPosition(PointInView(camera));
         c.transform().SetEulerAngles({0.0f, engine::Random::Range(0.0f, 360.0f), 0.0f});
         lib.Decorate(c, "Chicken", 0);
         c.GetComponent<engine::Animator>()->Play(i % 2 ? "Idle-2" : "Idle", engine::Random::Value());
     }
     for (int i = 0; i < 30; ++i) {
         engine::GameObject& e = scene.CreateObject("Enemy");
-        e.transform().localPosition = PointInView(camera);
+        e.transform().SetLocalPosition(PointInView(camera));
         lib.Decorate(e, "Enemy", engine::Random::Range(1, lib.levelCount() + 1));
         e.GetComponent<engine::Animator>()->Play("Run", engine::Random::Value());
     }

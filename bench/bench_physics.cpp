@@ -85,7 +85,7 @@ struct Driver : Component {
             if (std::fabs(p.x) > kArena || std::fabs(p.z) > kArena) v = -p * 0.3f;  // back towards the centre
             body.SetVelocity(v);
             body.SetAngularVelocity(glm::vec3(0.f));
-            pivots[i]->localRotation = glm::angleAxis(heading, glm::vec3(0.f, 1.f, 0.f));
+            pivots[i]->SetLocalRotation(glm::angleAxis(heading, glm::vec3(0.f, 1.f, 0.f)));
             // A creature looking for its cell below, and a spawn check for obstacles.
             found += world.RaycastAll(p + glm::vec3(0.f, 10.f, 0.f), kDown, 20.f,
                                       LayerMask::GetMask("GridCell"), hits);

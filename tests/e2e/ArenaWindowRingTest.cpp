@@ -189,7 +189,7 @@ TEST_F(ArenaWindowRing, ASelectedEnvironmentShowsItsLookAtFullSize) {
     Build();
     const engine::Transform* before = parts_.arena.battleRoyale->ground;
     ASSERT_NE(before, nullptr);
-    const glm::vec3 width = before->localScale;
+    const glm::vec3 width = before->localScale();
     Gamification& game = *Gamification::Instance;
     game.environments = {1, 2};  // the first bought, the second selected
     EventManager::Instance->SendEvent(GameEventType::UpdateEnvironment);
@@ -202,7 +202,7 @@ TEST_F(ArenaWindowRing, ASelectedEnvironmentShowsItsLookAtFullSize) {
     const engine::Transform* ground = parts_.arena.battleRoyale->ground;
     ASSERT_NE(ground, nullptr);
     EXPECT_NE(ground, before);
-    EXPECT_EQ(ground->localScale, width);
+    EXPECT_EQ(ground->localScale(), width);
 }
 
 // A small ring late in the match: the ground inside, the overlay's colour outside, the outline on the ring.

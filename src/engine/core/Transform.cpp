@@ -15,6 +15,33 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
+void Transform::SetLocalPosition(const glm::vec3& value) {
+    if (value == localPosition_) return;
+    localPosition_ = value;
+    Moved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& value) {
+    if (value == localRotation_) return;
+    localRotation_ = value;
+    Moved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& value) {
+    if (value == localScale_) return;
+    localScale_ = value;
+    Moved();
+}
+
+void Transform::Moved() {
+    Stamp(++lastVersion_);
+}
+
+void Transform::Stamp(uint64_t version) {
+    poseVersion_ = version;
+    for (Transform* child : children_) child->Stamp(version);
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     // The world pose is read before the move, and only when it is kept (pooled objects move by the hundred).
@@ -27,12 +54,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     owner_.ParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
-        localScale = worldScale / parentScale;
+        SetLocalScale(worldScale / parentScale);
     }
 }
 
@@ -51,23 +79,23 @@ void Transform::SetAsLastSibling() {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -85,8 +113,8 @@ void Transform::LookAt(const glm::vec3& target) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    return glm::translate(glm::mat4(1.f), localPosition) * glm::toMat4(localRotation) *
-           glm::scale(glm::mat4(1.f), localScale);
+    return glm::translate(glm::mat4(1.f), localPosition_) * glm::toMat4(localRotation_) *
+           glm::scale(glm::mat4(1.f), localScale_);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -94,13 +122,13 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    const glm::vec3 here = localPosition + localRotation * (localScale * local);
+    const glm::vec3 here = localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->TransformPoint(here) : here;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
+    return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
 }  // namespace engine

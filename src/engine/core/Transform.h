@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace engine {
 class GameObject;
 
 /// Placement of an object: local position, rotation and scale under its parent; world values are derived on
-/// read. Axes: +x right, +y up, +z forward.
+/// read. Axes: +x right, +y up, +z forward. Every change of a placement stamps the transform and its subtree
+/// with a new pose version, so that a reader (the physics) can tell in one comparison whether a world pose
+/// may have moved.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -36,9 +39,16 @@ class Transform {
     /// Drawn over its siblings: the last child of its parent.
     void SetAsLastSibling();
 
-    glm::vec3 localPosition{0.f};
-    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 localScale{1.f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& value);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& value);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& value);
+
+    /// Changes whenever the local placement of this transform or of a parent changes, or it moves to
+    /// another parent; the same value means the same world pose.
+    uint64_t poseVersion() const { return poseVersion_; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -60,10 +70,19 @@ class Transform {
 
   private:
     glm::mat4 LocalMatrix() const;
+    /// Stamps this subtree with a new pose version.
+    void Moved();
+    void Stamp(uint64_t version);
+
+    static inline uint64_t lastVersion_ = 0;  // only ever grows: versions compare for equality alone
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+    uint64_t poseVersion_ = 0;
 };
 
 }  // namespace engine

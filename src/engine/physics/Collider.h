@@ -76,6 +76,7 @@ class Collider : public Component {
     int builtLayer_ = -1;
     glm::vec3 syncedPos_{0.f};  // world pose for static colliders, pose relative to the body otherwise
     glm::quat syncedRot_{1.f, 0.f, 0.f, 0.f};
+    uint64_t syncedVersion_ = 0;  // the pose version of its Transform when last looked at
     static constexpr int kChainDepth = 8;
     const Transform* chain_[kChainDepth] = {};  // ancestors last seen (up to the body, or to the root)
     int chainLength_ = -1;                      // -1: unknown, resolve again

@@ -28,8 +28,8 @@ void RelativePose(const Collider& c, const RigidBody& b, glm::vec3& pos, glm::qu
     pos = c.center;
     rot = glm::quat(1.f, 0.f, 0.f, 0.f);
     for (const Transform* t = &c.transform(); t && t != &b.transform(); t = t->parent()) {
-        pos = t->localPosition + t->localRotation * (t->localScale * pos);
-        rot = t->localRotation * rot;
+        pos = t->localPosition() + t->localRotation() * (t->localScale() * pos);
+        rot = t->localRotation() * rot;
     }
     pos *= b.transform().lossyScale();
 }
@@ -135,6 +135,7 @@ RigidBody* PhysicsWorld::FindBody(Collider& c) const {
 void PhysicsWorld::Resolve(Collider& c) {
     RigidBody* body = FindBody(c);
     Detach(c);
+    c.syncedVersion_ = c.transform().poseVersion();
     c.body_ = body;
     c.builtDims_ = c.dimensions();
     c.builtScale_ = Abs(c.transform().lossyScale());
@@ -277,6 +278,7 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     }
     b.syncedPos_ = b.transform().position();
     b.syncedRot_ = b.transform().rotation();
+    b.syncedVersion_ = b.transform().poseVersion();
     b.body_->setWorldTransform(MakeTransform(b.syncedPos_, b.syncedRot_));
     b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
     b.solids_.clear();
@@ -340,15 +342,19 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::SyncBody(RigidBody& b, bool applyMoves) {
     btRigidBody& rb = *b.body_;
-    const glm::vec3 p = b.transform().position();
-    const glm::quat q = b.transform().rotation();
     bool changed = false;
-    if (p != b.syncedPos_ || q != b.syncedRot_) {
-        b.syncedPos_ = p;
-        b.syncedRot_ = q;
-        rb.setWorldTransform(MakeTransform(p, q));
-        rb.setInterpolationWorldTransform(rb.getWorldTransform());
-        changed = true;
+    // Only a Transform that moved since the last sync is read: most bodies rest or were moved by Bullet.
+    if (b.transform().poseVersion() != b.syncedVersion_) {
+        b.syncedVersion_ = b.transform().poseVersion();
+        const glm::vec3 p = b.transform().position();
+        const glm::quat q = b.transform().rotation();
+        if (p != b.syncedPos_ || q != b.syncedRot_) {
+            b.syncedPos_ = p;
+            b.syncedRot_ = q;
+            rb.setWorldTransform(MakeTransform(p, q));
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            changed = true;
+        }
     }
     if (applyMoves && (b.hasMovePosition_ || b.hasMoveRotation_)) {
         btTransform target = rb.getWorldTransform();
@@ -382,6 +388,12 @@ void PhysicsWorld::PlaceCarriedTriggers(RigidBody& b) {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+    // Unmoved and unchanged since the last step: nothing to bring over.
+    const uint64_t version = c.transform().poseVersion();
+    if (version == c.syncedVersion_ && c.isTrigger == c.builtTrigger_ &&
+        c.gameObject().layer == c.builtLayer_ && c.center == c.builtCenter_ && c.dimensions() == c.builtDims_)
+        return;
+    c.syncedVersion_ = version;
     if (ChainChanged(c) || c.isTrigger != c.builtTrigger_) {
         Resolve(c);
         return;
@@ -484,10 +496,20 @@ void PhysicsWorld::WriteBack(RigidBody& b) {
         pose.setOrigin(ToBt(p));
         rb.setWorldTransform(pose);
     }
+    // The colliders it carries move with it and stay in place on it: what was up to date stays so.
+    auto upToDate = [](const Collider* c) { return c->syncedVersion_ == c->transform().poseVersion(); };
+    auto& current = impl_->scratch;
+    current.clear();
+    for (Collider* c : b.solids_)
+        if (upToDate(c)) current.push_back(c);
+    for (Collider* c : b.triggers_)
+        if (upToDate(c)) current.push_back(c);
     b.transform().SetPosition(p);
     b.transform().SetRotation(ToGlm(pose.getRotation()));
     b.syncedPos_ = b.transform().position();
     b.syncedRot_ = b.transform().rotation();
+    b.syncedVersion_ = b.transform().poseVersion();
+    for (Collider* c : current) c->syncedVersion_ = c->transform().poseVersion();
     PlaceCarriedTriggers(b);
 }
 

@@ -136,6 +136,7 @@ class RigidBody : public Component {
     // The pose last written to (or read from) the Transform: a differing Transform means a teleport.
     glm::vec3 syncedPos_{0.f};
     glm::quat syncedRot_{1.f, 0.f, 0.f, 0.f};
+    uint64_t syncedVersion_ = 0;  // the pose version of its Transform when last brought to Bullet
 };
 
 }  // namespace engine

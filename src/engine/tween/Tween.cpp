@@ -107,13 +107,13 @@ glm::vec3 Tween::ReadTarget() const {
         case TweenKind::Move:
             return target_->position();
         case TweenKind::MoveLocal:
-            return target_->localPosition;
+            return target_->localPosition();
         case TweenKind::MoveLocalX:
-            return glm::vec3(target_->localPosition.x, 0.f, 0.f);
+            return glm::vec3(target_->localPosition().x, 0.f, 0.f);
         case TweenKind::MoveLocalY:
-            return glm::vec3(target_->localPosition.y, 0.f, 0.f);
+            return glm::vec3(target_->localPosition().y, 0.f, 0.f);
         case TweenKind::Scale:
-            return target_->localScale;
+            return target_->localScale();
         case TweenKind::Value:
             break;
     }
@@ -127,16 +127,16 @@ void Tween::Apply(glm::vec3 v) {
             target_->SetPosition(v);
             break;
         case TweenKind::MoveLocal:
-            target_->localPosition = v;
+            target_->SetLocalPosition(v);
             break;
         case TweenKind::MoveLocalX:
-            target_->localPosition.x = v.x;
+            target_->SetLocalPosition(glm::vec3(v.x, target_->localPosition().y, target_->localPosition().z));
             break;
         case TweenKind::MoveLocalY:
-            target_->localPosition.y = v.x;
+            target_->SetLocalPosition(glm::vec3(target_->localPosition().x, v.x, target_->localPosition().z));
             break;
         case TweenKind::Scale:
-            target_->localScale = v;
+            target_->SetLocalScale(v);
             break;
         case TweenKind::Value:
             break;

@@ -30,7 +30,7 @@ void Canvas::Awake() {
     rt.SetAnchors(glm::vec2(0.f), glm::vec2(0.f));
     rt.SetPivot(glm::vec2(0.5f));
     rt.SetSizeDelta(kSize);
-    transform().localScale = glm::vec3(1.f / kPixelsPerWorldUnit);
+    transform().SetLocalScale(glm::vec3(1.f / kPixelsPerWorldUnit));
     quads_.reserve(1024);
     graphicStarts_.reserve(256);
     drawn_.reserve(256);

@@ -5,7 +5,7 @@
 namespace engine {
 
 void CanvasGroup::SetAnimatedScale(float scale) {
-    transform().localScale = glm::vec3(scale);
+    transform().SetLocalScale(glm::vec3(scale));
 }
 
 }  // namespace engine

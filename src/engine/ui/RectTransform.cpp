@@ -68,13 +68,13 @@ glm::vec2 RectTransform::AnchorReference() const {
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition) - AnchorReference();
+    return glm::vec2(transform().localPosition()) - AnchorReference();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
     const glm::vec2 local = AnchorReference() + p;
-    transform().localPosition.x = local.x;
-    transform().localPosition.y = local.y;
+    const glm::vec3 at = transform().localPosition();
+    transform().SetLocalPosition(glm::vec3(local.x, local.y, at.z));
 }
 
 UiRect RectTransform::rect() const {

@@ -35,8 +35,8 @@ void BattleRoyale::ResetRing() {
     const float R = startRadius();
     const float width = 2.f * GroundRadius(R);
     groundWidth_ = width;
-    if (ground) ground->localScale = glm::vec3(width, 1.f, width);
-    if (shape) shape->localScale = glm::vec3(0.1f * width, 1.f, 0.1f * width);
+    if (ground) ground->SetLocalScale(glm::vec3(width, 1.f, width));
+    if (shape) shape->SetLocalScale(glm::vec3(0.1f * width, 1.f, 0.1f * width));
     outline.clear();
     SetRadius(R);
     Gamification::Instance->SetArenaRadius(R);
@@ -45,7 +45,7 @@ void BattleRoyale::ResetRing() {
 
 void BattleRoyale::SetGround(engine::Transform* value) {
     ground = value;
-    if (ground && groundWidth_ > 0.f) ground->localScale = glm::vec3(groundWidth_, 1.f, groundWidth_);
+    if (ground && groundWidth_ > 0.f) ground->SetLocalScale(glm::vec3(groundWidth_, 1.f, groundWidth_));
 }
 
 void BattleRoyale::SetRadius(float value) {

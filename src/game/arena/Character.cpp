@@ -56,8 +56,8 @@ void Character::SetLevel(int value) {
     character = CharacterManager::Instance->GetCharacterForValue(side, level_);
     character->SetActive(true);
     character->transform().SetParent(body, false);
-    character->transform().localPosition = glm::vec3(0.f);
-    character->transform().localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+    character->transform().SetLocalPosition(glm::vec3(0.f));
+    character->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     capsuleCollider = character->GetComponent<engine::CapsuleCollider>();
     if (capsuleCollider) capsuleCollider->SetEnabled(true);
     if (side == CharacterSide::Enemy) {

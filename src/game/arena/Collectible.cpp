@@ -118,7 +118,7 @@ void Collectible::AddBody() {
     if (body) return;
     body = &manager->GetBody(type);
     body->transform().SetParent(&transform(), false);
-    body->transform().localPosition = glm::vec3(0.f);
+    body->transform().SetLocalPosition(glm::vec3(0.f));
     body->transform().SetEulerAngles(glm::vec3(0.f, engine::Random::Range(0.f, 360.f), 0.f));
     body->SetActive(true);
 }

@@ -114,7 +114,7 @@ void CollectibleManager::Build(float r) {
         engine::GameObject& object = cellTemplate(scene());
         object.name = Numbered("GridCell-", static_cast<int>(cells.size()));
         object.transform().SetParent(&transform(), false);
-        object.transform().localPosition = centre;
+        object.transform().SetLocalPosition(centre);
         GridCell* cell = object.GetComponent<GridCell>();
         cell->manager = this;
         cell->locations.clear();

@@ -1,7 +1,6 @@
 #include "game/arena/GridCellDetector.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,19 +9,27 @@
 
 namespace Tavrin {
 
-namespace {
-
-struct Extent {
-    glm::vec3 centre, half;
-};
-
-Extent ExtentOf(const engine::BoxCollider& box) {
+GridCellDetector::Extent GridCellDetector::ExtentOf(const engine::BoxCollider& box) {
     return {box.worldCenter(), 0.5f * box.size * glm::abs(box.transform().lossyScale())};
 }
 
+// Cells lie still: each is measured again only when it moved or was resized.
+const GridCellDetector::Extent& GridCellDetector::Measured(CellBox& cell) {
+    const uint64_t version = cell.box->transform().poseVersion();
+    if (cell.version != version || cell.size != cell.box->size) {
+        cell.version = version;
+        cell.size = cell.box->size;
+        cell.extent = ExtentOf(*cell.box);
+    }
+    return cell.extent;
+}
+
+namespace {
+
 // Touching counts, as it does for triggers.
-bool Overlap(const Extent& a, const Extent& b) {
-    const glm::vec3 gap = glm::abs(a.centre - b.centre) - (a.half + b.half);
+bool Overlap(const glm::vec3& centreA, const glm::vec3& halfA, const glm::vec3& centreB,
+             const glm::vec3& halfB) {
+    const glm::vec3 gap = glm::abs(centreA - centreB) - (halfA + halfB);
     return gap.x <= 0.f && gap.y <= 0.f && gap.z <= 0.f;
 }
 
@@ -53,16 +60,21 @@ void GridCellDetector::FixedUpdate() {
     if (cellBoxes_.size() != cells.size()) {
         cellBoxes_.clear();
         for (GridCell* cell : cells)
-            cellBoxes_.push_back(cell->gameObject().GetComponent<engine::BoxCollider>());
+            cellBoxes_.push_back(
+                {cell->gameObject().GetComponent<engine::BoxCollider>(), 0, glm::vec3(-1.f), {}});
         touching_.assign(cells.size(), 0);
         now_.assign(cells.size(), 0);
     }
     const Extent mine = ExtentOf(*boxCollider);
     for (size_t i = 0; i < cells.size(); ++i) {
-        const engine::BoxCollider* box = cellBoxes_[i];
-        const bool on = box && box->isActiveAndEnabled();
-        if (!on) touching_[i] = 0;  // a cell switched off is let go without a call
-        now_[i] = on && Overlap(mine, ExtentOf(*box));
+        CellBox& cell = cellBoxes_[i];
+        const bool on = cell.box && cell.box->isActiveAndEnabled();
+        if (!on) {
+            touching_[i] = now_[i] = 0;  // a cell switched off is let go without a call
+            continue;
+        }
+        const Extent& theirs = Measured(cell);
+        now_[i] = Overlap(mine.centre, mine.half, theirs.centre, theirs.half);
     }
     // Cells left first, then cells reached.
     for (size_t i = 0; i < cells.size(); ++i)

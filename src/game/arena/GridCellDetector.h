@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 
@@ -32,8 +35,20 @@ class GridCellDetector : public engine::Component {
     void LetGo();
 
     bool isEnabled_ = true;
+    /// An upright box's centre and half sides in world space.
+    struct Extent {
+        glm::vec3 centre, half;
+    };
+    struct CellBox {
+        engine::BoxCollider* box;
+        uint64_t version;  // the pose version its extent was measured at
+        glm::vec3 size;
+        Extent extent;
+    };
+    static Extent ExtentOf(const engine::BoxCollider& box);
+    static const Extent& Measured(CellBox& cell);
     // By the field's cell order: each cell's box, whether the box touched it at the last step, and now.
-    std::vector<engine::BoxCollider*> cellBoxes_;
+    std::vector<CellBox> cellBoxes_;
     std::vector<char> touching_;
     std::vector<char> now_;
 };

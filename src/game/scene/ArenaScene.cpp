@@ -108,8 +108,8 @@ GameObject& ArenaScene::MakeEnvironment(engine::Scene& scene, int index) {
             GameObject& rock = Child(scene, env, name);
             rock.tag = "Obstacle";
             rock.layer = GameLayers::Environment;
-            rock.transform().localPosition = glm::vec3(engine::Math::Sin(angle) * ring.radius, 1.f,
-                                                       engine::Math::Cos(angle) * ring.radius);
+            rock.transform().SetLocalPosition(glm::vec3(engine::Math::Sin(angle) * ring.radius, 1.f,
+                                                        engine::Math::Cos(angle) * ring.radius));
             const float size =
                 ring.size * (0.8f + 0.4f * static_cast<float>((i * 7 + static_cast<int>(r)) % 3) / 2.f);
             rock.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = {size, 2.f, size}});
@@ -142,7 +142,7 @@ Enemy& ArenaScene::MakeEnemy(engine::Scene& scene) {
     sense.layer = GameLayers::Character;
     sense.AddComponent<engine::SphereCollider>(engine::SphereColliderDef{.radius = 6.f, .isTrigger = true});
     GameObject& bar = Child(scene, root, "PowerBarLocation");
-    bar.transform().localPosition = glm::vec3(0.f, 3.f, 0.f);
+    bar.transform().SetLocalPosition(glm::vec3(0.f, 3.f, 0.f));
     enemy.powerBarLocation = &bar.transform();
     return enemy;
 }
@@ -277,7 +277,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     Player& player = user.AddComponent<Player>();
     FillCharacter(scene, user, player);
     Decorate(Child(scene, user, "Marker"), "PlayerMarker");
-    user.transform().localPosition = glm::vec3(0.f, 0.5f, 0.f);
+    user.transform().SetLocalPosition(glm::vec3(0.f, 0.5f, 0.f));
     manager.player = &player;
     parts.player = &player;
 
@@ -285,7 +285,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     GameObject& box = scene.CreateObject("Detector");
     box.tag = "Detector";
     box.layer = GameLayers::Detector;
-    box.transform().localPosition = glm::vec3(0.f, 0.5f, 0.f);
+    box.transform().SetLocalPosition(glm::vec3(0.f, 0.5f, 0.f));
     player.gridCellDetector = &box.AddComponent<engine::RigidBody>(engine::RigidBodyDef{
         .mass = 1.f, .isKinematic = false, .useGravity = false, .constraints = kOnPlane, .angularDrag = 0.f});
     box.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{
@@ -304,7 +304,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     // A fixed three-quarter view from behind and above; steering is relative to it.
     GameObject& camera = scene.CreateObject("MainCamera");
     camera.tag = "MainCamera";
-    camera.transform().localPosition = glm::vec3(0.f, 20.5f, -13.f);
+    camera.transform().SetLocalPosition(glm::vec3(0.f, 20.5f, -13.f));
     camera.transform().SetEulerAngles(glm::vec3(55.f, 0.f, 0.f));
     CameraFollow& follow = camera.AddComponent<CameraFollow>();
     follow.characterTransform = &user.transform();

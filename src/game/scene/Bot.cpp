@@ -208,7 +208,7 @@ bool Bot::TakeGold() {
     if (video && claimButton && claimButton->interactable() && claimedAt_ < 0.f) {
         // With a video to watch, a person stops the marker on the best zone.
         const engine::GameObject* mark = scene().Find("MultipliedEarningMark");
-        if (mark && std::fabs(mark->transform().localPosition.x) <= kBestZone &&
+        if (mark && std::fabs(mark->transform().localPosition().x) <= kBestZone &&
             TapIn(kEndPopUp, "ClaimBtn") == Touch::Tapped) {
             claimedAt_ = now;
             nextEndTap_ = now + reactionTime;

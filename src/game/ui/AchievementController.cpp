@@ -38,7 +38,7 @@ void AchievementController::Start() {
         for (Achievement& a : g->achievementManager->achievements) {
             AchievementListItem& item = listItemTemplate(scene(), &itemContainer->transform());
             item.controller = this;
-            item.transform().localScale = glm::vec3(1.f);
+            item.transform().SetLocalScale(glm::vec3(1.f));
             item.SetAchievement(&a);
             items.push_back(&item);
         }

@@ -130,7 +130,7 @@ void AdOverlay::Update() {
     const float t = ad->elapsed;
     clipIcon->SetAnchoredPosition({std::sin(t * 2.1f) * 220.f, 60.f + std::fabs(std::sin(t * 4.2f)) * 90.f});
     const float pulse = 1.f + 0.12f * std::sin(t * 6.f);
-    clipIcon->transform().localScale = {pulse, pulse, 1.f};
+    clipIcon->transform().SetLocalScale({pulse, pulse, 1.f});
     // Texts change once a second at most.
     const int countdown = network->secondsLeft();
     if (countdown == shownCountdown_ && ad->granted == shownGranted_) return;

@@ -86,7 +86,7 @@ void AwardCard::Locate() {
     tweens.Move(transform(), chest->SlotPosition(targetSlotIndex), kFlightSeconds)
         .SetEase("linear")
         .OnComplete([this] { DidLocateCard(); });
-    tweens.Scale(transform(), transform().localScale * (2.f / 3.f), kFlightSeconds).SetEase("linear");
+    tweens.Scale(transform(), transform().localScale() * (2.f / 3.f), kFlightSeconds).SetEase("linear");
 }
 
 void AwardCard::DidLocateCard() {

@@ -64,7 +64,7 @@ void AwardChest::Show() {
         AwardCard& card = *cards[static_cast<size_t>(i)];
         card.chest = this;
         card.targetSlotIndex = -1;
-        card.transform().localScale = glm::vec3(1.f);
+        card.transform().SetLocalScale(glm::vec3(1.f));
         card.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
             {w / 2.f - (w * n + spacing * (n - 1)) / 2.f + (w + spacing) * i, y});
         card.SetLevel(levels[static_cast<size_t>(i)]);

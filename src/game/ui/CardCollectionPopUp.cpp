@@ -21,10 +21,12 @@ CardCollectionPopUp& CardCollectionPopUp::Build(engine::Scene& scene, engine::Tr
     engine::RectTransform& panel =
         ScreenKit::Panel(scene, &root.transform(), {1020.f, 1500.f}, {0.f, -40.f}, "角色卡");
     popUp.content = &panel.gameObject();
-    engine::ScrollRect& list = ScreenKit::List(
-        scene, &panel.transform(),
-        {.size = {960.f, 1310.f}, .position = {0.f, 30.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
-         .pivot = {0.5f, 0.f}});
+    engine::ScrollRect& list = ScreenKit::List(scene, &panel.transform(),
+                                               {.size = {960.f, 1310.f},
+                                                .position = {0.f, 30.f},
+                                                .anchorMin = {0.5f, 0.f},
+                                                .anchorMax = {0.5f, 0.f},
+                                                .pivot = {0.5f, 0.f}});
     popUp.cardContainer = list.content;
     popUp.cardTemplate = [](engine::Scene& s, engine::Transform* parent) -> CharacterCard& {
         return CharacterCard::Create(s, parent);
@@ -46,13 +48,16 @@ void CardCollectionPopUp::BuildCards() {
         const std::string key = "Card-" + std::to_string(i);
         auto it = cardLib.find(key);
         if (it == cardLib.end()) {
-            CharacterCard& card = cardTemplate(scene(), cardContainer ? &cardContainer->transform() : nullptr);
+            CharacterCard& card =
+                cardTemplate(scene(), cardContainer ? &cardContainer->transform() : nullptr);
             if (auto* rt = card.gameObject().GetComponent<engine::RectTransform>())
-                rt->SetAnchoredPosition({cardStartX + (cardWidth + cardSpacing) * static_cast<float>(i % colCount),
-                                         cardStartY - (cardSpacing + cardHeight) * static_cast<float>(i / colCount)});
-            card.transform().localScale = glm::vec3(1.f);
+                rt->SetAnchoredPosition(
+                    {cardStartX + (cardWidth + cardSpacing) * static_cast<float>(i % colCount),
+                     cardStartY - (cardSpacing + cardHeight) * static_cast<float>(i / colCount)});
+            card.transform().SetLocalScale(glm::vec3(1.f));
             // The rows' gaps and the top margin are counted too, so the last row scrolls fully into view.
-            containerHeight = std::abs(cardStartY) + (cardHeight + cardSpacing) * static_cast<float>(i / colCount + 1);
+            containerHeight =
+                std::abs(cardStartY) + (cardHeight + cardSpacing) * static_cast<float>(i / colCount + 1);
             card.Build(g->GetCharacterSprite(i + 1), i + 1);
             it = cardLib.emplace(key, &card).first;
         }

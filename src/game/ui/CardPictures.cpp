@@ -47,7 +47,7 @@ CardPictures::Atlas CardPictures::Render(engine::Renderer& renderer, const Model
         const float extent = std::max({hi.y - lo.y, hi.x - lo.x, hi.z - lo.z});
         const glm::vec3 center(0.0f, (lo.y + hi.y) * 0.5f, 0.0f);
         camera.orthographicSize = extent * 0.62f;
-        cameraObject.transform().localPosition = center + glm::vec3(0.0f, 0.35f, -1.0f) * (extent * 3.0f);
+        cameraObject.transform().SetLocalPosition(center + glm::vec3(0.0f, 0.35f, -1.0f) * (extent * 3.0f));
         cameraObject.transform().LookAt(center);
         // The target is stored top row first, so a cell's rectangle counts rows from the top.
         const int column = (level - 1) % atlas.columns, row = (level - 1) / atlas.columns;

@@ -25,7 +25,7 @@ CollectibleLabel& CollectibleLabel::Build(engine::Scene& scene, engine::Transfor
 void CollectibleLabel::Rise(float seconds) {
     engine::Tweener& tweener = engine::Tweener::For(scene());
     tweener.Cancel(gameObject());
-    tweener.MoveLocalY(transform(), transform().localPosition.y + kRise, seconds).SetEase("easeOutCubic");
+    tweener.MoveLocalY(transform(), transform().localPosition().y + kRise, seconds).SetEase("easeOutCubic");
 }
 
 }  // namespace Tavrin

@@ -56,7 +56,7 @@ engine::Routine CollectibleLabelManager::LabelSequence(glm::vec2 position, int p
     if (!label) co_return;
     if (auto* rt = label->gameObject().GetComponent<engine::RectTransform>())
         rt->SetAnchoredPosition(position);
-    label->transform().localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+    label->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     if (label->labelTxt) label->labelTxt->SetText("+" + std::to_string(point));
     label->Rise(kLabelSeconds);
     co_await engine::Wait(kLabelSeconds);

@@ -137,7 +137,7 @@ void DailyRewardController::BuildList() {
         char name[40];
         std::snprintf(name, sizeof name, "DailyRewardListItem-%02d", day);
         item.gameObject().name = name;
-        item.transform().localScale = glm::vec3(1.f);
+        item.transform().SetLocalScale(glm::vec3(1.f));
         item.index = static_cast<int>(i);
         const int c = static_cast<int>(i % 7);
         const float x = itemHeight * static_cast<float>(c < 4 ? c : c - 4) + 10.f;

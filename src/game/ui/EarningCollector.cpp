@@ -128,7 +128,7 @@ void EarningCollector::CreateItem() {
             itemTemplate ? &itemTemplate(scene()) : &EarningCollectorItem::Build(scene(), nullptr, sprite());
         item->collector = this;
         item->transform().SetParent(&transform(), false);
-        item->transform().localScale = glm::vec3(1.f);
+        item->transform().SetLocalScale(glm::vec3(1.f));
     }
     ++flying_;
     item->transform().SetPosition(startPos);

@@ -124,7 +124,7 @@ void EarningsController::Punch(Currency currency) {
     engine::Tweener& tweener = engine::Tweener::For(scene());
     // A coin landing on a swelling icon starts the swell again from its normal size.
     tweener.Cancel(icon->gameObject());
-    icon->localScale = glm::vec3(1.f);
+    icon->SetLocalScale(glm::vec3(1.f));
     tweener.Scale(*icon, glm::vec3(kPunchScale), kPunchSeconds).SetPingPong(1);
 }
 

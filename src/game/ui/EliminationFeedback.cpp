@@ -43,11 +43,11 @@ void EliminationFeedback::LateUpdate() {
         if (engine::Camera* main = engine::Camera::main()) camera = &main->transform();
     if (camera) {
         // The camera follower places the camera afresh each frame; when it has not, take the last nudge off.
-        glm::vec3 base = camera->localPosition;
+        glm::vec3 base = camera->localPosition();
         if (base == leftAt_) base -= applied_;
         applied_ = remaining_ > 0.0f ? NudgeAt(kSeconds - remaining_, strength_) : glm::vec3(0.0f);
-        camera->localPosition = base + applied_;
-        leftAt_ = camera->localPosition;
+        camera->SetLocalPosition(base + applied_);
+        leftAt_ = camera->localPosition();
     }
     if (remaining_ <= 0.0f) return;
     remaining_ -= engine::Time::deltaTime;

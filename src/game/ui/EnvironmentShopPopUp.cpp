@@ -79,7 +79,7 @@ void EnvironmentShopPopUp::BuildShop() {
         if (auto* rt = item.gameObject().GetComponent<engine::RectTransform>())
             rt->SetAnchoredPosition({gridStartPos.x + gridSpacing.x * static_cast<float>(index % colCount),
                                      gridStartPos.y - gridSpacing.y * static_cast<float>(index / colCount)});
-        item.transform().localScale = glm::vec3(1.f);
+        item.transform().SetLocalScale(glm::vec3(1.f));
         environmentItems.push_back(&item);
     }
     // A last row that is not full is counted too, so every arena scrolls into view.

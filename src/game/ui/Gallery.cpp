@@ -44,17 +44,17 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 55.0f;
     if (look) camera.backgroundColor = look->background;
-    cameraObject.transform().localPosition = {0.0f, 34.0f, 36.0f};
+    cameraObject.transform().SetLocalPosition({0.0f, 34.0f, 36.0f});
     cameraObject.transform().LookAt({0.0f, 0.0f, 8.0f});
 
     engine::GameObject& environment = lib.BuildEnvironment(scene, environmentIndex, nullptr);
     const float width = 2.0f * kArenaRadius + kExtraMargin;
     if (engine::Transform* ground = environment.transform().Find("GroundMainCollider"))
-        ground->localScale = {width, 1.0f, width};
+        ground->SetLocalScale({width, 1.0f, width});
 
     engine::GameObject& ring = scene.CreateObject("BattleRoyale");
     engine::GameObject& shape = scene.CreateObject("Shape", &ring.transform());
-    shape.transform().localScale = {0.1f * width, 1.0f, 0.1f * width};
+    shape.transform().SetLocalScale({0.1f * width, 1.0f, 0.1f * width});
     auto overlay = lib.DecorateRingOverlay(shape, environmentIndex);
     overlay->SetFloat("_BackgroundCutoff", kRingRadius / (kArenaRadius + kExtraMargin / 2.0f));
     auto& outline = ring.AddComponent<engine::LineRenderer>();
@@ -87,7 +87,7 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
     for (int level = 1; level <= lib.levelCount(); ++level) {
         const LevelModel* m = lib.Level(level);
         engine::GameObject& model = scene.CreateObject(m->name);
-        model.transform().localPosition = LevelPosition(level);
+        model.transform().SetLocalPosition(LevelPosition(level));
         lib.Decorate(model, "Character", level);
         const std::string shown = m->name.size() > 3 ? m->name.substr(3) : m->name;
         label(shown + "\nLv " + std::to_string(level), LevelPosition(level) + glm::vec3(0.0f, 0.0f, 1.6f));
@@ -115,7 +115,7 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
     const float row = LevelPosition(lib.levelCount()).z + 6.0f;
     auto place = [&](const std::string& name, const std::string& kind, int level, glm::vec3 at) {
         engine::GameObject& o = scene.CreateObject(name);
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         lib.Decorate(o, kind, level);
         return &o;
     };

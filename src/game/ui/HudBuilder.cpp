@@ -67,7 +67,7 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
     parts.feed->announceTemplate = [](engine::Scene& s) -> Announce& { return Announce::Build(s, nullptr); };
 
     PowerBar& player = PowerBar::Build(scene, root, "PlayerPowerBar");
-    player.transform().localScale = {1.6f, 1.6f, 1.f};
+    player.transform().SetLocalScale({1.6f, 1.6f, 1.f});
     player.gameObject().GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
     player.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.f, -300.f});
     ui.playerPowerBar = &player;

@@ -53,7 +53,7 @@ void LeagueController::Start() {
             item.SetIndex(i);
             if (auto* rt = item.gameObject().GetComponent<engine::RectTransform>())
                 rt->SetAnchoredPosition({0.f, -itemHeight * static_cast<float>(i) - verticalPadding[0]});
-            item.transform().localScale = glm::vec3(1.f);
+            item.transform().SetLocalScale(glm::vec3(1.f));
             items.push_back(&item);
         }
         SetContentHeight(itemHeight * 0.5f + itemHeight * static_cast<float>(count) + kSelectedExtra);
@@ -118,7 +118,7 @@ engine::Image& LeagueController::GetImageForCharacter(int level) {
                                       .sprite = g ? g->GetCharacterSprite(level) : std::string(),
                                       .preserveAspect = true,
                                       .raycastTarget = false});
-    image.transform().localScale = {0.225f, 0.225f, 1.f};
+    image.transform().SetLocalScale({0.225f, 0.225f, 1.f});
     characterImages_.emplace(level, &image);
     return image;
 }

@@ -26,14 +26,19 @@ constexpr float kPictureScale = 0.225f;
 constexpr float kPictureStep = 76.725f;
 
 engine::RectDef LeftMiddle(glm::vec2 size, glm::vec2 position) {
-    return {.size = size, .position = position, .anchorMin = {0.f, 0.5f}, .anchorMax = {0.f, 0.5f},
+    return {.size = size,
+            .position = position,
+            .anchorMin = {0.f, 0.5f},
+            .anchorMax = {0.f, 0.5f},
             .pivot = {0.f, 0.5f}};
 }
 
 // The trophies of the leagues climb through bronze, silver, gold and crystal every ten leagues.
 glm::vec4 TrophyColor(int id) {
-    static const glm::vec4 tiers[] = {{0.91f, 0.63f, 0.39f, 1.f}, {0.89f, 0.91f, 0.94f, 1.f},
-                                      {1.f, 0.82f, 0.25f, 1.f},   {0.55f, 0.9f, 1.f, 1.f},
+    static const glm::vec4 tiers[] = {{0.91f, 0.63f, 0.39f, 1.f},
+                                      {0.89f, 0.91f, 0.94f, 1.f},
+                                      {1.f, 0.82f, 0.25f, 1.f},
+                                      {0.55f, 0.9f, 1.f, 1.f},
                                       {0.85f, 0.55f, 1.f, 1.f}};
     return tiers[std::min((id - 1) / 10, 4)];
 }
@@ -56,24 +61,27 @@ LeagueListItem& LeagueListItem::Create(engine::Scene& scene, engine::Transform* 
     engine::Transform* row = &select.transform();
 
     // The upper band of the row: it keeps its place when the selected row opens downwards.
-    engine::RectTransform& band = Widgets::CreateRect(scene, "Band", row, ScreenKit::TopRow({kRowWidth, kHeight}, 0.f));
+    engine::RectTransform& band =
+        Widgets::CreateRect(scene, "Band", row, ScreenKit::TopRow({kRowWidth, kHeight}, 0.f));
     engine::Transform* top = &band.transform();
     item.trophy = &ScreenKit::Icon(scene, "Trophy", top, LeftMiddle({112.f, 112.f}, {24.f, 0.f}), "trophy");
-    item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", top, LeftMiddle({360.f, 70.f}, {150.f, 22.f}), "", 50.f,
-                                      glm::vec4(1.f), engine::TextAlign::MiddleLeft);
+    item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", top, LeftMiddle({360.f, 70.f}, {150.f, 22.f}), "",
+                                      50.f, glm::vec4(1.f), engine::TextAlign::MiddleLeft);
     engine::RectTransform& content = Widgets::CreateRect(scene, "Content", top, engine::RectDef::Stretch());
     item.itemContent = &content.gameObject();
     item.participantsTxt = &ScreenKit::Label(scene, "ParticipantsTxt", &content.transform(),
-                                             LeftMiddle({360.f, 50.f}, {150.f, -32.f}), "", 34.f, ScreenKit::kMuted,
-                                             engine::TextAlign::MiddleLeft);
-    item.stars = &Widgets::CreateRect(scene, "Stars", &content.transform(), LeftMiddle({0.f, 56.f}, {560.f, 0.f}));
+                                             LeftMiddle({360.f, 50.f}, {150.f, -32.f}), "", 34.f,
+                                             ScreenKit::kMuted, engine::TextAlign::MiddleLeft);
+    item.stars =
+        &Widgets::CreateRect(scene, "Stars", &content.transform(), LeftMiddle({0.f, 56.f}, {560.f, 0.f}));
     item.stars->gameObject().AddComponent<engine::RectMask>();
     for (int i = 0; i < 3; ++i)
         ScreenKit::Icon(scene, "Star", &item.stars->transform(),
                         LeftMiddle({56.f, 56.f}, {56.f * static_cast<float>(i), 0.f}), "star");
-    item.medal = &ScreenKit::Icon(scene, "Medal", &content.transform(), LeftMiddle({104.f, 104.f}, {800.f, 0.f}),
-                                  "medal_gold");
-    item.lockIcon = &ScreenKit::Icon(scene, "Lock", top, LeftMiddle({90.f, 90.f}, {820.f, 0.f}), "lock").gameObject();
+    item.medal = &ScreenKit::Icon(scene, "Medal", &content.transform(),
+                                  LeftMiddle({104.f, 104.f}, {800.f, 0.f}), "medal_gold");
+    item.lockIcon =
+        &ScreenKit::Icon(scene, "Lock", top, LeftMiddle({90.f, 90.f}, {820.f, 0.f}), "lock").gameObject();
 
     engine::Image& frame = Widgets::CreateImage(scene, "Selected", row,
                                                 {.rect = engine::RectDef::Stretch(),
@@ -83,19 +91,25 @@ LeagueListItem& LeagueListItem::Create(engine::Scene& scene, engine::Transform* 
                                                  .raycastTarget = false});
     item.selected = &frame.gameObject();
     ScreenKit::Label(scene, "OpponentsTxt", &frame.transform(),
-                     {.size = {200.f, 60.f}, .position = {24.f, -180.f}, .anchorMin = {0.f, 1.f},
-                      .anchorMax = {0.f, 1.f}, .pivot = {0.f, 0.5f}},
+                     {.size = {200.f, 60.f},
+                      .position = {24.f, -180.f},
+                      .anchorMin = {0.f, 1.f},
+                      .anchorMax = {0.f, 1.f},
+                      .pivot = {0.f, 0.5f}},
                      "对手", 34.f, ScreenKit::kMuted, engine::TextAlign::MiddleLeft);
     engine::RectTransform& opponents = Widgets::CreateRect(scene, "Opponents", &frame.transform(),
-                                                           {.size = {0.f, 0.f}, .position = {150.f, -180.f},
-                                                            .anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f},
+                                                           {.size = {0.f, 0.f},
+                                                            .position = {150.f, -180.f},
+                                                            .anchorMin = {0.f, 1.f},
+                                                            .anchorMax = {0.f, 1.f},
                                                             .pivot = {0.f, 0.5f}});
-    item.opponentsBackground =
-        Widgets::CreateImage(scene, "OpponentsBackground", &opponents.transform(),
-                             {.rect = LeftMiddle({0.f, 341.f}, {-20.f, 0.f}), .sprite = "panel_dark",
-                              .type = engine::ImageType::Sliced, .raycastTarget = false})
-            .rectTransform();
-    item.opponentsBackground->transform().localScale = {kPictureScale, kPictureScale, 1.f};
+    item.opponentsBackground = Widgets::CreateImage(scene, "OpponentsBackground", &opponents.transform(),
+                                                    {.rect = LeftMiddle({0.f, 341.f}, {-20.f, 0.f}),
+                                                     .sprite = "panel_dark",
+                                                     .type = engine::ImageType::Sliced,
+                                                     .raycastTarget = false})
+                                   .rectTransform();
+    item.opponentsBackground->transform().SetLocalScale({kPictureScale, kPictureScale, 1.f});
     item.opponentContainer = &opponents.transform();
     item.selected->SetActive(false);
     return item;
@@ -130,7 +144,8 @@ void LeagueListItem::Refresh() {
         if (auto* image = selectBtn->gameObject().GetComponent<engine::Image>())
             image->color = unlocked ? ScreenKit::kRowColor : glm::vec4(0.2f, 0.22f, 0.3f, 1.f);
     }
-    if (titleTxt) titleTxt->color = unlocked ? glm::vec4(1.f) : ScreenKit::kMuted * glm::vec4(1.f, 1.f, 1.f, 0.6f);
+    if (titleTxt)
+        titleTxt->color = unlocked ? glm::vec4(1.f) : ScreenKit::kMuted * glm::vec4(1.f, 1.f, 1.f, 0.6f);
     if (trophy) trophy->color.a = unlocked ? 1.f : 0.3f;
     const Gamification* g = Gamification::Instance;
     const LeaguePlayerData* record = g && g->leagueManager ? g->leagueManager->GetData(id()) : nullptr;
@@ -176,7 +191,8 @@ void LeagueListItem::CreateOpponents() {
         opponentLevels = g->leagueManager->OpponentLevels(id());
         didCreateOpponents = true;
     }
-    if (opponentsBackground) opponentsBackground->SetWidth(341.f * static_cast<float>(opponentLevels.size()) + 180.f);
+    if (opponentsBackground)
+        opponentsBackground->SetWidth(341.f * static_cast<float>(opponentLevels.size()) + 180.f);
     if (!controller || !opponentContainer) return;
     for (size_t position = 0; position < opponentLevels.size(); ++position) {
         engine::Image& picture = controller->GetImageForCharacter(opponentLevels[position]);

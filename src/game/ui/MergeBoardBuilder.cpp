@@ -161,7 +161,7 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
 
     // The stand: a camera of its own that draws only the preview layer, far from the arena.
     engine::GameObject& stand = scene.CreateObject("CharacterContainer");
-    stand.transform().localPosition = {0.f, -200.f, 0.f};
+    stand.transform().SetLocalPosition({0.f, -200.f, 0.f});
     board.characterContainer = &stand.transform();
     engine::GameObject& eye = scene.CreateObject("CharacterCamera");
     auto& camera = eye.AddComponent<engine::Camera>();
@@ -172,8 +172,8 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     camera.depth = 5;
     // Looking a little down at the stand, aimed below it so that the character stands in the upper half of
     // the screen, between the header and the level ribbon.
-    eye.transform().localPosition = stand.transform().localPosition + glm::vec3(0.f, 0.2f, -12.f);
-    eye.transform().LookAt(stand.transform().localPosition + glm::vec3(0.f, -0.95f, 0.f));
+    eye.transform().SetLocalPosition(stand.transform().localPosition() + glm::vec3(0.f, 0.2f, -12.f));
+    eye.transform().LookAt(stand.transform().localPosition() + glm::vec3(0.f, -0.95f, 0.f));
     // The face turned towards the camera to begin with; the stand then turns it slowly.
     stand.transform().SetEulerAngles({0.f, 200.f, 0.f});
     eye.SetActive(false);

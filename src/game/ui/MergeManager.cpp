@@ -153,10 +153,10 @@ void MergeManager::Hide() {
 void MergeManager::Update() {
     // The character on show turns slowly on its stand.
     if (characterContainer && character)
-        characterContainer->localRotation =
+        characterContainer->SetLocalRotation(
             glm::angleAxis(glm::radians(kPreviewTurnSpeed * engine::Time::deltaTime),
                            glm::vec3(0.f, 1.f, 0.f)) *
-            characterContainer->localRotation;
+            characterContainer->localRotation());
 }
 
 void MergeManager::UpdateFormation(bool animated) {
@@ -196,11 +196,11 @@ void MergeManager::FitBoard(bool animated) {
     engine::RectTransform& r = *board;
     const auto apply = [&r](glm::vec3 v) {
         r.SetAnchoredPosition({v.x, v.y});
-        r.transform().localScale = glm::vec3(v.z, v.z, 1.f);
+        r.transform().SetLocalScale(glm::vec3(v.z, v.z, 1.f));
     };
     engine::Tweener* tweener = engine::Tweener::Instance();
     if (tweener) tweener->Cancel(board->gameObject());
-    const glm::vec3 from(r.anchoredPosition(), r.transform().localScale.x);
+    const glm::vec3 from(r.anchoredPosition(), r.transform().localScale().x);
     if (!animated || !tweener || from == to) {
         apply(to);
         return;
@@ -262,7 +262,7 @@ void MergeManager::UpdatePurchaseButton() {
             a->StopAnimation("PurchaseBtn");
             a->StopAnimation("EarningsGold");
         }
-        if (purchaseBtn) purchaseBtn->transform().localScale = glm::vec3(0.9f);
+        if (purchaseBtn) purchaseBtn->transform().SetLocalScale(glm::vec3(0.9f));
     }
 }
 
@@ -337,9 +337,9 @@ engine::Routine MergeManager::CharacterPreview(bool showFX) {
     if (characterTemplate && characterContainer) {
         character = &characterTemplate(scene(), characterLevel);
         character->transform().SetParent(characterContainer, false);
-        character->transform().localPosition = g->CharacterBoxPos(characterLevel);
-        character->transform().localScale = glm::vec3(g->CharacterBoxScale(characterLevel));
-        character->transform().localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+        character->transform().SetLocalPosition(g->CharacterBoxPos(characterLevel));
+        character->transform().SetLocalScale(glm::vec3(g->CharacterBoxScale(characterLevel)));
+        character->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
         SetLayerInChildren(character->transform(), GameLayers::MergeUI);
     }
     if (characterLevelTxt) characterLevelTxt->SetText(kLevelCaption + std::to_string(characterLevel));
@@ -379,7 +379,7 @@ bool MergeManager::SlotsAt(glm::vec2 at, std::vector<MergeSlot*>& out) const {
 void MergeManager::PlaceDragSlot(glm::vec2 at) {
     if (!dragSlot || !board || !canvas_) return;
     const glm::vec2 local = canvas_->CanvasToLocal(*board, at);
-    dragSlot->transform().localPosition = glm::vec3(local, 0.f);
+    dragSlot->transform().SetLocalPosition(glm::vec3(local, 0.f));
 }
 
 void MergeManager::OnPointerDown(const engine::PointerEventData& e) {

@@ -125,7 +125,7 @@ void MergeSlot::ButtonHandler(engine::Button& sender) {
         SetLevel(0);
         EventManager::Instance->SendEvent(GameEventType::DidUnlockSlot);
         if (bounceAnim) bounceAnim->Stop();
-        transform().localScale = glm::vec3(1.f);
+        transform().SetLocalScale(glm::vec3(1.f));
         StopNamed("EarningsGemsAvailable");
         EventManager::Instance->SendAnalyticsEvent(AnalyticsType::MergeActions, "SlotUnlocked", "Slot",
                                                    index + 1);

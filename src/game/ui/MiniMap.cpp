@@ -42,7 +42,7 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
                                                 .color = {1.f, 0.3f, 0.3f, 1.f},
                                                 .raycastTarget = false});
     mini.battleRoyale = ring.gameObject().GetComponent<engine::RectTransform>();
-    ring.transform().localScale = {kFullRingScale, kFullRingScale, 1.f};
+    ring.transform().SetLocalScale({kFullRingScale, kFullRingScale, 1.f});
     Widgets::CreateImage(scene, "CentreMark", &back.transform(),
                          {.rect = {.size = {18.f, 18.f}}, .sprite = "circle", .raycastTarget = false});
     // A rim whose outer edge is the mask's.
@@ -111,8 +111,8 @@ void MiniMap::UpdateBattleRoyale() {
     if (!battleRoyale) return;
     const Gamification& g = *Gamification::Instance;
     const float scale = g.arenaRadius() / g.gameSettings().areaMaxStartRadius * kFullRingScale;
-    battleRoyale->transform().localScale.x = scale;
-    battleRoyale->transform().localScale.y = scale;
+    battleRoyale->transform().SetLocalScale(
+        glm::vec3(scale, scale, battleRoyale->transform().localScale().z));
 }
 
 void MiniMap::Update() {

@@ -224,9 +224,9 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
             const glm::vec3 extent =
                 glm::max(model->mesh->boundsMax() - model->mesh->boundsMin(), glm::vec3(0.01f));
             const glm::vec3 scale = box->size / extent;
-            shown.transform().localScale = scale;
-            shown.transform().localPosition = {
-                0.0f, -0.5f * box->size.y - model->mesh->boundsMin().y * scale.y, 0.0f};
+            shown.transform().SetLocalScale(scale);
+            shown.transform().SetLocalPosition(
+                {0.0f, -0.5f * box->size.y - model->mesh->boundsMin().y * scale.y, 0.0f});
         }
         auto& r = shown.AddComponent<engine::MeshRenderer>(model->mesh, model->material);
         r.tint = environmentObstacleTints_[index];

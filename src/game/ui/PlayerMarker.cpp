@@ -47,7 +47,10 @@ std::shared_ptr<engine::Mesh> PlayerMarker::BuildMesh() {
 void PlayerMarker::LateUpdate() {
     engine::Transform* parent = transform().parent();
     // Flat on the ground whatever height the character's root rides at.
-    if (parent) transform().localPosition.y = kLift - parent->position().y;
+    if (parent) {
+        const glm::vec3 at = transform().localPosition();
+        transform().SetLocalPosition(glm::vec3(at.x, kLift - parent->position().y, at.z));
+    }
     engine::Transform* body = parent ? parent->Find("Body") : nullptr;
     if (!body || body->childCount() == 0) return;
     engine::Transform& model = *body->GetChild(0);
@@ -55,11 +58,11 @@ void PlayerMarker::LateUpdate() {
     if (!shown || !shown->mesh) return;
     const glm::vec3 lo = shown->mesh->boundsMin(), hi = shown->mesh->boundsMax();
     const float footprint =
-        std::max({-lo.x, hi.x, -lo.z, hi.z}) * std::max(model.localScale.x, model.localScale.z);
+        std::max({-lo.x, hi.x, -lo.z, hi.z}) * std::max(model.localScale().x, model.localScale().z);
     if (footprint == fitted_) return;
     fitted_ = footprint;
     const float across = std::max(1.0f, 2.0f * footprint + 0.5f);
-    transform().localScale = glm::vec3(across, 1.0f, across);
+    transform().SetLocalScale(glm::vec3(across, 1.0f, across));
 }
 
 }  // namespace Tavrin

@@ -46,7 +46,7 @@ int PopUp::GoldMultiplierAt(float x) {
 }
 
 int PopUp::goldMultiplier() const {
-    return GoldMultiplierAt(multipliedEarningMark ? multipliedEarningMark->localPosition.x : kMarkerStart);
+    return GoldMultiplierAt(multipliedEarningMark ? multipliedEarningMark->localPosition().x : kMarkerStart);
 }
 
 void PopUp::OpenEnd() {
@@ -60,7 +60,10 @@ void PopUp::OpenEnd() {
     shownMultiplier_ = 0;
 
     engine::Tweener::For(scene()).Cancel(kMarkerTween);
-    if (multipliedEarningMark) multipliedEarningMark->localPosition.x = kMarkerStart;
+    if (multipliedEarningMark) {
+        const glm::vec3 at = multipliedEarningMark->localPosition();
+        multipliedEarningMark->SetLocalPosition(glm::vec3(kMarkerStart, at.y, at.z));
+    }
 
     const bool podium = rank >= 1 && rank <= 3;
     SetShown(rankBadge, rank > 3);
@@ -76,7 +79,7 @@ void PopUp::OpenEnd() {
     const bool gems = g.didEarnEliminationGems();
     SwitchButtonInteraction({gemBtn}, gems);
     if (gemBtn) {
-        gemBtn->transform().localScale = glm::vec3(1.f);
+        gemBtn->transform().SetLocalScale(glm::vec3(1.f));
         if (!gemBtnAnim) gemBtnAnim = gemBtn->gameObject().GetComponent<engine::AnimationPlayer>();
     }
     if (gemBtnAnim) {
@@ -187,7 +190,7 @@ void PopUp::ShallAwardPlayer(RewardVideoType rewardVideoType) {
                 gemBtnAnim->Stop();
                 gemBtnAnim->SetEnabled(false);
             }
-            gemBtn->transform().localScale = glm::vec3(kUsedGemButtonScale);
+            gemBtn->transform().SetLocalScale(glm::vec3(kUsedGemButtonScale));
         }
         const int64_t gems = Gamification::Instance->multipliedMatchGemEarning();
         if (gems > 0 && earningCollectors.size() > 1 && earningCollectors[1])

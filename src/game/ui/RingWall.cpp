@@ -43,7 +43,7 @@ void RingWall::LateUpdate() {
     if (!ring_) return;
     // Where the safe ground ends: the outline lies just outside it.
     const float r = ring_->radius();
-    transform().localScale = glm::vec3(r, 1.0f, r);
+    transform().SetLocalScale(glm::vec3(r, 1.0f, r));
     const ModelLibrary& lib = ModelLibrary::Instance();
     if (renderer_ && environment_ != lib.currentEnvironment()) {
         environment_ = lib.currentEnvironment();

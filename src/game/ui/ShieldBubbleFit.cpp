@@ -16,7 +16,7 @@ void ShieldBubbleFit::LateUpdate() {
     if (!model || !model->mesh) return;
     // The bubble is 2.6 units across at scale 1, centred a little above the feet.
     const float height = model->mesh->boundsMax().y;
-    transform().localScale = glm::vec3(std::max(1.0f, (height + 0.6f) / 2.2f));
+    transform().SetLocalScale(glm::vec3(std::max(1.0f, (height + 0.6f) / 2.2f)));
 }
 
 }  // namespace Tavrin

@@ -339,13 +339,13 @@ void UIController::CreatePowerBar(Enemy& enemy) {
     } else {
         if (!powerBarTemplate) return;
         bar = &powerBarTemplate(scene());
-        const glm::vec3 scale = bar->transform().localScale;
+        const glm::vec3 scale = bar->transform().localScale();
         // First child: a newcomer's bar is drawn beneath the bars already there.
         if (powerBarContainer) {
             bar->transform().SetParent(&powerBarContainer->transform(), false);
             bar->transform().SetAsFirstSibling();
         }
-        bar->transform().localScale = scale;
+        bar->transform().SetLocalScale(scale);
     }
     bar->SetLevel(enemy.level());
     bar->SetCollectionLabel(enemy.collectionLabel());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -255,4 +256,51 @@ TEST_F(SceneTest, MovingUnderAnInactiveParentSwitchesTheSubtreeWithoutCalls) {
     off.SetActive(true);
     EXPECT_TRUE(hidden.activeInHierarchy());
     EXPECT_TRUE(grandchild.activeInHierarchy());
+}
+
+TEST_F(SceneTest, APoseVersionMovesWithEveryPlacementAboveAndOnlyThen) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("root");
+    GameObject& child = scene.CreateObject("child", &root.transform());
+    GameObject& other = scene.CreateObject("other");
+    Transform& t = child.transform();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"own position",
+         [&] {
+             t.SetLocalPosition({1.f, 0.f, 0.f});
+         },
+         true},
+        {"the same position again",
+         [&] {
+             t.SetLocalPosition({1.f, 0.f, 0.f});
+         },
+         false},
+        {"parent's rotation",
+         [&] {
+             root.transform().SetEulerAngles({0.f, 90.f, 0.f});
+         },
+         true},
+        {"parent's scale", [&] { root.transform().SetLocalScale(glm::vec3(2.f)); }, true},
+        {"world position",
+         [&] {
+             t.SetPosition({3.f, 0.f, 0.f});
+         },
+         true},
+        {"another root",
+         [&] {
+             other.transform().SetLocalPosition({5.f, 0.f, 0.f});
+         },
+         false},
+        {"a new parent", [&] { t.SetParent(&other.transform(), false); }, true},
+        {"reading", [&] { (void)t.position(); }, false},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = t.poseVersion();
+        c.apply();
+        EXPECT_EQ(t.poseVersion() != before, c.moves) << c.change;
+    }
 }

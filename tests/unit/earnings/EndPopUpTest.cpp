@@ -114,7 +114,7 @@ TEST_F(EndPopUpTest, TheResultShowsAMedalOnThePodiumAndTheOrdinalBelowIt) {
         EXPECT_EQ(end().gemBtnAnim->enabled(), c.eliminations > 0);
         EXPECT_TRUE(end().claimBtn->interactable());
         EXPECT_FALSE(Shown(end().noThanksBtn));
-        EXPECT_EQ(end().multipliedEarningMark->localPosition.x, PopUp::kMarkerStart);
+        EXPECT_EQ(end().multipliedEarningMark->localPosition().x, PopUp::kMarkerStart);
         EXPECT_EQ(end().goldMultiplier(), 2);
         EXPECT_EQ(end().multipliedEarningTxt->text(),
                   "+" + Tavrin::Utilities::ShortenNumberToThousands(game().matchEarning() * 2, 0));
@@ -126,10 +126,10 @@ TEST_F(EndPopUpTest, ClaimStopsTheMarkerAsksForTheVideoASecondLaterAndItsGrantPa
     Open(2, 1);
     const float opened = engine::Time::time;
     Run(0.5f);
-    EXPECT_NE(end().multipliedEarningMark->localPosition.x, PopUp::kMarkerStart) << "the marker runs";
+    EXPECT_NE(end().multipliedEarningMark->localPosition().x, PopUp::kMarkerStart) << "the marker runs";
     ASSERT_TRUE(end().isMultiplierRunning);
     end().claimBtn->Click();
-    const float stoppedAt = end().multipliedEarningMark->localPosition.x;
+    const float stoppedAt = end().multipliedEarningMark->localPosition().x;
     const int multiplier = end().goldMultiplier();
     EXPECT_FALSE(end().claimBtn->interactable());
     Run(0.9f);
@@ -144,7 +144,8 @@ TEST_F(EndPopUpTest, ClaimStopsTheMarkerAsksForTheVideoASecondLaterAndItsGrantPa
     Run(0.5f);
     EXPECT_EQ(videoRequests_.size(), 1u);
     EXPECT_TRUE(Shown(end().noThanksBtn));
-    EXPECT_EQ(end().multipliedEarningMark->localPosition.x, stoppedAt) << "the marker stays where it stopped";
+    EXPECT_EQ(end().multipliedEarningMark->localPosition().x, stoppedAt)
+        << "the marker stays where it stopped";
 
     Grant(RewardVideoType::GoldMultiplier);
     EXPECT_EQ(game().gold(), gold_ + award_ * multiplier);
@@ -240,7 +241,7 @@ TEST_F(EndPopUpTest, AGemVideoPaysTheMultipliedGemsAndLeavesItsButtonSmallAndSpe
     EXPECT_FALSE(end().gemBtn->interactable());
     EXPECT_FALSE(end().gemBtnAnim->enabled());
     Frames(2);
-    EXPECT_EQ(end().gemBtn->transform().localScale, glm::vec3(PopUp::kUsedGemButtonScale));
+    EXPECT_EQ(end().gemBtn->transform().localScale(), glm::vec3(PopUp::kUsedGemButtonScale));
 }
 
 TEST_F(EndPopUpTest, TheLastCoinFadesIntoTheNextScreenAndThePopUpCloses) {

@@ -74,7 +74,7 @@ class HudTest : public FrameTest {
         const float end = engine::Time::time + seconds;
         while (engine::Time::time < end - 1e-4f) app_->RunFrame();
     }
-    static float LocalY(const Announce* line) { return line->transform().localPosition.y; }
+    static float LocalY(const Announce* line) { return line->transform().localPosition().y; }
 
     std::unique_ptr<engine::App> app_;
     GameSceneParts parts;
@@ -415,8 +415,8 @@ TEST_F(HudTest, MiniMapMovesAgainstTheCharacterOnlyWhileSteered) {
     Frames(1);
     EXPECT_EQ(mini.map->anchoredPosition(), glm::vec2(123.f, 45.f));
     // The ring may shrink a little later in the frame.
-    EXPECT_NEAR(mini.battleRoyale->transform().localScale.x, g.arenaRadius() / radius * 6.f, 1e-2f);
-    EXPECT_EQ(mini.battleRoyale->transform().localScale.y, mini.battleRoyale->transform().localScale.x);
+    EXPECT_NEAR(mini.battleRoyale->transform().localScale().x, g.arenaRadius() / radius * 6.f, 1e-2f);
+    EXPECT_EQ(mini.battleRoyale->transform().localScale().y, mini.battleRoyale->transform().localScale().x);
     Config::isPointerDown = true;
     Frames(1);
     EXPECT_NEAR(mini.map->anchoredPosition().x, g.playerPos.x * mini.posMultiplier, 1e-3f);

@@ -132,7 +132,7 @@ TEST_F(PhysicsTest, ModelParentedUnderABodyJoinsItAndReportsToItsRoot) {
     ASSERT_EQ(model.GetComponent<CapsuleCollider>()->attachedRigidBody(), nullptr);
 
     model.transform().SetParent(&pivot.transform(), false);
-    model.transform().localPosition = glm::vec3(0.f);
+    model.transform().SetLocalPosition(glm::vec3(0.f));
     Make("Wall", {0.f, 0.f, 2.f}).AddComponent<BoxCollider>(BoxColliderDef{.size = {4.f, 4.f, 1.f}});
     for (int i = 0; i < 30 && log.empty(); ++i) {
         body.SetVelocity({0.f, 0.f, 3.f});
@@ -163,7 +163,7 @@ TEST_F(PhysicsTest, TurningAModelOnItsBodyMovesItsColliderAndKeepsItsContacts) {
     const std::vector<std::string> entered = {"Model enter Zone", "Root enter Zone", "Zone enter Model"};
     ASSERT_EQ(log, entered);
     for (int i = 1; i <= 9; ++i) {
-        pivot.transform().localRotation = glm::angleAxis(glm::radians(10.f * i), glm::vec3(0.f, 1.f, 0.f));
+        pivot.transform().SetLocalRotation(glm::angleAxis(glm::radians(10.f * i), glm::vec3(0.f, 1.f, 0.f)));
         Steps(1);
     }
     EXPECT_EQ(log, entered);  // no exit and enter again while it turned
@@ -172,6 +172,31 @@ TEST_F(PhysicsTest, TurningAModelOnItsBodyMovesItsColliderAndKeepsItsContacts) {
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->collider->gameObject().name, "Model");
     EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, APartTurnedOnAMovingBodyIsFoundWhereItIs) {
+    // The body's own moves leave its parts in place on it; a turn of a part between two moves still counts.
+    GameObject& root = Make("Root", {0.f, 0.f, 0.f});
+    RigidBody& body = Floating(root);
+    GameObject& pivot = Make("Pivot", {0.f, 0.f, 0.f}, &root.transform());
+    Make("Model", {0.f, 0.f, 2.f}, &pivot.transform()).AddComponent<SphereCollider>();
+    for (int i = 1; i <= 6; ++i) {
+        body.SetVelocity({1.f, 0.f, 0.f});
+        Steps(1);
+        if (i == 3)
+            pivot.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 1.f, 0.f)));
+    }
+    // Where the model stands now: two units along the turned pivot's forward, beside the moved root.
+    const glm::vec3 model = root.transform().position() + glm::vec3(2.f, 0.f, 0.f);
+    auto hit = world().Raycast(model + glm::vec3(0.f, 5.f, 0.f), {0.f, -1.f, 0.f}, 10.f,
+                               LayerMask::kEverything, QueryTriggers::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().name, "Model");
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
+    EXPECT_FALSE(
+        world()
+            .Raycast({0.f, 5.f, 2.f}, {0.f, -1.f, 0.f}, 10.f, LayerMask::kEverything, QueryTriggers::Ignore)
+            .has_value());
 }
 
 }  // namespace physics_test

@@ -243,7 +243,7 @@ TEST_F(PhysicsTest, PartMovedOnASleepingBodyStillMeetsWhatItReaches) {
     arm.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f});
     Steps(150);
     ASSERT_TRUE(body.IsSleeping());
-    arm.transform().localPosition = glm::vec3(2.5f, 0.f, 0.f);
+    arm.transform().SetLocalPosition(glm::vec3(2.5f, 0.f, 0.f));
     Steps(2);
     EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Arm", "Arm enter Zone", "Root enter Zone"}));
 }

@@ -37,7 +37,7 @@ TEST_F(CameraFixture, WorldToViewportMapsTheViewVolume) {
 
 // A turned, moved, perspective or orthographic camera: viewport to world and back gives the same point.
 TEST_F(CameraFixture, ViewportAndWorldAreInverse) {
-    camera.transform().localPosition = {3, 20, -14};
+    camera.transform().SetLocalPosition({3, 20, -14});
     camera.transform().LookAt({0, 0, 2});
     for (bool ortho : {false, true}) {
         camera.orthographic = ortho;
@@ -52,7 +52,7 @@ TEST_F(CameraFixture, ViewportAndWorldAreInverse) {
 
 // A ray through a viewport point hits the ground where that point shows it.
 TEST_F(CameraFixture, RayThroughViewportReachesTheShownPoint) {
-    camera.transform().localPosition = {0, 15, -12};
+    camera.transform().SetLocalPosition({0, 15, -12});
     camera.transform().LookAt({0, 0, 0});
     const glm::vec3 target(4, 0, 3);
     const glm::vec3 v = camera.WorldToViewportPoint(target);

@@ -48,7 +48,7 @@ TEST_F(FrameAllocation, ASteadyFrameAllocatesNothing) {
     engine::NullRenderer renderer;
     for (float depth : {0.0f, 1.0f}) {
         engine::GameObject& c = scene.CreateObject("Camera");
-        c.transform().localPosition = {0, 40, -40};
+        c.transform().SetLocalPosition({0, 40, -40});
         c.transform().LookAt({0, 0, 0});
         c.AddComponent<engine::Camera>().depth = depth;
     }
@@ -58,7 +58,8 @@ TEST_F(FrameAllocation, ASteadyFrameAllocatesNothing) {
     overlay->renderQueue = lit->renderQueue + 1;
     for (int i = 0; i < 40; ++i) {
         engine::GameObject& o = scene.CreateObject("Thing");
-        o.transform().localPosition = {static_cast<float>(i % 8) * 2.0f, 0, static_cast<float>(i / 8) * 2.0f};
+        o.transform().SetLocalPosition(
+            {static_cast<float>(i % 8) * 2.0f, 0, static_cast<float>(i / 8) * 2.0f});
         o.AddComponent<engine::MeshRenderer>(box, i % 3 ? lit : overlay).shadowRadius = 1.0f;
     }
     scene.CreateObject("Fx").AddComponent<engine::ParticleSystem>().burstOnEnable = 8;

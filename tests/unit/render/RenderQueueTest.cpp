@@ -28,13 +28,13 @@ struct QueueFixture : FreshStart {
 
     void SetUp() override {
         engine::GameObject& c = scene.CreateObject("Camera");
-        c.transform().localPosition = {0, 40, -40};
+        c.transform().SetLocalPosition({0, 40, -40});
         c.transform().LookAt({0, 0, 0});
         camera = &c.AddComponent<engine::Camera>();
     }
     engine::GameObject& Add(std::shared_ptr<engine::Mesh> mesh, glm::vec3 at) {
         engine::GameObject& o = scene.CreateObject("Thing");
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         o.AddComponent<engine::MeshRenderer>(std::move(mesh), lit);
         return o;
     }

@@ -349,11 +349,11 @@ TEST_F(MergeBoardScreenTest, AnIdleBoardAllocatesNothingFromFrameToFrame) {
     };
     for (int i = 0; i < 60; ++i) frame();  // the slides end, the glyphs are made, the buffers have grown
     ASSERT_TRUE(Shown(board().purchaseBtn));
-    const glm::quat turn = board().characterContainer->localRotation;
+    const glm::quat turn = board().characterContainer->localRotation();
     const long before = counting_new::allocations.load();
     for (int i = 0; i < 120; ++i) frame();
     EXPECT_EQ(counting_new::allocations.load() - before, 0);
-    EXPECT_NE(board().characterContainer->localRotation, turn) << "the preview turned";
+    EXPECT_NE(board().characterContainer->localRotation(), turn) << "the preview turned";
     EXPECT_GT(renderer.lastFrameStats().drawCalls, 3) << "the preview and the interface were drawn";
 }
 

@@ -84,15 +84,18 @@ TEST_F(TweenTest, MoveStartsTheFrameAfterItWasMadeAndEndsExactlyOnTarget) {
 TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadWhenTheDelayEnds) {
     tweener->MoveLocalX(target->transform(), 10.f, 1.f).SetDelay(0.5f);
     RunFor(0.25);
-    target->transform().localPosition.x = 5.f;  // moved by someone else during the delay
+    // Moved by someone else during the delay.
+    target->transform().SetLocalPosition(target->transform().localPosition() * glm::vec3(0.f, 1.f, 1.f) +
+                                         glm::vec3(5.f, 0.f, 0.f));
     RunFor(0.25);
-    EXPECT_FLOAT_EQ(target->transform().localPosition.x, 5.f);
+    EXPECT_FLOAT_EQ(target->transform().localPosition().x, 5.f);
     RunFor(0.5);
-    EXPECT_NEAR(target->transform().localPosition.x, 7.5f, 1e-3f);
+    EXPECT_NEAR(target->transform().localPosition().x, 7.5f, 1e-3f);
 }
 
 TEST_F(TweenTest, SpeedSetsTheDurationFromTheDistance) {
-    target->transform().localPosition.x = -345.f;
+    target->transform().SetLocalPosition(target->transform().localPosition() * glm::vec3(0.f, 1.f, 1.f) +
+                                         glm::vec3(-345.f, 0.f, 0.f));
     bool done = false;
     tweener->MoveLocalX(target->transform(), 345.f, 0.f).SetSpeed(600.f).OnComplete([&] { done = true; });
     RunFor(1.0);
@@ -156,7 +159,7 @@ TEST_F(TweenTest, StopByNameAndByOwnerLeaveTheValueWhereItIsWithoutCompleting) {
     tweener->Value(&other, 0.f, 1.f, 1.f);
     RunFor(0.5);
     tweener->Cancel("markTween");
-    const float x = target->transform().localPosition.x;
+    const float x = target->transform().localPosition().x;
     EXPECT_NEAR(x, 50.f, 1e-3f);
     EXPECT_FALSE(tweener->IsRunning("markTween"));
     EXPECT_TRUE(tweener->IsTweening(other));
@@ -164,8 +167,8 @@ TEST_F(TweenTest, StopByNameAndByOwnerLeaveTheValueWhereItIsWithoutCompleting) {
     EXPECT_FALSE(tweener->IsTweening(other));
     RunFor(1.0);
     EXPECT_FALSE(completed);
-    EXPECT_FLOAT_EQ(target->transform().localPosition.x, x);
-    EXPECT_NEAR(other.transform().localScale.x, 1.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(target->transform().localPosition().x, x);
+    EXPECT_NEAR(other.transform().localScale().x, 1.5f, 1e-3f);
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndStopTweensAndIdsGoStale) {
@@ -211,5 +214,5 @@ TEST_F(TweenerFor, FindsOrMakesTheScenesTweener) {
     GameObject& box = scene.CreateObject("Box");
     made.Scale(box.transform(), glm::vec3(3.f), 0.5f);
     for (int i = 0; i < 30; ++i) scene.Tick(kFrame);
-    EXPECT_FLOAT_EQ(box.transform().localScale.y, 3.f) << "and it runs with the scene";
+    EXPECT_FLOAT_EQ(box.transform().localScale().y, 3.f) << "and it runs with the scene";
 }
