@@ -9,6 +9,7 @@ PACKAGES=(
   libnotify-dev libunibreak-dev
   fonts-wqy-microhei
   xvfb xauth
+  apitrace xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
