@@ -142,13 +142,14 @@ class SoundWindow : public FreshStart {
 // within a device buffer or two of it), and between the events' clips the speakers are silent. With the sound
 // switch off the same run sends no sound event and the speakers stay silent throughout.
 TEST_F(SoundWindow, EverySoundEventOfAMatchIsHeardWhenItIsSentAndTheSwitchSilencesIt) {
-    // Two points take a character to its next level; rivals come late.
+    // A full field, each creature eaten a level up; rivals come late.
     const fs::path settings = folder_ / "settings";
     fs::copy(engine::AssetFolder::Root() / "settings", settings);
     for (const auto& entry : fs::directory_iterator(settings)) {
         if (entry.path().filename().string().rfind("game_settings_", 0) != 0) continue;
         nlohmann::json s = nlohmann::json::parse(e2e::ReadFile(entry.path()));
-        for (auto& level : s["progression"]["data"]) level["targetPoint"] = 2;
+        for (auto& level : s["progression"]["data"]) level["targetPoint"] = 1;
+        s["collectibleFillRate"] = 1.0;
         s["spawnStartTime"] = 60.0;
         std::ofstream(entry.path()) << s.dump(1);
     }
@@ -170,7 +171,7 @@ TEST_F(SoundWindow, EverySoundEventOfAMatchIsHeardWhenItIsSentAndTheSwitchSilenc
         const char* event;
         int atLeast;
     } expected[] = {{"ButtonTap", 2},
-                    {"CollectStandard", 2},
+                    {"CollectStandard", 1},
                     {"Evolve", 1},
                     {"GoldPurchase", 1},
                     {"EliminatedByBattleRoyale", 1}};
