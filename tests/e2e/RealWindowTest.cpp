@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The game in a real X window that xdotool handles as a person's desktop would: resizing, clicking, taking
-/// the keyboard focus away, hiding. The script marks its steps with files; the test acts between them.
+/// the keyboard focus away, hiding. The script marks its steps with files, each written after what goes with
+/// it; the test acts between them.
 class RealWindow : public FreshStart {
   protected:
     void SetUp() override {
@@ -119,11 +120,11 @@ TEST_F(RealWindow, ResizedClickedUnfocusedAndHiddenTheGameFollows) {
     const auto mark = [this](const char* kind, const std::string& name) {
         return std::string(kind) + " " + At(name).string() + "\n";
     };
-    Start("wait 2\n" + mark("dump-ui", "shown.json") + "wait 3\n" + mark("dump-ui", "resized.json") +
-              mark("screenshot", "resized.png") + "wait 5\n" + mark("dump-state", "clicked.json") +
-              "wait 7\n" + mark("dump-state", "unfocused.json") + "wait 2\n" +
-              mark("dump-state", "focused.json") + "wait 7\n" + mark("dump-state", "hidden.json") +
-              "wait 3\n" + mark("dump-state", "shownAgain.json") + "quit\n",
+    Start("wait 2\n" + mark("dump-ui", "shown.json") + "wait 3\n" + mark("screenshot", "resized.png") +
+              mark("dump-ui", "resized.json") + "wait 5\n" + mark("dump-state", "clicked.json") + "wait 7\n" +
+              mark("dump-state", "unfocused.json") + "wait 2\n" + mark("dump-state", "focused.json") +
+              "wait 7\n" + mark("dump-state", "hidden.json") + "wait 3\n" +
+              mark("dump-state", "shownAgain.json") + "quit\n",
           "--time-scale 2");
     ASSERT_TRUE(WaitFor("shown.json")) << Log();
     const std::string window = Xdo("search --sync --pid " + std::to_string(game_));

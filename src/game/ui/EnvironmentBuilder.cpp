@@ -1,8 +1,11 @@
 #include "game/ui/EnvironmentBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/LcgRandom.h"
@@ -167,12 +170,25 @@ EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
     const auto& patchColors = patches.at("colors");
     // Patches stay on the smallest island the ring ever lays out.
     const float patchRadius = d.value("patchRadius", 28.0f);
+    // Patches lie apart: two overlapping ones at the same height would flicker into each other.
+    std::vector<glm::vec3> placed;  // x, z, radius
     for (int i = 0; i < patches.value("count", 0); ++i) {
-        const float r = patchRadius * std::sqrt(dice.Unit()), a = dice.Range(0.0f, 6.283f);
-        const float size = dice.Range(patches.value("minSize", 1.0f), patches.value("maxSize", 3.0f));
+        float r = 0.0f, a = 0.0f, size = 0.0f;
+        bool apart = false;
+        for (int attempt = 0; attempt < 8 && !apart; ++attempt) {
+            r = patchRadius * std::sqrt(dice.Unit());
+            a = dice.Range(0.0f, 6.283f);
+            size = dice.Range(patches.value("minSize", 1.0f), patches.value("maxSize", 3.0f));
+            apart = std::none_of(placed.begin(), placed.end(), [&](const glm::vec3& p) {
+                return glm::distance(glm::vec2(p.x, p.y), glm::vec2(std::sin(a) * r, std::cos(a) * r)) <
+                       p.z + size * 0.5f + 0.1f;
+            });
+        }
         const glm::vec4 c =
             ModelJson::Color(patchColors.at(static_cast<size_t>(i) % patchColors.size()).get<std::string>());
         if (static_cast<size_t>(i) < patchColors.size()) look.patchColors.push_back(c);
+        if (!apart) continue;
+        placed.push_back({std::sin(a) * r, std::cos(a) * r, size * 0.5f});
         // Just above the ground disc and below the ring's overlay.
         props.Add({.shape = PrimitiveShape::Disc,
                    .center = {std::sin(a) * r, 0.004f, std::cos(a) * r},

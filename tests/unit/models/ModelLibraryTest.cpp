@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +79,45 @@ TEST_F(ModelLibraryTest, ObjectsAndEnvironmentsAreComplete) {
         EXPECT_NEAR(look->groundMesh->boundsMax().x, 0.5f, 1e-3f)
             << "the ring scales a ground one unit across";
         for (int j = 0; j < i; ++j) EXPECT_NE(look->ground, lib.Environment(j)->ground) << look->name;
+    }
+}
+
+// The ground's patches lie apart from each other in every environment: two overlapping ones at the same
+// height would flicker into each other where they cross.
+TEST_F(ModelLibraryTest, GroundPatchesDoNotOverlap) {
+    const auto& lib = Library();
+    const auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    // Two triangles overlap unless one of their edges separates them (touching does not count).
+    const auto overlap = [&](const glm::vec2* t, const glm::vec2* u) {
+        for (int pass = 0; pass < 2; ++pass, std::swap(t, u))
+            for (int e = 0; e < 3; ++e) {
+                const glm::vec2 a = t[e], b = t[(e + 1) % 3];
+                const float side = cross(a, b, t[(e + 2) % 3]);
+                bool separates = true;
+                for (int k = 0; k < 3; ++k) separates = separates && cross(a, b, u[k]) * side <= 1e-4f;
+                if (separates) return false;
+            }
+        return true;
+    };
+    for (int i = 0; i < lib.environmentCount(); ++i) {
+        const Tavrin::EnvironmentLook& look = *lib.Environment(i);
+        // Patches are the props mesh's seven-sided discs just above the ground.
+        std::vector<std::array<glm::vec2, 3>> tris;
+        const auto& v = look.propsMesh->vertices;
+        for (size_t k = 0; k + 2 < v.size(); k += 3)
+            if (std::abs(v[k].position.y - 0.004f) < 1e-5f && std::abs(v[k + 1].position.y - 0.004f) < 1e-5f)
+                tris.push_back({glm::vec2(v[k].position.x, v[k].position.z),
+                                glm::vec2(v[k + 1].position.x, v[k + 1].position.z),
+                                glm::vec2(v[k + 2].position.x, v[k + 2].position.z)});
+        ASSERT_EQ(tris.size() % 7, 0u) << look.name;
+        EXPECT_GE(tris.size() / 7, 20u) << look.name << ": the ground is dappled";
+        int crossings = 0;
+        for (size_t a = 0; a < tris.size(); ++a)
+            for (size_t b = (a / 7 + 1) * 7; b < tris.size(); ++b)
+                crossings += overlap(tris[a].data(), tris[b].data());
+        EXPECT_EQ(crossings, 0) << look.name;
     }
 }
 
