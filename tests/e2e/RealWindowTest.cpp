@@ -148,8 +148,10 @@ TEST_F(RealWindow, ResizedClickedUnfocusedAndHiddenTheGameFollows) {
     ASSERT_GT(button.x, bar);
     const glm::vec3 green = pic.At(button);
     EXPECT_GT(green.g, green.r + 0.2f) << "the battle button is where the dump puts it";
-    Xdo("mousemove --window " + window + " " + std::to_string(static_cast<int>(button.x)) + " " +
-        std::to_string(static_cast<int>(button.y)) + " click 1");
+    // Other tests' windows may stand over this one on the shared display: raised first, it takes the click.
+    Xdo("windowraise " + window + " mousemove --window " + window + " " +
+        std::to_string(static_cast<int>(button.x)) + " " + std::to_string(static_cast<int>(button.y)) +
+        " click 1");
 
     ASSERT_TRUE(WaitFor("clicked.json")) << Log();
     EXPECT_TRUE(State("clicked.json").value("isMatchActive", false)) << "the click started the match";

@@ -108,7 +108,7 @@ void Canvas::Collect(Transform& t, const UiRect* clip, glm::vec3 round, float al
     if (RoundMask* mask = o.GetComponent<RoundMask>(); mask && mask->enabled()) {
         if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
             const UiRect box = CanvasBounds(*rt);
-            round = glm::vec3(box.center(), 0.5f * std::min(box.size.x, box.size.y));
+            round = glm::vec3(box.center(), 0.5f * std::min(box.size.x, box.size.y) - mask->inset);
         }
     }
     for (Transform* child : t.children()) Collect(*child, clip, round, alpha, hits, out);

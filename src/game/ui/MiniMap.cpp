@@ -26,7 +26,8 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
                                                          .pivot = {0.f, 1.f}},
                                                 .sprite = "circle",
                                                 .raycastTarget = false});
-    back.gameObject().AddComponent<engine::RoundMask>();
+    // Inside the rim's soft outer edge, so that nothing of the map shows past the rim.
+    back.gameObject().AddComponent<engine::RoundMask>().inset = 3.f;
     MiniMap& mini = back.gameObject().AddComponent<MiniMap>();
     mini.mapBackground = &back;
     mini.mapBackgroundColors = std::move(backgroundColors);

@@ -142,10 +142,10 @@ TEST_F(LayoutTest, QuadsComeInTreeOrderAndMasksCutThem) {
 // A round mask hands its circle to every quad below it, drops those wholly outside the circle, and hit tests
 // only inside it; the masked object itself and what lies beside it are not cut.
 TEST_F(LayoutTest, ARoundMaskClipsItsChildrenToItsCircle) {
-    panel->SetSizeDelta({300.f, 200.f});  // the circle fits the shorter side: radius 100
+    panel->SetSizeDelta({300.f, 200.f});  // the circle fits the shorter side, less the inset: radius 98
     Image& back = panel->gameObject().AddComponent<Image>();
     back.raycastTarget = false;
-    panel->gameObject().AddComponent<RoundMask>();
+    panel->gameObject().AddComponent<RoundMask>().inset = 2.f;
     const auto child = [&](const char* name, glm::vec2 at, glm::vec2 size) -> Image& {
         RectTransform& r = Canvas::CreateObject(scene, name, &panel->transform());
         r.SetSizeDelta(size);
@@ -162,7 +162,7 @@ TEST_F(LayoutTest, ARoundMaskClipsItsChildrenToItsCircle) {
     const std::vector<Quad2D>& quads = canvas->BuildQuads();
     ASSERT_EQ(quads.size(), 3u) << "the corner quad is dropped";
     EXPECT_EQ(quads[0].roundClip, glm::vec3(0.f)) << "the masked object itself";
-    EXPECT_EQ(quads[1].roundClip, glm::vec3(540.f, 960.f, 100.f));
+    EXPECT_EQ(quads[1].roundClip, glm::vec3(540.f, 960.f, 98.f));
     EXPECT_EQ(quads[2].roundClip, glm::vec3(0.f)) << "beside the mask";
 
     std::vector<UiHit> hits;
@@ -170,7 +170,7 @@ TEST_F(LayoutTest, ARoundMaskClipsItsChildrenToItsCircle) {
         glm::vec2 at;
         bool hit;
     } probes[] = {
-        {{540.f, 960.f}, true}, {{610.f, 1030.f}, true}, {{620.f, 1040.f}, false}, {{680.f, 960.f}, false}};
+        {{540.f, 960.f}, true}, {{608.f, 1028.f}, true}, {{610.f, 1030.f}, false}, {{680.f, 960.f}, false}};
     for (const auto& probe : probes) {
         canvas->RaycastAll(probe.at, hits);
         const bool across = !hits.empty() && hits.front().gameObject->name == "Across";
