@@ -387,7 +387,12 @@ TEST_F(StartUp, ASecondGameOnTheSameFolderIsTurnedAway) {
         Run("--frames 3 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'", "ASAN_OPTIONS=detect_leaks=0");
     const Result looking = Run("prefs --data-dir '" + dataDir_ + "'");
     const int pid = std::stoi(ReadFile(folder_ / "pid"));
-    for (int i = 0; i < 3000 && ::kill(pid, 0) == 0; ++i) usleep(10000);
+    // Four matches through the screens take the sanitizer build the best part of a minute.
+    for (int i = 0; i < 12000 && ::kill(pid, 0) == 0; ++i) usleep(10000);
+    if (::kill(pid, 0) == 0) {
+        ::kill(pid, SIGKILL);
+        ADD_FAILURE() << "the first game did not finish its four matches in 120 s";
+    }
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.err, "grumbo: another Grumbo is using " + dataDir_ + "\n");
     EXPECT_EQ(window.status, 1) << window.err;
