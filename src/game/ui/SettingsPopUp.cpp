@@ -17,7 +17,8 @@ SettingsPopUp& SettingsPopUp::Build(engine::Scene& scene, engine::Transform* can
     engine::RectTransform& root = ScreenKit::Root(scene, "SettingsPopUp", canvas);
     SettingsPopUp& popUp = root.gameObject().AddComponent<SettingsPopUp>();
     popUp.type = PopUpType::Settings;
-    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {860.f, 900.f}, {0.f, 60.f}, "设置");
+    engine::RectTransform& panel =
+        ScreenKit::Panel(scene, &root.transform(), {860.f, 820.f}, {0.f, 60.f}, "设置");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     struct Row {
@@ -26,32 +27,40 @@ SettingsPopUp& SettingsPopUp::Build(engine::Scene& scene, engine::Transform* can
         const char* label;
         float y;
     };
-    const Row rows[] = {{"HapticToggle", "vibrate", "震动", -230.f}, {"SoundToggle", "sound", "声音", -420.f}};
+    const Row rows[] = {{"HapticToggle", "vibrate", "震动", -230.f},
+                        {"SoundToggle", "sound", "声音", -420.f}};
     for (size_t i = 0; i < 2; ++i) {
         const Row& row = rows[i];
         ScreenKit::Icon(scene, std::string(row.name) + "Icon", body,
-                        {.size = {130.f, 130.f}, .position = {-300.f, 0.f}, .anchorMin = {0.5f, 1.f},
-                         .anchorMax = {0.5f, 1.f}, .pivot = {0.5f, 0.5f}},
+                        {.size = {130.f, 130.f},
+                         .position = {-300.f, 0.f},
+                         .anchorMin = {0.5f, 1.f},
+                         .anchorMax = {0.5f, 1.f},
+                         .pivot = {0.5f, 0.5f}},
                         row.icon)
             .rectTransform()
             ->SetAnchoredPosition({-300.f, row.y});
         ScreenKit::Label(scene, std::string(row.name) + "Txt", body,
-                         {.size = {300.f, 120.f}, .position = {-60.f, row.y}, .anchorMin = {0.5f, 1.f},
+                         {.size = {300.f, 120.f},
+                          .position = {-60.f, row.y},
+                          .anchorMin = {0.5f, 1.f},
                           .anchorMax = {0.5f, 1.f}},
                          row.label, 60.f);
-        engine::Button& toggle =
-            engine::Widgets::CreateButton(scene, row.name, body,
-                                          {.rect = {.size = {220.f, 120.f},
-                                                    .position = {240.f, row.y},
-                                                    .anchorMin = {0.5f, 1.f},
-                                                    .anchorMax = {0.5f, 1.f}},
-                                           .sprite = "switch_on",
-                                           .type = engine::ImageType::Simple});
+        engine::Button& toggle = engine::Widgets::CreateButton(scene, row.name, body,
+                                                               {.rect = {.size = {220.f, 120.f},
+                                                                         .position = {240.f, row.y},
+                                                                         .anchorMin = {0.5f, 1.f},
+                                                                         .anchorMax = {0.5f, 1.f}},
+                                                                .sprite = "switch_on",
+                                                                .type = engine::ImageType::Simple});
         popUp.switchImages[i] = toggle.gameObject().GetComponent<engine::Image>();
     }
     ScreenKit::Button(scene, "PrivacyPolicyBtn", body,
-                      {.size = {560.f, 140.f}, .position = {0.f, 110.f}, .anchorMin = {0.5f, 0.f},
-                       .anchorMax = {0.5f, 0.f}, .pivot = {0.5f, 0.f}},
+                      {.size = {560.f, 140.f},
+                       .position = {0.f, 90.f},
+                       .anchorMin = {0.5f, 0.f},
+                       .anchorMax = {0.5f, 0.f},
+                       .pivot = {0.5f, 0.f}},
                       "隐私政策", "btn_blue", 52.f);
     popUp.BindButtons();
     return popUp;
