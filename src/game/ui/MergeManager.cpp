@@ -472,6 +472,9 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
     }
     g->SaveFormation();
     drop.Commit();
+    // A merge that raised the start level reprices the upgrades the other cards offer.
+    for (MergeSlot* slot : activeSlots)
+        if (slot->state() == SlotState::Allocated) slot->SetLevel(slot->level());
     UpdatePurchaseButton();
     StartRoutine(CharacterPreview(true));
 }

@@ -357,4 +357,21 @@ TEST_F(MergeBoardScreenTest, AnIdleBoardAllocatesNothingFromFrameToFrame) {
     EXPECT_GT(renderer.lastFrameStats().drawCalls, 3) << "the preview and the interface were drawn";
 }
 
+TEST_F(MergeBoardScreenTest, AMergeThatRaisesTheStartLevelRepricesTheUpgrades) {
+    // Gold that covers the level-5 card's upgrade at start level 13, and no more.
+    Launch({.formation = "13,13,5,0", .gold = 1000000000000000LL, .startLevel = 13});
+    const int64_t before = game().CardUpgradeCost(5);
+    game().SetGold(before);
+    board().UpdateSlotsWithFormation();
+    ASSERT_TRUE(Shown(board().slots[2]->upgradeBtn));
+    Drag(Centre("MergeSlot1"), Centre("MergeSlot0"));
+    ASSERT_EQ(game().playerStartLevel(), 14);
+    ASSERT_GT(game().CardUpgradeCost(5), before) << "a higher purchase level asks more of the lower card";
+    EXPECT_FALSE(Shown(board().slots[2]->upgradeBtn)) << "the gold no longer covers the upgrade";
+    board().slots[2]->upgradeBtn->Click();
+    Frames(1);
+    EXPECT_EQ(game().formation[2], 5);
+    EXPECT_EQ(game().gold(), before);
+}
+
 }  // namespace
