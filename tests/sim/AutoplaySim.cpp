@@ -362,6 +362,80 @@ TEST_F(AutoplaySim, AFewMatchesADayApartGoThroughEveryScreen) {
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
+// The balance the bot meets round the whole loop from a fresh profile, over a few seeds: a fair fight in the
+// first leagues (neither the old walkover nor a wall), a start level that climbs, gold that goes into cards,
+// and a profile that stays inside its ranges on every frame.
+TEST_F(AutoplaySim, FortyMatchesFromAFreshProfileAreAFairFightThatRaisesTheStartLevel) {
+    constexpr int kMatches = 40;
+    int podiums = 0, wins = 0, played = 0;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::filesystem::remove_all(folder_);
+        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "store.db"));
+        Config::Reset();
+        AutoplayOptions options;
+        options.matches = kMatches;
+        options.seed = seed;
+        options.balance = true;
+        std::vector<std::string> outOfRange;
+        options.run = [&](engine::App& app) {
+            app.AddFrameHook([&](engine::App&) {
+                const Gamification* g = Gamification::Instance;
+                if (!g || !outOfRange.empty()) return;
+                const int levels = g->maxCharacterLevel();
+                const auto check = [&](bool ok, const char* what) {
+                    if (!ok) outOfRange.push_back(what);
+                };
+                check(g->gold() >= 0 && g->gem() >= 0 && g->card() >= 0 && g->ruby() >= 0, "a purse below 0");
+                check(g->playerStartLevel() >= 1 && g->playerStartLevel() <= levels, "start level");
+                check(g->playerLevel >= 1 && g->playerLevel <= levels, "match level");
+                check(g->coefficient() == 0 || g->coefficient() == 1, "gold unit");
+                check(g->purchaseCount() >= 0, "purchase count");
+                check(g->league() >= 1, "league");
+                check(static_cast<int>(g->formation.size()) <= g->gameSettings().maxSlotCount, "slot count");
+                for (const int v : g->formation) check(v >= -2 && v <= g->playerStartLevel(), "slot entry");
+                for (const int m : g->medals) check(m >= 0, "medal count");
+            });
+            return app.Run();
+        };
+        std::ostringstream out;
+        ASSERT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+        EXPECT_TRUE(outOfRange.empty()) << (outOfRange.empty() ? "" : outOfRange.front());
+        const std::vector<Line> lines = Parse(out.str());
+        ASSERT_EQ(lines.size(), static_cast<size_t>(kMatches));
+        for (const Line& l : lines) {
+            podiums += l.rank <= 3;
+            wins += l.rank == 1;
+        }
+        played += kMatches;
+        // The start level after each tenth of the run, and the gold earned and spent.
+        const std::string text = out.str();
+        const size_t tenths = text.find("start level by tenth ");
+        ASSERT_NE(tenths, std::string::npos) << text;
+        std::vector<int> levels(10);
+        ASSERT_EQ(std::sscanf(text.c_str() + tenths, "start level by tenth %d %d %d %d %d %d %d %d %d %d",
+                              &levels[0], &levels[1], &levels[2], &levels[3], &levels[4], &levels[5],
+                              &levels[6], &levels[7], &levels[8], &levels[9]),
+                  10);
+        EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+        EXPECT_GT(levels[7], levels[0]) << "the start level rises over the first thirty matches";
+        EXPECT_LT(levels[1], 5) << "start level 5 takes more than eight matches";
+        EXPECT_GE(levels[7], 5) << "and fewer than thirty-two";
+        long long earned = 0, spent = 0;
+        const size_t gold = text.find("gold earned ");
+        ASSERT_NE(gold, std::string::npos);
+        ASSERT_EQ(std::sscanf(text.c_str() + gold, "gold earned %lld spent %lld", &earned, &spent), 2);
+        EXPECT_GT(earned, 0);
+        EXPECT_GE(spent * 5, earned) << "the gold goes into cards";
+        EXPECT_GE(engine::KeyValueStore::Current().GetInt("PurchaseCount"), 15);
+    }
+    // Three seeds of forty: the old walkover (57 % podium) and a wall (below 15 %) both fall outside.
+    EXPECT_GE(podiums * 100, played * 20) << podiums << " podiums in " << played;
+    EXPECT_LE(podiums * 100, played * 50) << podiums << " podiums in " << played;
+    EXPECT_GE(wins * 100, played * 5) << wins << " wins in " << played;
+    EXPECT_LE(wins * 100, played * 35) << wins << " wins in " << played;
+}
+
 // The balance figures: an even count takes the middle pair's mean, matches without an evolution stay out of
 // its median and the early count, each rank and end is counted.
 using AutoplayBalance = FreshStart;

@@ -85,7 +85,7 @@ class ReplayTest : public ArenaTest {
 // The state the scripted match ends in. A change that is meant to change how a match plays (rules, settings,
 // physics) changes it too: check that the match still plays as intended (the arena and bot tests), then take
 // the new value from this test's failure message and put it here, saying in the commit why it moved.
-constexpr uint64_t kScriptedMatchHash = 0x27fe5e5401632b78ull;
+constexpr uint64_t kScriptedMatchHash = 0xf7943fe256c43afaull;
 
 TEST_F(ReplayTest, AScriptedMatchEndsInTheSameStateEveryRun) {
     const uint64_t first = PlayScripted();

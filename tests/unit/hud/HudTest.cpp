@@ -168,6 +168,8 @@ TEST_F(HudTest, DeathMatchClockCountsDownToTheEndOfTheMatch) {
     StartMatch();
     Gamification& g = *parts.gamification;
     const int duration = g.gameSettings().deathMatchDuration;
+    // No rival comes to end the match before its clock does.
+    CharacterManager::Instance->nextSpawnTime = 0.f;
     g.deathMatchStartTime = engine::Time::time;
     Frames(1);
     EXPECT_TRUE(ui->deathMatchClock->activeSelf());
