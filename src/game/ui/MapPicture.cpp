@@ -65,7 +65,10 @@ void MapPicture::Paint(const engine::GameObject& environment, float worldRadius,
         for (int x = 0; x < kPixels; ++x) {
             const float wx = (static_cast<float>(x) + 0.5f) / perUnit - worldRadius;
             const float wz = worldRadius - (static_cast<float>(y) + 0.5f) / perUnit;
-            if (wx * wx + wz * wz <= shore * shore) Put(px, x, y, ground);
+            // The shore is smoothed over a texel; clear texels keep the ground's colour, so that filtering
+            // the picture blends no dark fringe into its edge.
+            const float cover = std::clamp((shore - std::sqrt(wx * wx + wz * wz)) * perUnit + 0.5f, 0.f, 1.f);
+            Put(px, x, y, glm::vec4(glm::vec3(ground), ground.a * cover));
         }
     }
     std::vector<glm::vec4> boxes;

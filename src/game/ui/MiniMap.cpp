@@ -1,5 +1,8 @@
 #include "game/ui/MiniMap.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -43,6 +46,15 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
                                                 .color = {1.f, 0.3f, 0.3f, 1.f},
                                                 .raycastTarget = false});
     mini.battleRoyale = ring.gameObject().GetComponent<engine::RectTransform>();
+    // Drawn six times its size, the picture would show a line of its neighbour in the atlas at its edge:
+    // it keeps half a texel inside its cell.
+    if (const engine::Sprite* atlas = ring.sprite()) {
+        mini.ringSprite_ = *atlas;
+        const glm::vec2 half = (atlas->uv1 - atlas->uv0) / glm::max(atlas->size, glm::vec2(1.f)) * 0.5f;
+        mini.ringSprite_.uv0 += half;
+        mini.ringSprite_.uv1 -= half;
+        ring.SetSprite(&mini.ringSprite_);
+    }
     ring.transform().SetLocalScale({kFullRingScale, kFullRingScale, 1.f});
     Widgets::CreateImage(scene, "CentreMark", &back.transform(),
                          {.rect = {.size = {18.f, 18.f}}, .sprite = "circle", .raycastTarget = false});
@@ -60,6 +72,16 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
 }
 
 MiniMap::~MiniMap() = default;
+
+glm::vec4 MiniMap::ObstacleColorOn(glm::vec4 ground) {
+    const glm::vec3 c(ground);
+    const float light = glm::dot(c, glm::vec3(0.3f, 0.59f, 0.11f));
+    return glm::vec4(light > 0.45f ? c * 0.4f : glm::mix(c, glm::vec3(1.f), 0.55f), 1.f);
+}
+
+glm::vec4 MiniMap::GroundColor(size_t index) const {
+    return index < groundColors.size() ? groundColors[index] : glm::vec4(1.f);
+}
 
 void MiniMap::Start() {
     Gamification& g = *Gamification::Instance;
@@ -96,8 +118,8 @@ void MiniMap::ShowEnvironment() {
     const Gamification& g = *Gamification::Instance;
     if (i < pictures.size() && !pictures[i]->IsPaintedFor(g.radius()) && currentEnvironment) {
         if (const engine::GameObject* environment = currentEnvironment())
-            pictures[i]->Paint(*environment, g.gameSettings().areaMaxStartRadius, g.radius(),
-                               i < groundColors.size() ? groundColors[i] : glm::vec4(1.f), obstacleColor);
+            pictures[i]->Paint(*environment, g.gameSettings().areaMaxStartRadius, g.radius(), GroundColor(i),
+                               ObstacleColorOn(GroundColor(i)));
     }
     if (mapImage && i < mapSprites.size()) mapImage->SetSprite(mapSprites[i]);
     if (mapBackground && i < mapBackgroundColors.size()) mapBackground->color = mapBackgroundColors[i];

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "game/frame/EventTypes.h"
 
 namespace engine {
@@ -15,7 +16,6 @@ class Image;
 class RectTransform;
 class Scene;
 class Transform;
-struct Sprite;
 }  // namespace engine
 
 namespace Tavrin {
@@ -45,7 +45,8 @@ class MiniMap : public engine::Component {
     /// The pictures behind mapSprites, painted from an arena's layout the first time it is loaded.
     std::vector<std::unique_ptr<MapPicture>> pictures;
     std::vector<glm::vec4> groundColors;
-    glm::vec4 obstacleColor{0.35f, 0.35f, 0.4f, 1.f};
+    /// Obstacles on the map: dark on a light ground, light on a dark one.
+    static glm::vec4 ObstacleColorOn(glm::vec4 ground);
     /// The arena loaded now (the driver's), whose layout a picture is painted from.
     std::function<const engine::GameObject*()> currentEnvironment;
 
@@ -63,8 +64,12 @@ class MiniMap : public engine::Component {
     void UpdatePos();
     void UpdateBattleRoyale();
 
+    /// The ground colour of picture index.
+    glm::vec4 GroundColor(size_t index) const;
+
   private:
     void ShowEnvironment();
+    engine::Sprite ringSprite_;
 };
 
 }  // namespace Tavrin

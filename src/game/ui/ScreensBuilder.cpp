@@ -52,9 +52,8 @@ std::vector<EnvironmentShopPopUp::Picture> PaintArenaPictures(
         MapPicture& picture = *miniMap->pictures[i];
         if (!picture.IsPaintedFor(start) && i < templates.size() && templates[i]) {
             if (engine::GameObject* arena = templates[i](scene)) {
-                picture.Paint(*arena, radius, start,
-                              i < miniMap->groundColors.size() ? miniMap->groundColors[i] : glm::vec4(1.f),
-                              miniMap->obstacleColor);
+                picture.Paint(*arena, radius, start, miniMap->GroundColor(i),
+                              MiniMap::ObstacleColorOn(miniMap->GroundColor(i)));
                 scene.Destroy(*arena);
             }
         }

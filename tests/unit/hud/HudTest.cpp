@@ -426,6 +426,15 @@ TEST_F(HudTest, MiniMapMovesAgainstTheCharacterOnlyWhileSteered) {
     Config::isPointerDown = false;
 }
 
+// On every arena's ground the map's obstacles stand out, light or dark.
+TEST_F(HudTest, MapObstaclesStandOutOnEveryGround) {
+    for (const glm::vec4& ground : parts.hud.miniMap->groundColors) {
+        const glm::vec3 g(ground), o(MiniMap::ObstacleColorOn(ground));
+        const auto light = [](glm::vec3 c) { return glm::dot(c, glm::vec3(0.3f, 0.59f, 0.11f)); };
+        EXPECT_GT(std::abs(light(g) - light(o)), 0.3f) << g.r << " " << g.g << " " << g.b;
+    }
+}
+
 // The map pictures the arena as the match shows it: ground out to the shore, water beyond, and exactly the
 // obstacles whose models are drawn.
 TEST_F(HudTest, MapPictureShowsTheArenaAsTheMatchShowsIt) {
@@ -456,7 +465,8 @@ TEST_F(HudTest, MapPictureShowsTheArenaAsTheMatchShowsIt) {
         ASSERT_NE(box, nullptr) << child->gameObject().name;
         const glm::vec3 p = child->position(), size = box->size * child->lossyScale();
         const bool drawn = ObstacleView::Shown({p.x, p.z}, 0.5f * std::max(size.x, size.z), g.radius());
-        EXPECT_EQ(glm::distance(picture.ColorAt(p.x, p.z, radius), mini.obstacleColor) < 0.01f, drawn)
+        EXPECT_EQ(glm::distance(picture.ColorAt(p.x, p.z, radius), MiniMap::ObstacleColorOn(ground)) < 0.01f,
+                  drawn)
             << child->gameObject().name;
         (drawn ? shown : hidden)++;
     }
