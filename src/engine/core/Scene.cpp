@@ -52,6 +52,7 @@ void Scene::Destroy(GameObject& object) {
         c->OnDestroy();
     }
     object.destroyed_ = true;
+    object.activeInHierarchy_ = false;
     object.transform_.SetParent(nullptr, false);
     garbage_ = true;
 }

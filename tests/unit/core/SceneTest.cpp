@@ -111,6 +111,7 @@ TEST_F(SceneTest, DestroyedObjectsLeaveTheWalk) {
     a.AddComponent<Recorder>("a");
     scene.Tick(1.0 / 60.0);
     scene.Destroy(a);
+    EXPECT_FALSE(a.activeInHierarchy()) << "gone for the game at once";
     calls.clear();
     scene.Tick(1.0 / 60.0);
     EXPECT_TRUE(calls.empty());
