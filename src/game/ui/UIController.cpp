@@ -376,19 +376,32 @@ float Gap(const engine::UiRect& a, const engine::UiRect& b) {
 
 }  // namespace
 
-float UIController::HudClearance(const PowerBar& bar) const {
+float UIController::HudClearance(const PowerBar& bar) {
+    MeasureFixedHud();
+    return Clearance(bar);
+}
+
+void UIController::MeasureFixedHud() {
+    hudBounds_.clear();
+    const engine::Canvas* canvas = engine::Canvas::main();
+    if (!canvas) return;
+    for (const engine::RectTransform* part : fixedHud)
+        if (part && part->gameObject().activeInHierarchy()) hudBounds_.push_back(canvas->CanvasBounds(*part));
+}
+
+float UIController::Clearance(const PowerBar& bar) const {
     const engine::Canvas* canvas = engine::Canvas::main();
     float gap = PowerBar::kClearFadeGap;
     if (!canvas) return gap;
     const engine::UiRect box = bar.CanvasBounds(*canvas);
-    for (const engine::RectTransform* part : fixedHud)
-        if (part && part->gameObject().activeInHierarchy())
-            gap = std::min(gap, Gap(box, canvas->CanvasBounds(*part)));
+    for (const engine::UiRect& part : hudBounds_) gap = std::min(gap, Gap(box, part));
     return gap;
 }
 
 void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
     Gamification* g = Gamification::Instance;
+    // The fixed interface does not move while the bars do.
+    MeasureFixedHud();
     for (Enemy* enemy : enemies) {
         const auto it = powerBars.find(enemy);
         if (it == powerBars.end()) continue;
@@ -396,7 +409,7 @@ void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
         const glm::vec3 at =
             enemy->powerBarLocation ? enemy->powerBarLocation->position() : enemy->transform().position();
         bar.SetPos(Convert3DPosition(at));
-        bar.KeepClear(HudClearance(bar));
+        bar.KeepClear(Clearance(bar));
         if (g) bar.SetCollectionLabel(g->GetCollectionLabel(enemy->level(), enemy->collectedCount()));
         bar.SetFillRate(enemy->fillRate());
         bar.SetLevel(enemy->level());

@@ -10,6 +10,7 @@
 
 #include "engine/anim/AnimationEventHandler.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/UiRect.h"
 #include "game/frame/EventTypes.h"
 #include "game/state/BonusType.h"
 
@@ -128,7 +129,7 @@ class UIController : public engine::AnimationEventHandler {
     void PoolPowerBar(Enemy& enemy);
     void UpdatePowerBarPositions(const std::vector<Enemy*>& enemies);
     /// How far a rival's bar is from the nearest shown part of `fixedHud`, at most the fade distance.
-    float HudClearance(const PowerBar& bar) const;
+    float HudClearance(const PowerBar& bar);
     /// A point of the arena on the canvas, measured from the canvas centre, through the main camera.
     glm::vec2 Convert3DPosition(const glm::vec3& world) const;
 
@@ -151,6 +152,9 @@ class UIController : public engine::AnimationEventHandler {
 
   private:
     void UpdateDeathMatchClock();
+    /// The canvas bounds of the shown parts of `fixedHud`, into hudBounds_.
+    void MeasureFixedHud();
+    float Clearance(const PowerBar& bar) const;
     engine::Routine ShowLevelEnd(float delay);
     engine::Routine ShowGemFX();
     engine::Routine ShowAlert(std::string message);
@@ -161,6 +165,7 @@ class UIController : public engine::AnimationEventHandler {
     /// From the match's start to its first end event: a second end (a win right after the clock ran out)
     /// opens nothing more.
     bool isMatchRunning_ = false;
+    std::vector<engine::UiRect> hudBounds_;  // measured once for all the bars of a frame
 };
 
 }  // namespace Tavrin
