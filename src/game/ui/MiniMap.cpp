@@ -21,17 +21,24 @@ MiniMap& MiniMap::Build(engine::Scene& scene, engine::Transform* parent, std::ve
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
     // Top left, under the currency header.
-    engine::Image& back = Widgets::CreateImage(scene, "MiniMap", parent,
-                                               {.rect = {.size = {300.f, 300.f},
-                                                         .position = {40.f, -200.f},
-                                                         .anchorMin = {0.f, 1.f},
-                                                         .anchorMax = {0.f, 1.f},
-                                                         .pivot = {0.f, 1.f}},
-                                                .sprite = "circle",
-                                                .raycastTarget = false});
+    engine::RectTransform& root = Widgets::CreateRect(scene, "MiniMap", parent,
+                                                      {.size = {300.f, 300.f},
+                                                       .position = {40.f, -200.f},
+                                                       .anchorMin = {0.f, 1.f},
+                                                       .anchorMax = {0.f, 1.f},
+                                                       .pivot = {0.f, 1.f}});
+    // A soft dark edge round the rim keeps the map apart from a light ground behind it.
+    Widgets::CreateImage(scene, "Shade", &root.transform(),
+                         {.rect = {.size = glm::vec2(2.f * 154.f / kCircleSpriteRadius)},
+                          .sprite = "circle",
+                          .color = {0.08f, 0.1f, 0.16f, 0.45f},
+                          .raycastTarget = false});
+    engine::Image& back = Widgets::CreateImage(
+        scene, "Window", &root.transform(),
+        {.rect = engine::RectDef::Stretch(), .sprite = "circle", .raycastTarget = false});
     // Inside the rim's soft outer edge, so that nothing of the map shows past the rim.
     back.gameObject().AddComponent<engine::RoundMask>().inset = 3.f;
-    MiniMap& mini = back.gameObject().AddComponent<MiniMap>();
+    MiniMap& mini = root.gameObject().AddComponent<MiniMap>();
     mini.mapBackground = &back;
     mini.mapBackgroundColors = std::move(backgroundColors);
     mini.groundColors = std::move(groundColors);

@@ -31,6 +31,8 @@ class MiniMap : public engine::Component {
     /// Where the "ring" picture's line runs, its middle and its outer edge, in halves of the picture's width.
     static constexpr float kRingSpriteRadius = 56.f / 64.f;
     static constexpr float kRingSpriteOuter = 60.f / 64.f;
+    /// The "circle" picture's radius, in halves of its width.
+    static constexpr float kCircleSpriteRadius = 60.f / 64.f;
     static constexpr glm::vec4 kRimColor{1.f, 1.f, 1.f, 1.f};
 
     engine::RectTransform* map = nullptr;
