@@ -100,8 +100,23 @@ bool TriggerOverlap::Overlap(const Shape& x, const Shape& y) {
     }
     const Shape& round = x.box ? y : x;
     const Shape& box = x.box ? x : y;
-    return SegmentBoxDistance2(box.pose.invXform(round.a), box.pose.invXform(round.b), box.half) <=
-           round.r * round.r;
+    const btVector3 a = box.pose.invXform(round.a), b = box.pose.invXform(round.b);
+    const btScalar reach2 = round.r * round.r;
+    // Answers the search below would give too, without it: an end within reach (the ends are where the
+    // search starts, computed alike), or the round shape's box clear of the box by more than rounding.
+    const auto endDistance2 = [&box](const btVector3& p) {
+        btVector3 q = p;
+        q.setMax(-box.half);
+        q.setMin(box.half);
+        return (p - q).length2();
+    };
+    if (endDistance2(a) <= reach2 || endDistance2(a + (b - a)) <= reach2) return true;
+    constexpr btScalar kRounding = 1e-3f;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar low = std::min(a[i], b[i]) - round.r, high = std::max(a[i], b[i]) + round.r;
+        if (low > box.half[i] + kRounding || high < -box.half[i] - kRounding) return false;
+    }
+    return SegmentBoxDistance2(a, b, box.half) <= reach2;
 }
 
 // Shapes whose trigger overlaps are answered here: spheres, capsules and boxes, alone or as the one child
