@@ -34,14 +34,15 @@ bench: deps build
 
 # The tests that run the game's binary (test_e2e, the windows among them) check memory errors only: the GL
 # driver's leaks cannot be told apart once it is unloaded, and the exact unwinding that leak reports need
-# deadlocks against its JIT.
+# deadlocks against its JIT. The GL trace test preloads apitrace's wrapper ahead of the sanitizer's runtime;
+# the wrapper takes only GL calls, so the runtime's check of the library order is off in this pass.
 WINDOW_TESTS := ^test_e2e$$
 # Undefined behaviour fails the test that meets it, as a memory error does.
 asan: export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 asan: deps
 	cmake --preset asan && cmake --build --preset asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -LE '$(WINDOW_TESTS)'
-	cd build-asan && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -L '$(WINDOW_TESTS)'
+	cd build-asan && ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 900 -L '$(WINDOW_TESTS)'
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
