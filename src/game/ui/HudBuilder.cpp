@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/Announce.h"
@@ -11,6 +12,7 @@
 #include "game/ui/EliminationFeedback.h"
 #include "game/ui/HudStyle.h"
 #include "game/ui/MatchAlert.h"
+#include "game/ui/MatchHudFade.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/PowerBar.h"
 #include "game/ui/UIController.h"
@@ -131,6 +133,10 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
     for (engine::GameObject* fixed :
          {&player.gameObject(), &count.gameObject(), &clock.gameObject(), &parts.miniMap->gameObject()})
         ui.fixedHud.push_back(fixed->GetComponent<engine::RectTransform>());
+    MatchHudFade& fade = scene.CreateObject("MatchHudFade", root).AddComponent<MatchHudFade>();
+    fade.ui = &ui;
+    for (engine::GameObject* part : {&count.gameObject(), &clock.gameObject(), &parts.miniMap->gameObject()})
+        fade.parts.push_back(&part->AddComponent<engine::CanvasGroup>());
 }
 
 void HudBuilder::BuildOverlays(engine::Scene& scene, engine::Transform* canvas, UIController& ui) {

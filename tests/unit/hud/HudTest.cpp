@@ -11,6 +11,7 @@
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -30,6 +31,7 @@
 #include "game/ui/EliminationFeedback.h"
 #include "game/ui/MapPicture.h"
 #include "game/ui/MatchAlert.h"
+#include "game/ui/MatchHudFade.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/MiniMap.h"
 #include "game/ui/ObstacleView.h"
@@ -424,6 +426,31 @@ TEST_F(HudTest, MiniMapMovesAgainstTheCharacterOnlyWhileSteered) {
     EXPECT_NEAR(mini.map->anchoredPosition().x, g.playerPos.x * mini.posMultiplier, 1e-3f);
     EXPECT_NEAR(mini.map->anchoredPosition().y, g.playerPos.z * mini.posMultiplier, 1e-3f);
     Config::isPointerDown = false;
+}
+
+// While the game menu is up the match's fixed HUD fades out of the way of its buttons, and it is back for the
+// next match.
+TEST_F(HudTest, TheMatchHudFadesWhileTheGameMenuIsUp) {
+    const auto alphaOf = [](const engine::GameObject& o) {
+        return o.GetComponent<engine::CanvasGroup>()->alpha;
+    };
+    const engine::GameObject& map = parts.hud.miniMap->gameObject();
+    const engine::GameObject& count = ui->participantCountTxt->transform().parent()->gameObject();
+    StartMatch();
+    Run(0.5f);
+    EXPECT_EQ(alphaOf(map), 1.f);
+    EventManager::Instance->SendEvent(GameEventType::PlayerDidWin);
+    Run(2.2f);  // the level end shows the End pop-up and the game menu
+    ASSERT_TRUE(ui->gameMenu->activeInHierarchy());
+    Run(MatchHudFade::kSeconds);
+    EXPECT_EQ(alphaOf(map), 0.f);
+    EXPECT_EQ(alphaOf(count), 0.f);
+    EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
+    Run(MatchHudFade::kSeconds / 2.f);
+    EXPECT_GT(alphaOf(map), 0.f);
+    EXPECT_LT(alphaOf(map), 1.f) << "it fades back in";
+    Run(MatchHudFade::kSeconds);
+    EXPECT_EQ(alphaOf(map), 1.f);
 }
 
 // On every arena's ground the map's obstacles stand out, light or dark.
