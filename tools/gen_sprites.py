@@ -409,6 +409,34 @@ def layered(*pictures):
     return out
 
 
+def ellipse(cx, cy, rx, ry):
+    # Close enough to a true distance near the edge, which is all the anti-aliasing reads.
+    return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * min(rx, ry)
+
+
+def pennant(x, top, colour):
+    return [
+        (rbox(x, top + 26, 3, 26, 1), hexcolor("#FFFFFF")),
+        (polygon([(x + 2, top), (x + 32, top + 11), (x + 2, top + 22)]), hexcolor(colour)),
+    ]
+
+
+def arena():
+    """A round arena seen from above the stands: a wall with depth, the green floor, a flag either side."""
+    return layered(
+        [
+            (ellipse(C, C + 22, 58, 30), SHADOW),
+            (ellipse(C, C + 16, 56, 30), hexcolor("#A65B22")),
+            (ellipse(C, C + 8, 56, 30), hexcolor("#FFB020")),
+            (ellipse(C, C + 10, 44, 21), hexcolor("#2B9A44")),
+            (ellipse(C, C + 12, 42, 19), hexcolor("#4CD964")),
+            (subtract(ellipse(C, C + 12, 22, 10), ellipse(C, C + 12, 18, 7)), hexcolor("#FFFFFF", 0.7)),
+        ],
+        pennant(C - 46, C - 58, "#F0344A"),
+        pennant(C + 34, C - 58, "#FFD23F"),
+    )
+
+
 def outline_ring():
     return [(ring(C, C, 56, 8), WHITE)]
 
@@ -543,6 +571,7 @@ SPRITES = [
     ("DailyReward_SpeedBoostDuration", 128, layered(moved(speed(), -10, -6, 0.85), moved(clock("#4CD964"), 30, 30, 0.8)), None),
     ("DailyReward_ShieldDuration", 128, layered(moved(shield(), -10, -6, 0.85), moved(clock("#3FA9F5"), 30, 30, 0.8)), None),
     ("DailyReward_SpecialEnvironment", 128, globe(), None),
+    ("arena", 128, arena(), None),
 ]
 
 

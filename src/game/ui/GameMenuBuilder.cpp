@@ -51,7 +51,7 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
     const MenuEntry entries[] = {
         {"SettingsBtn", "settings", "设置", {kLeft, 470.f}},
         {"LeagueControllerBtn", "trophy", "联赛", {kRight, 640.f}},
-        {"EnvironmentShopBtn", "ring", "竞技场", {kRight, 470.f}},
+        {"EnvironmentShopBtn", "arena", "竞技场", {kRight, 470.f}},
         {"AchievementControllerBtn", "star", "成就", {kRight, 300.f}},
         {"DailyRewardControllerBtn", "calendar", "每日奖励", {kRight, 130.f}},
         {"CardCollectionBtn", "card", "卡牌", {kLeft, 300.f}},

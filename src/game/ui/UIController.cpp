@@ -292,6 +292,14 @@ engine::Routine UIController::ShowLevelEnd(float delay) {
     if (floatingJoystick) floatingJoystick->SetActive(false);
     co_await engine::Wait(delay);
     if (levelEnd) levelEnd->Show();
+    EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
+    // The End pop-up has the screen to itself: the menu comes in with the board behind the fade, and the
+    // league and achievement pop-ups follow once the fade has uncovered the board, so none opens over the
+    // End pop-up's gold or its fade.
+    co_await engine::WaitWhile(
+        [this] { return IsShown(levelEnd) && !(mergeManager && mergeManager->isShown()); });
+    SwitchGameMenu(true);
+    co_await engine::WaitWhile([this] { return IsShown(levelEnd); });
     Gamification* g = Gamification::Instance;
     if (g && g->shallShowLeagueComplete && leagueComplete) {
         leagueComplete->Show();
@@ -299,8 +307,6 @@ engine::Routine UIController::ShowLevelEnd(float delay) {
     } else {
         CheckAchievementsPopUp();
     }
-    EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
-    SwitchGameMenu(true);
 }
 
 engine::Routine UIController::ShowGemFX() {

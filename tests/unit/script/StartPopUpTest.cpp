@@ -151,8 +151,7 @@ TEST_F(StartPopUpTest, AMatchEndsOnTheEndPopUpAndItsGoldLeadsToTheBoardWhoseBatt
 
     engine::PointerInput::Push({engine::PointerPhase::Up, 0, {600.f, 1500.f}, {600.f, 1500.f}});
     ASSERT_TRUE(RunUntil([&] { return end.noThanksBtn->gameObject().activeInHierarchy(); }, 2.5f));
-    // The podium finish completed the league: its pop-up comes over the End pop-up, then the achievement of
-    // the completed league; both are dealt with first.
+    // The podium finish completed the league, and that completed an achievement: both wait for the board.
     const auto tapIn = [this](Tavrin::PopUp& popUp, const std::string& name) {
         std::vector<engine::Button*> buttons;
         popUp.gameObject().GetComponentsInChildren<engine::Button>(buttons, false);
@@ -168,16 +167,30 @@ TEST_F(StartPopUpTest, AMatchEndsOnTheEndPopUpAndItsGoldLeadsToTheBoardWhoseBatt
         return false;
     };
     Tavrin::UIController& ui = *parts_.hud.controller;
-    ASSERT_TRUE(ui.leagueComplete->isShown());
+    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
+    // The coins land, the fade covers the screen and the merge board opens behind it with the menu; while
+    // the End pop-up or its fade is up, nothing opens over it and the menu stays away from its gold.
+    int frames = 0;
+    bool menuBehindFade = false;
+    while (end.isShown() && frames++ < 8 * 60) {
+        ASSERT_FALSE(ui.leagueComplete->isShown()) << "frame " << frames;
+        ASSERT_FALSE(ui.achievementComplete->isShown()) << "frame " << frames;
+        const bool boardUp = parts_.mergeManager->isShown();
+        ASSERT_EQ(ui.gameMenu->activeSelf(), boardUp) << "frame " << frames;
+        menuBehindFade = menuBehindFade || boardUp;
+        app_->RunFrame();
+    }
+    ASSERT_FALSE(end.isShown());
+    EXPECT_TRUE(menuBehindFade) << "the board and the menu open while the fade still covers them";
+    ASSERT_TRUE(parts_.mergeManager->isShown());
+    app_->RunFrame();
+    ASSERT_TRUE(ui.leagueComplete->isShown()) << "the completed league once the board is uncovered";
     ASSERT_TRUE(tapIn(*ui.leagueComplete, "CloseBtn"));
     EXPECT_FALSE(ui.leagueComplete->isShown());
-    ASSERT_TRUE(ui.achievementComplete->isShown());
+    ASSERT_TRUE(ui.achievementComplete->isShown()) << "then the achievement chain";
     ASSERT_TRUE(tapIn(*ui.achievementComplete, "ClaimBtn"));
     ASSERT_TRUE(RunUntil([&] { return !ui.achievementComplete->isShown(); }, 4.f)) << "its gems landed";
-    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
-    // The coins land, the fade covers the screen and the merge board opens behind it.
-    ASSERT_TRUE(RunUntil([&] { return !end.isShown(); }, 8.f));
-    ASSERT_TRUE(parts_.mergeManager->isShown());
+    EXPECT_TRUE(ui.gameMenu->activeSelf()) << "the menu is back once the chain is done";
     ASSERT_TRUE(engine::PointerScript::TapObject("BattleBtn"));
     Tavrin::PopUp& popUp = *parts_.levelStart;
     ASSERT_TRUE(RunUntil([&] { return popUp.isShown(); }));
