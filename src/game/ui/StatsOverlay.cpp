@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/HudStyle.h"
 
 namespace Tavrin {
 namespace {
@@ -94,8 +95,8 @@ const FrameFigures& StatsOverlay::shown() {
 std::string StatsOverlay::Describe(const FrameFigures& f) {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "draw calls %d\ntriangles %.1fk\nframe %.1f ms (work %.1f ms)\nmemory %.0f MB", f.drawCalls,
-                  static_cast<double>(f.triangles) / 1000.0, f.frameMs, f.workMs, f.residentMb);
+                  "draw calls %d   triangles %.1fk   frame %.1f ms   work %.1f ms   memory %.0f MB",
+                  f.drawCalls, static_cast<double>(f.triangles) / 1000.0, f.frameMs, f.workMs, f.residentMb);
     return line;
 }
 
@@ -149,10 +150,11 @@ void StatsOverlay::FrameStarted(engine::App& app) {
     root.gameObject().AddComponent<engine::Canvas>().MakeOverlay();
     engine::Transform* parent = &root.transform();
     engine::RectTransform& rect = engine::Canvas::CreateObject(scene, "Stats", parent);
-    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    rect.SetPivot({0.0f, 1.0f});
-    rect.SetSize({760.0f, 240.0f});
-    rect.SetAnchoredPosition({24.0f, -24.0f});
+    // One line along the top edge, above the currency header, where no screen puts anything a player needs.
+    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetSizeDelta({-32.0f, 28.0f});
+    rect.SetAnchoredPosition({0.0f, -2.0f});
     rect.gameObject().AddComponent<StatsOverlay>();
 }
 
@@ -167,10 +169,13 @@ void StatsOverlay::FrameDrawn(engine::Renderer&) {
 void StatsOverlay::Awake() {
     meter().label = this;
     text_ = &gameObject().AddComponent<engine::Text>();
-    text_->SetFontSize(34.0f);
+    text_->SetFontSize(22.0f);
     text_->SetWrap(false);
+    text_->SetAlignment(engine::TextAlign::UpperRight);
     text_->raycastTarget = false;
-    text_->color = {0.05f, 0.05f, 0.08f, 1.0f};
+    // White on a dark rim reads over the bright arenas and the dark screens alike.
+    text_->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text_->outlineColor = kArenaTextOutline;
     text_->SetText(Describe(meter().shown));
 }
 

@@ -24,7 +24,7 @@ struct FrameFigures {
     double residentMb = 0.0;
 };
 
-/// The development overlay of --stats: draw calls, triangles and frame times in the top left corner of the
+/// The development overlay of --stats: draw calls, triangles and frame times along the top edge of the
 /// interface, refreshed twice a second, and a summary of the whole run for the console. The measurements live
 /// outside the scene, so they carry on across scene reloads; the label is made again in each new scene.
 class StatsOverlay : public engine::Component {

@@ -13,6 +13,7 @@
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -41,6 +42,7 @@
 #include "game/ui/LeagueController.h"
 #include "game/ui/LeagueListItem.h"
 #include "game/ui/SettingsPopUp.h"
+#include "game/ui/StatsOverlay.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -215,6 +217,44 @@ TEST_F(ScreensTest, LeagueCompleteLeadsToTheAchievementChainClaimedOnceAndWithAV
     int thumbnails = 0;
     for (engine::RectTransform* card : deck.cards) thumbnails += card->gameObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(thumbnails, 3) << "the deck header shows the cards won";
+}
+
+// The --stats label covers no picture, text or button a player needs, on the board (all four currencies
+// showing) nor in the arena; only full-screen backgrounds lie under it.
+TEST_F(ScreensTest, TheStatsLabelCoversNothingOnTheBoardOrInTheArena) {
+    KeyValueStore::Current().SetString("Card", "5");
+    Launch();
+    static engine::NullRenderer renderer;
+    Tavrin::StatsOverlay::Install(*app_, renderer);
+    const auto covered = [this](const char* where) {
+        engine::GameObject* label = app_->scene().Find("Stats");
+        ASSERT_NE(label, nullptr);
+        const engine::UiRect at =
+            engine::Canvas::overlay()->CanvasBounds(*label->GetComponent<engine::RectTransform>());
+        const engine::Canvas& main = *engine::Canvas::main();
+        std::vector<engine::Graphic*> graphics;
+        parts_.canvas->gameObject().GetComponentsInChildren<engine::Graphic>(graphics, false);
+        int checked = 0;
+        for (const engine::Graphic* g : graphics) {
+            const engine::RectTransform* rect = g->rectTransform();
+            if (!rect || g->color.a <= 0.f) continue;
+            const engine::UiRect bounds = main.CanvasBounds(*rect);
+            if (bounds.size.x >= 1000.f && bounds.size.y >= 1000.f) continue;  // a backdrop
+            ++checked;
+            const engine::UiRect overlap = at.Intersect(bounds);
+            EXPECT_FALSE(overlap.size.x > 0.f && overlap.size.y > 0.f)
+                << where << ": over " << g->gameObject().name << " at " << bounds.min.x << ","
+                << bounds.min.y;
+        }
+        EXPECT_GT(checked, 20) << where;
+    };
+    Run(0.5f);
+    ASSERT_TRUE(Shown("Cards")) << "the card currency shows beside the others";
+    covered("board");
+    ASSERT_TRUE(Tap("BattleBtn"));
+    Run(6.f);
+    ASSERT_TRUE(Config::isMatchActive());
+    covered("arena");
 }
 
 TEST_F(ScreensTest, TheDeckHeaderCountsWhatDoesNotFitOnItsBadge) {
