@@ -225,7 +225,10 @@ void MergeManager::UpdateSlotsWithFormation() {
     const int length = static_cast<int>(g->formation.size());
     const bool cardAtLength =
         std::find(g->formation.begin(), g->formation.end(), length) != g->formation.end();
-    if (activeSlots.size() < slots.size() && cardAtLength && g->lockedSlotCount() == 0) {
+    // The views are made for the largest board any settings record allows; this player's record may allow
+    // fewer slots.
+    const bool roomForSlot = activeSlots.size() < slots.size() && length < g->gameSettings().maxSlotCount;
+    if (roomForSlot && cardAtLength && g->lockedSlotCount() == 0) {
         g->ExpandFormation(-1);
         UpdateFormation(true);
     }

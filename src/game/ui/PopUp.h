@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ class PopUp : public engine::AnimationEventHandler {
     engine::Button* noThanksBtn = nullptr;
     engine::AnimationPlayer* gemBtnAnim = nullptr;
     bool isMultiplierRunning = false;
+    /// Called once the fade has uncovered the board and the pop-up has closed (what follows the End pop-up
+    /// opens then, never over it).
+    std::function<void()> didFadeOut;
 
     /// Activates the pop-up and runs its opening step.
     void Show();

@@ -211,6 +211,7 @@ void PopUp::EndAnimationEvent(const std::string& eventType) {
         LeagueManager* leagues =
             Gamification::Instance ? Gamification::Instance->leagueManager.get() : nullptr;
         if (leagues && leagues->shallSwitchToNewest) leagues->SwitchToNewest();
+        if (didFadeOut) didFadeOut();
     }
 }
 

@@ -291,15 +291,28 @@ engine::Routine UIController::ShowLevelEnd(float delay) {
     if (playerPowerBar) playerPowerBar->gameObject().SetActive(false);
     if (floatingJoystick) floatingJoystick->SetActive(false);
     co_await engine::Wait(delay);
-    if (levelEnd) levelEnd->Show();
-    EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
     // The End pop-up has the screen to itself: the menu comes in with the board behind the fade, and the
-    // league and achievement pop-ups follow once the fade has uncovered the board, so none opens over the
-    // End pop-up's gold or its fade.
+    // league and achievement pop-ups follow once the fade has uncovered the board, so that none opens over
+    // the End pop-up's gold or its fade.
+    if (levelEnd) {
+        levelEnd->didFadeOut = [this] {
+            levelEnd->didFadeOut = nullptr;
+            ShowLeagueOrAchievements();
+        };
+        levelEnd->Show();
+    }
+    EventManager::Instance->SendEvent(GameEventType::CleanUpMatch);
+    if (!levelEnd) {
+        SwitchGameMenu(true);
+        ShowLeagueOrAchievements();
+        co_return;
+    }
     co_await engine::WaitWhile(
         [this] { return IsShown(levelEnd) && !(mergeManager && mergeManager->isShown()); });
     SwitchGameMenu(true);
-    co_await engine::WaitWhile([this] { return IsShown(levelEnd); });
+}
+
+void UIController::ShowLeagueOrAchievements() {
     Gamification* g = Gamification::Instance;
     if (g && g->shallShowLeagueComplete && leagueComplete) {
         leagueComplete->Show();

@@ -144,6 +144,8 @@ class UIController : public engine::AnimationEventHandler {
     void RefreshDailyRewardBadge();
 
     void CheckAchievementsPopUp();
+    /// After a match: League complete when a league was completed, else the achievement chain.
+    void ShowLeagueOrAchievements();
     void HideAchievementsPopUp();
 
     /// The clock's text for a death match that started at startTime: "00:" and the seconds left, two digits.

@@ -178,6 +178,22 @@ TEST_F(MergeBoardScreenTest, ASlotEarnedByAMergeIsAddedAtTheNextPurchase) {
     EXPECT_EQ(game().formation.size(), 4u) << "one locked slot at a time";
 }
 
+// The board has views for the largest board of any settings record; a player whose record allows fewer
+// slots never gets more, however high the merged card.
+TEST_F(MergeBoardScreenTest, AFullBoardGetsNoSlotBeyondWhatItsSettingsAllow) {
+    Launch({.formation = "7,7,1,1,1,1,1", .gold = 100000000, .startLevel = 7});
+    const int most = game().gameSettings().maxSlotCount;
+    ASSERT_LT(most, static_cast<int>(board().slots.size())) << "a record with fewer slots than the views";
+    while (static_cast<int>(game().formation.size()) < most) game().ExpandFormation(1);
+    board().UpdateFormation(false);
+    Drag(Centre("MergeSlot1"), Centre("MergeSlot0"));
+    ASSERT_EQ(game().formation[0], 8);
+    ASSERT_EQ(static_cast<int>(game().formation.size()), most) << "a card of the board's own size";
+    Tap("PurchaseBtn");
+    EXPECT_EQ(static_cast<int>(game().formation.size()), most);
+    EXPECT_EQ(static_cast<int>(board().activeSlots.size()), most);
+}
+
 TEST_F(MergeBoardScreenTest, BuyingButtonsFollowCreditGoldClaimModeAndFreeSlots) {
     const struct {
         const char* what;

@@ -183,8 +183,7 @@ TEST_F(StartPopUpTest, AMatchEndsOnTheEndPopUpAndItsGoldLeadsToTheBoardWhoseBatt
     ASSERT_FALSE(end.isShown());
     EXPECT_TRUE(menuBehindFade) << "the board and the menu open while the fade still covers them";
     ASSERT_TRUE(parts_.mergeManager->isShown());
-    app_->RunFrame();
-    ASSERT_TRUE(ui.leagueComplete->isShown()) << "the completed league once the board is uncovered";
+    ASSERT_TRUE(ui.leagueComplete->isShown()) << "the completed league as the fade uncovers the board";
     ASSERT_TRUE(tapIn(*ui.leagueComplete, "CloseBtn"));
     EXPECT_FALSE(ui.leagueComplete->isShown());
     ASSERT_TRUE(ui.achievementComplete->isShown()) << "then the achievement chain";
