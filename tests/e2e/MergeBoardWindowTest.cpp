@@ -22,7 +22,12 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
+#include "game/meta/LeagueManager.h"
+#include "game/ui/AchievementCompletePopUp.h"
+#include "game/ui/AwardCard.h"
+#include "game/ui/AwardChest.h"
 #include "game/ui/CardPictures.h"
+#include "game/ui/LeagueCompletePopUp.h"
 #include "game/ui/MergeManager.h"
 #include "game/ui/MergeSlot.h"
 #include "game/ui/ModelLibrary.h"
@@ -199,6 +204,66 @@ TEST_F(GameWindow, TheArenaAndTheEndPopUpKeepToTheDrawBudget) {
     parts_.levelEnd->Show();
     Frames(40);
     EXPECT_LE(ShootBothWays("end", end), 30);
+}
+
+// What follows a completed league (League complete, then the achievement chain with its card flying to the
+// deck) and the card chest's reveals and flights keep to 30 draw calls and to the picture drawn in tree
+// order; the pop-ups show their medal and trophy, and the chest's cards their level's picture.
+TEST_F(GameWindow, TheLeagueAchievementAndChestPopUpsKeepToTheDrawBudget) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("MatchCount", 3);
+    store.SetInt("PlayerStartLevel", 4);
+    store.SetInt("MergeTutorial", 2);
+    store.SetString("Formation", "4,0,0,0,0");
+    store.SetString("AchivementData",
+                    "{\"achievements\":[{\"type\":1,\"level\":1,\"count\":25,\"levelCount\":25},{\"type\":2,"
+                    "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":3,\"level\":1,\"count\":0,"
+                    "\"levelCount\":0},{\"type\":4,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":5,"
+                    "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":6,\"level\":1,\"count\":0,"
+                    "\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,\"levelCount\":0}]}");
+    Open();
+    for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
+    ASSERT_TRUE(parts_.mergeManager->isShown());
+    Frames(20);
+    const engine::Canvas& canvas = *engine::Canvas::main();
+    const auto box = [&](const engine::Component& c) {
+        return canvas.CanvasBounds(*c.gameObject().GetComponent<engine::RectTransform>());
+    };
+    const glm::vec4 gold(1.f, 0.82f, 0.25f, 1.f);
+
+    Tavrin::Gamification& g = *parts_.gamification;
+    g.matchStats.ranking = 1;
+    g.leagueManager->UnlockNext();
+    Tavrin::LeagueCompletePopUp& league = *parts_.screens.leagueComplete;
+    league.Show();
+    Frames(40);
+    Picture pic;
+    EXPECT_LE(ShootBothWays("league-complete", pic), 30);
+    EXPECT_GT(ShareOf(pic, box(*league.medalImage), gold), 0.2f) << "the gold medal";
+
+    ASSERT_TRUE(engine::PointerScript::TapObject("CloseBtn"));
+    Frames(30);
+    Tavrin::AchievementCompletePopUp& achievement = *parts_.screens.achievementComplete;
+    ASSERT_TRUE(achievement.isShown()) << "the chain follows League complete";
+    EXPECT_LE(ShootBothWays("achievement-complete", pic), 30);
+    ASSERT_TRUE(engine::PointerScript::TapObject("ClaimBtn"));
+    Frames(8);
+    EXPECT_LE(ShootBothWays("achievement-card-flying", pic), 30);
+    for (int i = 0; i < 300 && achievement.isShown(); ++i) Frames(1);
+    ASSERT_FALSE(achievement.isShown());
+
+    Tavrin::AwardChest& chest = *parts_.screens.awardChest;
+    chest.Show();
+    ASSERT_TRUE(chest.isShown());
+    Frames(10);
+    EXPECT_LE(ShootBothWays("chest-reveal", pic), 30);
+    ASSERT_FALSE(chest.activeCards.empty());
+    const Tavrin::AwardCard& first = *chest.activeCards.front();
+    EXPECT_GT(ShareOf(pic, box(first), glm::vec4(0.25f, 0.45f, 0.85f, 1.f)), 0.1f) << "the card's face";
+    Frames(30);
+    EXPECT_LE(ShootBothWays("chest-flight", pic), 30);
+    for (int i = 0; i < 300 && chest.isShown(); ++i) Frames(1);
+    EXPECT_FALSE(chest.isShown()) << "every card landed";
 }
 
 }  // namespace

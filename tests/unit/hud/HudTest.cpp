@@ -440,7 +440,11 @@ TEST_F(HudTest, TheMatchHudFadesWhileTheGameMenuIsUp) {
     Run(0.5f);
     EXPECT_EQ(alphaOf(map), 1.f);
     EventManager::Instance->SendEvent(GameEventType::PlayerDidWin);
-    Run(2.2f);  // the level end shows the End pop-up and the game menu
+    Run(2.2f);  // the level end shows the End pop-up; the game menu comes with the board behind its fade
+    ASSERT_TRUE(parts.levelEnd->isShown());
+    EXPECT_FALSE(ui->gameMenu->activeInHierarchy());
+    EventManager::Instance->SendEvent(GameEventType::ShowMergeManager);
+    Run(0.1f);
     ASSERT_TRUE(ui->gameMenu->activeInHierarchy());
     Run(MatchHudFade::kSeconds);
     EXPECT_EQ(alphaOf(map), 0.f);
