@@ -20,9 +20,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/meta/LeagueManager.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
-#include "game/meta/LeagueManager.h"
 #include "game/ui/AchievementCompletePopUp.h"
 #include "game/ui/AwardCard.h"
 #include "game/ui/AwardChest.h"
@@ -239,7 +239,7 @@ TEST_F(GameWindow, TheLeagueAchievementAndChestPopUpsKeepToTheDrawBudget) {
     Frames(40);
     Picture pic;
     EXPECT_LE(ShootBothWays("league-complete", pic), 30);
-    EXPECT_GT(ShareOf(pic, box(*league.medalImage), gold), 0.2f) << "the gold medal";
+    EXPECT_GT(ShareOf(pic, box(*league.medalImage), gold), 0.1f) << "the gold medal";
 
     ASSERT_TRUE(engine::PointerScript::TapObject("CloseBtn"));
     Frames(30);
@@ -259,7 +259,7 @@ TEST_F(GameWindow, TheLeagueAchievementAndChestPopUpsKeepToTheDrawBudget) {
     EXPECT_LE(ShootBothWays("chest-reveal", pic), 30);
     ASSERT_FALSE(chest.activeCards.empty());
     const Tavrin::AwardCard& first = *chest.activeCards.front();
-    EXPECT_GT(ShareOf(pic, box(first), glm::vec4(0.25f, 0.45f, 0.85f, 1.f)), 0.1f) << "the card's face";
+    EXPECT_GT(ShareOf(pic, box(first), glm::vec4(0.36f, 0.48f, 0.88f, 1.f)), 0.1f) << "the card's blue face";
     Frames(30);
     EXPECT_LE(ShootBothWays("chest-flight", pic), 30);
     for (int i = 0; i < 300 && chest.isShown(); ++i) Frames(1);

@@ -338,7 +338,7 @@ TEST_F(AutoplaySim, AFewMatchesADayApartGoThroughEveryScreen) {
     });
     AutoplayOptions options;
     options.matches = 3;
-    options.seed = 1;  // two podium finishes among the three: League complete comes up
+    options.seed = 1;           // two podium finishes among the three: League complete comes up
     options.matchesPerDay = 1;  // the day's reward comes due after every match
     options.balance = true;
     std::ostringstream out;
