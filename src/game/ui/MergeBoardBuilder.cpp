@@ -174,8 +174,7 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     // the screen, between the header and the level ribbon.
     eye.transform().SetLocalPosition(stand.transform().localPosition() + glm::vec3(0.f, 0.2f, -12.f));
     eye.transform().LookAt(stand.transform().localPosition() + glm::vec3(0.f, -0.95f, 0.f));
-    // The face turned towards the camera to begin with; the stand then turns it slowly.
-    stand.transform().SetEulerAngles({0.f, 200.f, 0.f});
+    stand.transform().SetEulerAngles({0.f, MergeManager::kPreviewFacingYaw, 0.f});
     eye.SetActive(false);
     board.characterCamera = &camera;
 

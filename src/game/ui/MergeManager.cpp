@@ -112,7 +112,11 @@ void MergeManager::Show() {
     if (characterCamera)
         characterCamera->orthographicSize = engine::Canvas::kSize.y * cameraDefaultSize / 1920.f;
     SetShown(characterCamera, true);
-    if (characterContainer) SetShown(&characterContainer->gameObject(), true);
+    if (characterContainer) {
+        // Back from a match, the character greets the player face first, wherever the turn had left it.
+        characterContainer->SetEulerAngles({0.f, kPreviewFacingYaw, 0.f});
+        SetShown(&characterContainer->gameObject(), true);
+    }
     SetShown(characterCameraBg, false);
     if (mainCamera) mainCamera->SetEnabled(false);
     if (uiController && uiController->miniMap) SetShown(uiController->miniMap, false);

@@ -43,6 +43,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     static constexpr const char* kLevelCaption = "等级 ";
     /// Degrees a second the character preview turns.
     static constexpr float kPreviewTurnSpeed = 24.f;
+    /// The preview's turn when the board opens: its face a little aside towards the camera.
+    static constexpr float kPreviewFacingYaw = 200.f;
 
     // Set up with the screen
     UIController* uiController = nullptr;

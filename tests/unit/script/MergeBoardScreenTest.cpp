@@ -371,6 +371,12 @@ TEST_F(MergeBoardScreenTest, AnIdleBoardAllocatesNothingFromFrameToFrame) {
     EXPECT_EQ(counting_new::allocations.load() - before, 0);
     EXPECT_NE(board().characterContainer->localRotation(), turn) << "the preview turned";
     EXPECT_GT(renderer.lastFrameStats().drawCalls, 3) << "the preview and the interface were drawn";
+
+    // Back from a match the character faces the player again, wherever its turn had left it.
+    board().Hide();
+    board().Show();
+    const glm::quat facing(glm::radians(glm::vec3(0.f, MergeManager::kPreviewFacingYaw, 0.f)));
+    EXPECT_NEAR(std::abs(glm::dot(board().characterContainer->localRotation(), facing)), 1.f, 1e-4f);
 }
 
 TEST_F(MergeBoardScreenTest, AMergeThatRaisesTheStartLevelRepricesTheUpgrades) {
