@@ -26,8 +26,8 @@ void AdController::Awake() {
     Config::interstitialSwitch = &AdController::isInterstitialEnabled;
     AdNetwork::Listener& listener = AdNetwork::Current().listener;
     listener.rewardedVideoGranted = [this] { OnRewardedVideoGranted(); };
-    listener.rewardedVideoFailed = [] {};
-    listener.rewardedVideoClosed = [] {};
+    listener.rewardedVideoFailed = [this] { isVideoOnScreen = false; };
+    listener.rewardedVideoClosed = [this] { isVideoOnScreen = false; };
     listener.rewardedVideoAvailabilityChanged = [](bool) {};
     listener.interstitialOpened = [this] { OnInterstitialOpened(); };
     listener.interstitialClosed = [this] { OnInterstitialClosed(); };
@@ -92,6 +92,7 @@ bool AdController::ShowRewardedVideo(RewardVideoType type) {
     lastCallTime = now;
     if (!network.isRewardedVideoReady()) return false;
     network.ShowRewardedVideo(kRewardVideoPlacement + purpose);
+    isVideoOnScreen = true;
     return true;
 }
 

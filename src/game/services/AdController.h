@@ -26,6 +26,11 @@ class AdController : public engine::Component {
     RewardVideoType rewardVideoType = RewardVideoType::None;
     /// The banner should be on screen.
     bool canShowBanner = false;
+    /// A rewarded video covers the screen, from the request the network took until it is closed or fails.
+    bool isVideoOnScreen = false;
+
+    /// What a video pays waits while one covers the screen, so that the player sees it arrive.
+    static bool isCoveredByVideo() { return Instance && Instance->isVideoOnScreen; }
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AnimationEventSender.h"
 #include "game/ui/AwardChest.h"
@@ -62,6 +63,8 @@ void AwardCard::SetLevel(int value) {
 
 engine::Routine AwardCard::Show(float delay) {
     if (anim) anim->Stop();
+    // A chest paid by a video opens once the video is closed: its reveals are not played behind it.
+    co_await engine::WaitWhile([] { return AdController::isCoveredByVideo(); });
     co_await engine::Wait(delay);
     gameObject().SetActive(true);
     if (anim) anim->Play(kRevealClip);

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/RuleMath.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/EarningCollectorItem.h"
 #include "game/ui/EarningsController.h"
@@ -110,7 +111,10 @@ int64_t EarningCollector::Credit(int64_t total) const {
 }
 
 void EarningCollector::Update() {
-    if (earnings.empty() || engine::Time::time < lastCollectTime - kPaceSlack) return;
+    // Coins paid by a video fly once it is closed (they are stored already).
+    if (earnings.empty() || AdController::isCoveredByVideo() ||
+        engine::Time::time < lastCollectTime - kPaceSlack)
+        return;
     CreateItem();
     lastCollectTime = engine::Time::time + deliveryFreq;
 }

@@ -32,6 +32,7 @@
 #include "game/ui/AchievementCompletePopUp.h"
 #include "game/ui/AchievementListItem.h"
 #include "game/ui/AdOverlay.h"
+#include "game/ui/AwardCard.h"
 #include "game/ui/AwardChest.h"
 #include "game/ui/DailyRewardController.h"
 #include "game/ui/DailyRewardListItem.h"
@@ -363,10 +364,12 @@ TEST_F(ScreensTest, TheBoardsVideoOpensTheCardChestWhoseCardsFlyIntoTheEmptySlot
     const int purchases = game().purchaseCount();
     Run(Tavrin::AdController::kMinRequestInterval);
     ASSERT_TRUE(Tap("PurchaseRvBtn"));
-    Run(Tavrin::LocalAdNetwork::kVideoSeconds + 0.5f);
-    ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));  // the video paid: the chest opens
+    Run(Tavrin::LocalAdNetwork::kVideoSeconds + 1.5f);
     Tavrin::AwardChest& chest = *parts_.screens.awardChest;
-    EXPECT_TRUE(chest.isShown());
+    ASSERT_TRUE(chest.isShown()) << "the video has paid, and its chest waits for it to close";
+    for (const Tavrin::AwardCard* card : chest.cards)
+        EXPECT_FALSE(card->gameObject().activeSelf()) << "no card is revealed behind the video";
+    ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));  // the video closed: the cards come out
     EXPECT_GT(game().purchaseCount(), purchases) << "the chest raises the price like purchases";
     bool sawReserved = false;
     for (int frame = 0; frame < 240 && chest.isShown(); ++frame) {
