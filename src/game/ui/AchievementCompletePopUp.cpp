@@ -26,6 +26,7 @@ AchievementCompletePopUp& AchievementCompletePopUp::Build(engine::Scene& scene, 
     AchievementListItem& item = AchievementListItem::Create(scene, &panel.transform());
     item.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.f, -390.f});
     popUp.achievementItem = &item;
+    item.refreshOnClaim = false;
     item.collect = [&popUp](Achievement& achievement, glm::vec3 from, int multiplier) {
         Gamification* g = Gamification::Instance;
         if (!g) return;

@@ -119,6 +119,8 @@ void AchievementListItem::Refresh(bool refreshMeta) {
     if (backgrounds[0]) backgrounds[0]->SetActive(!claimable);
     if (backgrounds[1]) backgrounds[1]->SetActive(claimable);
     if (buttonContainer) buttonContainer->SetActive(claimable);
+    for (engine::Button* button : {claimBtn, claimRVBtn})
+        if (button) button->SetInteractable(claimable);
     ScreenKit::SetBouncing(bounce, claimable);
     if (missionTxt) missionTxt->SetText("任务 " + std::to_string(a.level) + (claimable ? " 完成" : ""));
     if (earningTxt) earningTxt->SetText(std::to_string(a.awardAmount()));
@@ -143,6 +145,11 @@ void AchievementListItem::ClaimHandler(bool isMultiplied) {
         collect(*achievement_, from, isMultiplied ? 2 : 1);
     else if (controller)
         controller->CollectAchievementAward(*achievement_, from, isMultiplied ? 2 : 1);
+    if (!refreshOnClaim) {
+        for (engine::Button* button : {claimBtn, claimRVBtn})
+            if (button) button->SetInteractable(false);
+        return;
+    }
     Refresh(false);
     if (controller) controller->UpdateContentHeight();
 }

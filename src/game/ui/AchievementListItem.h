@@ -54,6 +54,9 @@ class AchievementListItem : public engine::Component {
     engine::AnimationPlayer* bounce = nullptr;
     /// [0] gem awards, [1] card awards.
     std::array<std::string, 2> barFillSprites{"bar_gem", "bar_card"};
+    /// False where the row stands for one finished task until its pop-up closes: a claim then leaves the
+    /// task as it was, with its buttons off, instead of turning to the next one while the award flies.
+    bool refreshOnClaim = true;
 
     static AchievementListItem& Create(engine::Scene& scene, engine::Transform* parent);
 

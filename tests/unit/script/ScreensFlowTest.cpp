@@ -200,6 +200,10 @@ TEST_F(ScreensTest, LeagueCompleteLeadsToTheAchievementChainClaimedOnceAndWithAV
     const int purchaseLevel = game().purchaseCardLevel();
     ASSERT_TRUE(Tap("ClaimBtn"));
     EXPECT_TRUE(popUp.isShown()) << "open while the card flies to the deck";
+    EXPECT_EQ(popUp.achievementItem->missionTxt->text(), "任务 1 完成") << "the claimed task, not the next";
+    EXPECT_EQ(popUp.achievementItem->targetTxt->text(), "20/20") << "its target reached";
+    EXPECT_FALSE(popUp.achievementItem->claimBtn->interactable()) << "claimed once only";
+    EXPECT_FALSE(Tap("ClaimRVBtn"));
     Run(kLanding);
     ASSERT_TRUE(popUp.isShown()) << "the next achievement follows once it has landed";
     EXPECT_EQ(popUp.achievementItem->achievement()->type, Tavrin::AchievementType::MatchCount);
