@@ -23,22 +23,26 @@ LeagueCompletePopUp& LeagueCompletePopUp::Build(engine::Scene& scene, engine::Tr
         ScreenKit::Panel(scene, &root.transform(), {880.f, 1100.f}, {0.f, 40.f}, "联赛完成");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
+    // The medal in a burst of light, as on the End pop-up (a pale disc read as grey on the dark panel).
     engine::Widgets::CreateImage(scene, "Glow", body,
-                                 {.rect = {.size = {560.f, 560.f}, .position = {0.f, 150.f}},
-                                  .sprite = "circle",
-                                  .color = {1.f, 0.9f, 0.45f, 0.25f},
+                                 {.rect = {.size = {540.f, 540.f}, .position = {0.f, 150.f}},
+                                  .sprite = "burst",
+                                  .color = {1.f, 0.92f, 0.55f, 0.85f},
                                   .raycastTarget = false});
-    popUp.medalImage = &ScreenKit::Icon(scene, "MedalImage", body, {.size = {400.f, 400.f}, .position = {0.f, 150.f}},
-                                        "medal_gold");
+    popUp.medalImage = &ScreenKit::Icon(scene, "MedalImage", body,
+                                        {.size = {400.f, 400.f}, .position = {0.f, 150.f}}, "medal_gold");
     ScreenKit::AddBounce(popUp.medalImage->gameObject());
-    popUp.completedLeagueTxt =
-        &ScreenKit::Label(scene, "CompletedLeagueTxt", body, {.size = {800.f, 120.f}, .position = {0.f, -140.f}}, "", 72.f);
-    popUp.unlockedLeagueTxt = &ScreenKit::Label(scene, "UnlockedLeagueTxt", body,
-                                                {.size = {800.f, 90.f}, .position = {0.f, -250.f}}, "", 50.f,
-                                                ScreenKit::kMuted);
+    popUp.completedLeagueTxt = &ScreenKit::Label(
+        scene, "CompletedLeagueTxt", body, {.size = {800.f, 120.f}, .position = {0.f, -140.f}}, "", 72.f);
+    popUp.unlockedLeagueTxt =
+        &ScreenKit::Label(scene, "UnlockedLeagueTxt", body,
+                          {.size = {800.f, 90.f}, .position = {0.f, -250.f}}, "", 50.f, ScreenKit::kMuted);
     ScreenKit::Button(scene, "CloseBtn", body,
-                      {.size = {460.f, 150.f}, .position = {0.f, 70.f}, .anchorMin = {0.5f, 0.f},
-                       .anchorMax = {0.5f, 0.f}, .pivot = {0.5f, 0.f}},
+                      {.size = {460.f, 150.f},
+                       .position = {0.f, 70.f},
+                       .anchorMin = {0.5f, 0.f},
+                       .anchorMax = {0.5f, 0.f},
+                       .pivot = {0.5f, 0.f}},
                       "继续");
     popUp.BindButtons();
     return popUp;
