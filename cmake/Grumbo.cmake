@@ -70,6 +70,12 @@ function(grumbo_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE GRUMBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              GRUMBO_BINARY="$<TARGET_FILE:grumbo>")
+  # The sanitizer build plays some twenty times slower: the forty-match balance runs take it over ten minutes.
+  if(GRUMBO_SANITIZE)
+    set(timeout 1800)
+  else()
+    set(timeout 300)
+  endif()
   # Each test carries its binary's name as a label, so runs can pick a binary's tests by label.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout} LABELS ${name})
 endfunction()
