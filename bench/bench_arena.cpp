@@ -127,8 +127,9 @@ struct BigArena {
     }
 };
 
-void BM_ArenaFrame(benchmark::State& state) {
-    BigArena arena(static_cast<int>(state.range(0)));
+// Plays the benchmark's frames after two settling seconds and reports the frame, its physics and what is left
+// on the field.
+void MeasureFrames(BigArena& arena, benchmark::State& state) {
     arena.KeepUp();
     arena.Run(2.f);
     arena.physicsSeconds = 0.0;
@@ -140,11 +141,16 @@ void BM_ArenaFrame(benchmark::State& state) {
         ++frames;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    state.counters["game_s_per_wall_s"] = frames / 60.0 / wall;
     state.counters["frame_ms"] = 1000.0 * wall / frames;
     state.counters["physics_ms"] = 1000.0 * arena.physicsSeconds / frames;
-    state.counters["logic_ms"] = 1000.0 * (wall - arena.physicsSeconds) / frames;
     state.counters["collectibles"] = arena.parts.arena.collectibleManager->remainingCount();
+    state.counters["game_s_per_wall_s"] = frames / 60.0 / wall;
+    state.counters["logic_ms"] = 1000.0 * (wall - arena.physicsSeconds) / frames;
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+    BigArena arena(static_cast<int>(state.range(0)));
+    MeasureFrames(arena, state);
     state.counters["enemies"] = static_cast<double>(CharacterManager::Instance->enemies.size());
 }
 // 30 game seconds a size: long enough to average, short enough that the user has not eaten the field.
@@ -154,20 +160,7 @@ BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(ben
 // creatures should cost well under twice the frame.
 void BM_ArenaCrowd(benchmark::State& state) {
     BigArena arena(0, static_cast<int>(state.range(0)));
-    arena.KeepUp();
-    arena.Run(2.f);
-    arena.physicsSeconds = 0.0;
-    int frames = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        arena.KeepUp();
-        arena.scene->Tick(1.0 / 60.0);
-        ++frames;
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    state.counters["frame_ms"] = 1000.0 * wall / frames;
-    state.counters["physics_ms"] = 1000.0 * arena.physicsSeconds / frames;
-    state.counters["collectibles"] = arena.parts.arena.collectibleManager->remainingCount();
+    MeasureFrames(arena, state);
 }
 BENCHMARK(BM_ArenaCrowd)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
