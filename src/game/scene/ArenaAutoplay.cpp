@@ -40,15 +40,19 @@ ArenaHeadless ArenaAutoplay::Build(engine::Scene& scene, bool withBot) {
     h.engine = &ArenaScene::AddDriver(scene, h.arena, 2);
     h.director = &scene.CreateObject("MatchDirector").AddComponent<MatchDirector>();
     if (withBot) {
-        Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
-        bot.player = h.arena.player;
-        bot.joystick = h.arena.joystick;
-        bot.characters = h.arena.characterManager;
-        bot.collectibles = h.arena.collectibleManager;
-        bot.director = h.director;
-        h.bot = &bot;
+        h.bot = &AddBot(scene, h.arena);
+        h.bot->director = h.director;
     }
     return h;
+}
+
+Bot& ArenaAutoplay::AddBot(engine::Scene& scene, const ArenaParts& arena) {
+    Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
+    bot.player = arena.player;
+    bot.joystick = arena.joystick;
+    bot.characters = arena.characterManager;
+    bot.collectibles = arena.collectibleManager;
+    return bot;
 }
 
 ArenaHeadless ArenaAutoplay::BuildWithScreens(engine::Scene& scene, GameSceneParts& parts) {
@@ -62,14 +66,9 @@ ArenaHeadless ArenaAutoplay::BuildWithScreens(engine::Scene& scene, GameScenePar
     engine::Scene::Batch batch(scene);
     h.director = &scene.CreateObject("MatchDirector").AddComponent<MatchDirector>();
     h.director->drivesScreens = false;
-    Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
-    bot.player = h.arena.player;
-    bot.joystick = h.arena.joystick;
-    bot.characters = h.arena.characterManager;
-    bot.collectibles = h.arena.collectibleManager;
-    bot.director = h.director;
-    bot.board = parts.mergeManager;
-    h.bot = &bot;
+    h.bot = &AddBot(scene, h.arena);
+    h.bot->director = h.director;
+    h.bot->board = parts.mergeManager;
     return h;
 }
 

@@ -72,6 +72,8 @@ class ArenaAutoplay {
     /// Builds the whole game scene with its screens and the bot, which plays them by taps and drags; the
     /// parts are kept in `parts`.
     static ArenaHeadless BuildWithScreens(engine::Scene& scene, GameSceneParts& parts);
+    /// Adds the bot, wired to the arena's player, stick, rivals and field; inside a scene batch.
+    static Bot& AddBot(engine::Scene& scene, const ArenaParts& arena);
     /// Plays whole matches with the bot and prints one line a match and a total; returns the exit code.
     static int Run(const AutoplayOptions& options, std::ostream& out);
     static std::string MatchLine(int index, const MatchRecord& record);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/arena/Player.h"
+#include "game/scene/ArenaAutoplay.h"
 #include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
 #include "game/ui/AchievementCompletePopUp.h"
@@ -26,11 +27,7 @@ TEST_F(ScriptTest, TheBotPlaysThroughTheScreensButtonsAndThumbZone) {
     engine::App app([&](engine::Scene& scene) {
         parts_ = Tavrin::GameScene::Build(scene);
         engine::Scene::Batch batch(scene);
-        bot = &scene.CreateObject("Bot").AddComponent<Tavrin::Bot>();
-        bot->player = parts_.arena.player;
-        bot->joystick = parts_.arena.joystick;
-        bot->characters = parts_.arena.characterManager;
-        bot->collectibles = parts_.arena.collectibleManager;
+        bot = &Tavrin::ArenaAutoplay::AddBot(scene, parts_.arena);
         bot->matchesLeft = 2;
     });
     bool sawEndPopUp = false, sawThumb = false;
@@ -81,11 +78,7 @@ TEST_F(ScriptTest, TheBotBuysMergesAndUnlocksOnTheBoardBeforeBattle) {
     engine::App app([&](engine::Scene& scene) {
         parts_ = Tavrin::GameScene::Build(scene);
         engine::Scene::Batch batch(scene);
-        bot = &scene.CreateObject("Bot").AddComponent<Tavrin::Bot>();
-        bot->player = parts_.arena.player;
-        bot->joystick = parts_.arena.joystick;
-        bot->characters = parts_.arena.characterManager;
-        bot->collectibles = parts_.arena.collectibleManager;
+        bot = &Tavrin::ArenaAutoplay::AddBot(scene, parts_.arena);
         bot->board = parts_.mergeManager;
         bot->matchesLeft = 1;
     });
@@ -125,11 +118,7 @@ TEST_F(ScriptTest, BetweenMatchesTheBotClaimsWhatIsDueOnTheScreens) {
     engine::App app([&](engine::Scene& scene) {
         parts_ = Tavrin::GameScene::Build(scene);
         engine::Scene::Batch batch(scene);
-        bot = &scene.CreateObject("Bot").AddComponent<Tavrin::Bot>();
-        bot->player = parts_.arena.player;
-        bot->joystick = parts_.arena.joystick;
-        bot->characters = parts_.arena.characterManager;
-        bot->collectibles = parts_.arena.collectibleManager;
+        bot = &Tavrin::ArenaAutoplay::AddBot(scene, parts_.arena);
         bot->board = parts_.mergeManager;
         bot->matchesLeft = 4;
     });
