@@ -75,6 +75,16 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+/// A chart's frame: the picture, its title, the base line and the top value on the scale.
+void OpenChart(std::ostringstream& svg, const std::string& title, double top) {
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight << "'>"
+        << "<text x='" << kLeft << "' y='16' font-size='14' font-weight='bold'>" << Escape(title) << "</text>"
+        << "<line x1='" << kLeft << "' y1='" << kHeight - kBottom << "' x2='" << kWidth - 10 << "' y2='"
+        << kHeight - kBottom << "' stroke='#888'/>"
+        << "<text x='" << kLeft - 6 << "' y='" << kTop + 10 << "' font-size='11' text-anchor='end'>" << top
+        << "</text>";
+}
+
 /// Bars over labelled categories.
 std::string BarChart(const std::string& title, const std::vector<std::pair<std::string, double>>& bars,
                      const std::string& colour) {
@@ -82,12 +92,7 @@ std::string BarChart(const std::string& title, const std::vector<std::pair<std::
     double top = 1.0;
     for (const auto& bar : bars) top = std::max(top, bar.second);
     const double plotW = kWidth - kLeft - 10, plotH = kHeight - kBottom - kTop;
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight << "'>"
-        << "<text x='" << kLeft << "' y='16' font-size='14' font-weight='bold'>" << Escape(title) << "</text>"
-        << "<line x1='" << kLeft << "' y1='" << kHeight - kBottom << "' x2='" << kWidth - 10 << "' y2='"
-        << kHeight - kBottom << "' stroke='#888'/>"
-        << "<text x='" << kLeft - 6 << "' y='" << kTop + 10 << "' font-size='11' text-anchor='end'>" << top
-        << "</text>";
+    OpenChart(svg, title, top);
     const double step = bars.empty() ? plotW : plotW / static_cast<double>(bars.size());
     const size_t labelEvery = std::max<size_t>(1, bars.size() / 12);
     for (size_t i = 0; i < bars.size(); ++i) {
@@ -111,14 +116,10 @@ std::string LineChart(const std::string& title, const std::vector<double>& value
     double top = 1.0;
     for (double v : values) top = std::max(top, v);
     const double plotW = kWidth - kLeft - 10, plotH = kHeight - kBottom - kTop;
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight << "'>"
-        << "<text x='" << kLeft << "' y='16' font-size='14' font-weight='bold'>" << Escape(title) << "</text>"
-        << "<line x1='" << kLeft << "' y1='" << kHeight - kBottom << "' x2='" << kWidth - 10 << "' y2='"
-        << kHeight - kBottom << "' stroke='#888'/>"
-        << "<text x='" << kLeft - 6 << "' y='" << kTop + 10 << "' font-size='11' text-anchor='end'>" << top
-        << "</text><text x='" << kWidth - 10 << "' y='" << kHeight - 8
-        << "' font-size='10' text-anchor='end'>match " << values.size()
-        << "</text><polyline fill='none' stroke='" << colour << "' stroke-width='2' points='";
+    OpenChart(svg, title, top);
+    svg << "<text x='" << kWidth - 10 << "' y='" << kHeight - 8 << "' font-size='10' text-anchor='end'>match "
+        << values.size() << "</text><polyline fill='none' stroke='" << colour
+        << "' stroke-width='2' points='";
     for (size_t i = 0; i < values.size(); ++i) {
         const double x =
             kLeft + (values.size() > 1 ? plotW * static_cast<double>(i) / (values.size() - 1) : 0.0);
