@@ -259,7 +259,8 @@ void PhysicsWorld::InsertBody(RigidBody& b) {
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
-    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Bodies turn about one axis or are round: the gyroscopic term is nothing but its cost.
+    rb.setFlags((rb.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     Impl::Tag(b);
     impl_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.ApplyMassAndGravity();
@@ -489,6 +490,10 @@ void PhysicsWorld::WriteBack(RigidBody& b) {
     btRigidBody& rb = *b.body_;
     btTransform pose = rb.getWorldTransform();
     glm::vec3 p = ToGlm(pose.getOrigin());
+    // Awake but still (a creature waiting to fall asleep): its Transform and triggers already stand there.
+    if (!b.moved_ && p == b.syncedPos_ && ToGlm(pose.getRotation()) == b.syncedRot_ &&
+        b.transform().poseVersion() == b.syncedVersion_)
+        return;
     // Locked axes hold exactly, whatever the solver did.
     const glm::vec3 free = b.LinearMask();
     p = p * free + b.syncedPos_ * (glm::vec3(1.f) - free);

@@ -247,6 +247,12 @@ struct PhysicsWorld::Impl {
     // Resting bodies are not moved by Bullet anyway; its own loop would still damp and predict each of them.
     struct DynamicsWorld : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        // Only bodies move by Bullet's hand: colliders of their own, and triggers a body carries, have their
+        // boxes brought up to date by the world whenever it places them.
+        void updateAabbs() override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
         void predictUnconstraintMotion(btScalar timeStep) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -256,6 +262,8 @@ struct PhysicsWorld::Impl {
             }
         }
     };
+
+    static constexpr btScalar kBroadphaseSlack = 0.5f;
 
     static btDefaultCollisionConstructionInfo PoolSizes() {
         btDefaultCollisionConstructionInfo info;
@@ -272,6 +280,11 @@ struct PhysicsWorld::Impl {
           querySphere(1.f),
           placeholder(0.05f) {
         world.setForceUpdateAllAabbs(false);
+        // An object's box in the broadphase is grown by this much, so that it searches the tree for new pairs
+        // only once it has left that room: a creature crossing its own box takes a few dozen steps, and a
+        // trigger the size of the user's surroundings would otherwise visit every creature in it each step.
+        // Pairs found early cost a test each; touching is still decided on the true shapes.
+        gDbvtMargin = kBroadphaseSlack;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         queryObject.setCollisionShape(&querySphere);
     }
