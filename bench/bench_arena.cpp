@@ -44,8 +44,8 @@ struct BigArena {
     Clock::time_point stepStart;
 
     /// A field filled to fillPercent of its count, or, with crowd, with that many creatures scattered evenly
-    /// over the usable disc (more than the cells' spawn points hold).
-    explicit BigArena(int fillPercent, int crowd = 0) {
+    /// over the usable disc (more than the cells' spawn points hold); the seed picks the match.
+    explicit BigArena(int fillPercent, int crowd = 0, unsigned seed = 3) {
         namespace fs = std::filesystem;
         const fs::path folder =
             fs::temp_directory_path() / ("grumbo-bench-arena-" + std::to_string(::getpid()));
@@ -55,7 +55,7 @@ struct BigArena {
         engine::Log::SetVerbose(false);
         Config::Reset();
         engine::Time::Reset();
-        engine::Random::Seed(3);
+        engine::Random::Seed(seed);
         scene = std::make_unique<engine::Scene>();
         // Hooks on both sides of the physics world's own step hook time the simulation.
         scene->AddStepHook([this](float) { stepStart = Clock::now(); });
@@ -127,31 +127,49 @@ struct BigArena {
     }
 };
 
-// Plays the benchmark's frames after two settling seconds and reports the frame, its physics and what is left
-// on the field.
-void MeasureFrames(BigArena& arena, benchmark::State& state) {
-    arena.KeepUp();
-    arena.Run(2.f);
-    arena.physicsSeconds = 0.0;
+// Plays the benchmark's frames over a few seeded matches, a share each after two settling seconds, and
+// reports the frame, its physics and what is left on the field. One match alone says more about where its bot
+// happened to run than about the frame: a small change elsewhere sends it another way.
+void MeasureFrames(benchmark::State& state, int fillPercent, int crowd) {
+    constexpr unsigned kMatches = 4;
+    const auto share = static_cast<int>(state.max_iterations / kMatches);
+    std::unique_ptr<BigArena> arena;
+    unsigned seed = 0;
     int frames = 0;
-    const auto start = Clock::now();
+    double wall = 0.0, physics = 0.0, collectibles = 0.0, enemies = 0.0;
+    auto finish = [&] {
+        physics += arena->physicsSeconds;
+        collectibles += arena->parts.arena.collectibleManager->remainingCount();
+        enemies += static_cast<double>(CharacterManager::Instance->enemies.size());
+        arena.reset();
+    };
     for (auto _ : state) {
-        arena.KeepUp();
-        arena.scene->Tick(1.0 / 60.0);
+        if (frames % share == 0 && seed < kMatches) {
+            state.PauseTiming();
+            if (arena) finish();
+            arena = std::make_unique<BigArena>(fillPercent, crowd, 3 + seed++);
+            arena->KeepUp();
+            arena->Run(2.f);
+            arena->physicsSeconds = 0.0;
+            state.ResumeTiming();
+        }
+        arena->KeepUp();
+        const auto start = Clock::now();
+        arena->scene->Tick(1.0 / 60.0);
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
         ++frames;
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    finish();
     state.counters["frame_ms"] = 1000.0 * wall / frames;
-    state.counters["physics_ms"] = 1000.0 * arena.physicsSeconds / frames;
-    state.counters["collectibles"] = arena.parts.arena.collectibleManager->remainingCount();
+    state.counters["physics_ms"] = 1000.0 * physics / frames;
+    state.counters["logic_ms"] = 1000.0 * (wall - physics) / frames;
     state.counters["game_s_per_wall_s"] = frames / 60.0 / wall;
-    state.counters["logic_ms"] = 1000.0 * (wall - arena.physicsSeconds) / frames;
+    state.counters["collectibles"] = collectibles / seed;
+    state.counters["enemies"] = enemies / seed;
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
-    BigArena arena(static_cast<int>(state.range(0)));
-    MeasureFrames(arena, state);
-    state.counters["enemies"] = static_cast<double>(CharacterManager::Instance->enemies.size());
+    MeasureFrames(state, static_cast<int>(state.range(0)), 0);
 }
 // 30 game seconds a size: long enough to average, short enough that the user has not eaten the field.
 BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(benchmark::kMillisecond);
@@ -159,8 +177,7 @@ BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(ben
 // The cost of a crowded field: creatures away from the user sleep in switched-off cells, so four times the
 // creatures should cost well under twice the frame.
 void BM_ArenaCrowd(benchmark::State& state) {
-    BigArena arena(0, static_cast<int>(state.range(0)));
-    MeasureFrames(arena, state);
+    MeasureFrames(state, 0, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_ArenaCrowd)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
