@@ -1,5 +1,6 @@
-// The largest league's arena under the bot: game seconds per wall second, the frame split into physics and
-// game logic, the cost as the field fills, and the allocations of steady play.
+// The largest league's arena under the bot: game seconds per second of the thread's CPU time, the frame split
+// into physics and game logic, the cost as the field fills, and the allocations of steady play.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +34,15 @@
 namespace Tavrin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+/// The benchmark thread's own CPU time: what other work on a shared machine does is not counted.
+struct Clock {
+    using time_point = std::chrono::duration<double>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec));
+    }
+};
 
 /// A match in the largest league with the field filled to `fillPercent` and the enemies at their maximum,
 /// the user shielded so that it lasts.
@@ -60,9 +69,7 @@ struct BigArena {
         // Hooks on both sides of the physics world's own step hook time the simulation.
         scene->AddStepHook([this](float) { stepStart = Clock::now(); });
         parts = ArenaAutoplay::Build(*scene, true);
-        scene->AddStepHook([this](float) {
-            physicsSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
-        });
+        scene->AddStepHook([this](float) { physicsSeconds += (Clock::now() - stepStart).count(); });
         Gamification& g = *parts.gamification;
         const auto& leagues = g.gameSettings().progression.leagues;
         const auto widest = std::max_element(
@@ -131,12 +138,12 @@ struct BigArena {
 // reports the frame, its physics and what is left on the field. One match alone says more about where its bot
 // happened to run than about the frame: a small change elsewhere sends it another way.
 void MeasureFrames(benchmark::State& state, int fillPercent, int crowd) {
-    constexpr unsigned kMatches = 4;
+    constexpr unsigned kMatches = 8;
     const auto share = static_cast<int>(state.max_iterations / kMatches);
     std::unique_ptr<BigArena> arena;
     unsigned seed = 0;
     int frames = 0;
-    double wall = 0.0, physics = 0.0, collectibles = 0.0, enemies = 0.0;
+    double spent = 0.0, physics = 0.0, collectibles = 0.0, enemies = 0.0;
     auto finish = [&] {
         physics += arena->physicsSeconds;
         collectibles += arena->parts.arena.collectibleManager->remainingCount();
@@ -156,14 +163,14 @@ void MeasureFrames(benchmark::State& state, int fillPercent, int crowd) {
         arena->KeepUp();
         const auto start = Clock::now();
         arena->scene->Tick(1.0 / 60.0);
-        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        spent += (Clock::now() - start).count();
         ++frames;
     }
     finish();
-    state.counters["frame_ms"] = 1000.0 * wall / frames;
+    state.counters["frame_ms"] = 1000.0 * spent / frames;
     state.counters["physics_ms"] = 1000.0 * physics / frames;
-    state.counters["logic_ms"] = 1000.0 * (wall - physics) / frames;
-    state.counters["game_s_per_wall_s"] = frames / 60.0 / wall;
+    state.counters["logic_ms"] = 1000.0 * (spent - physics) / frames;
+    state.counters["game_s_per_cpu_s"] = frames / 60.0 / spent;
     state.counters["collectibles"] = collectibles / seed;
     state.counters["enemies"] = enemies / seed;
 }

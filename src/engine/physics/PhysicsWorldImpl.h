@@ -253,14 +253,14 @@ struct PhysicsWorld::Impl {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
                 if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
         }
+        // Without continuous detection nothing reads the predicted pose: only damping is left to do.
         void predictUnconstraintMotion(btScalar timeStep) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
-                if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-                body->applyDamping(timeStep);
-                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+                if (!body->isStaticOrKinematicObject() && body->isActive()) body->applyDamping(timeStep);
             }
         }
+        void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
     };
 
     static constexpr btScalar kBroadphaseSlack = 0.5f;
@@ -280,6 +280,8 @@ struct PhysicsWorld::Impl {
           querySphere(1.f),
           placeholder(0.05f) {
         world.setForceUpdateAllAabbs(false);
+        // Steps are short against the creatures' speeds: no swept boxes, no time of impact.
+        world.getDispatchInfo().m_useContinuous = false;
         // An object's box in the broadphase is grown by this much, so that it searches the tree for new pairs
         // only once it has left that room: a creature crossing its own box takes a few dozen steps, and a
         // trigger the size of the user's surroundings would otherwise visit every creature in it each step.
