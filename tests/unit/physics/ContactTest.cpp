@@ -249,3 +249,45 @@ TEST_F(PhysicsTest, PartMovedOnASleepingBodyStillMeetsWhatItReaches) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+// The broadphase keeps some room around each object, so pairs exist well before their shapes meet: calls
+// still come at the step where the shapes touch and part, for a carried trigger and for a solid.
+TEST_F(PhysicsTest, ContactsComeWhenTheShapesMeetNotWhenTheirRoomsDo) {
+    struct Case {
+        bool trigger;
+        int enterStep, exitStep;  // 0: no exit call
+    };
+    // At 1 unit/s a sphere of radius 0.5 starting at x 0 reaches the box's face at x 1.51 in step 51 and
+    // leaves its far face at x 2.51 in step 151; a step finds what the step before it brought together.
+    for (const Case c : {Case{true, 52, 152}, Case{false, 52, 0}}) {
+        SCOPED_TRACE(c.trigger ? "trigger" : "solid");
+        Scene local;
+        std::vector<std::string> calls;
+        GameObject& box = local.CreateObject("Box");
+        box.transform().SetPosition({2.01f, 0.f, 0.f});
+        box.AddComponent<Recorder>(calls);
+        box.AddComponent<BoxCollider>(BoxColliderDef{.size = {1.f, 1.f, 1.f}, .isTrigger = c.trigger});
+        GameObject& mover = local.CreateObject("Mover");
+        mover.AddComponent<Recorder>(calls);
+        auto& body = mover.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false});
+        GameObject& part = local.CreateObject("Part", &mover.transform());
+        part.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = c.trigger});
+        int entered = 0, exited = 0;
+        for (int step = 1; step <= 170 && (c.trigger || !entered); ++step) {
+            body.SetVelocity({1.f, 0.f, 0.f});
+            local.Tick(0.02);
+            for (const std::string& call : calls) {
+                if (!entered &&
+                    (call.find(" enter ") != std::string::npos || call.find(" hit ") != std::string::npos))
+                    entered = step;
+                if (!exited && call.find(" exit ") != std::string::npos) exited = step;
+            }
+        }
+        EXPECT_EQ(entered, c.enterStep);
+        EXPECT_EQ(exited, c.exitStep);
+    }
+}
+
+}  // namespace physics_test
