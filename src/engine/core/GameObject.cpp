@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : name(std::move(objectName)), scene_(scene), transform_(*this) {}
+    : name(*this, std::move(objectName)), scene_(scene), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectName.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ class GameObject {
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    std::string name;
+    ObjectName name;
     std::string tag = "Untagged";
     int layer = 0;
 
@@ -94,6 +96,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    uint64_t serial_ = 0;  // creation order in the scene's name index; 0 while not in it
 };
 
 }  // namespace engine

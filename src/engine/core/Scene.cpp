@@ -21,7 +21,12 @@ Scene::~Scene() {
                 c->OnDestroy();
             }
     }
-    for (auto& o : objects_) o->transform_.SetParent(nullptr, false);
+    // The objects leave the index before they are freed.
+    byName_.clear();
+    for (auto& o : objects_) {
+        o->serial_ = 0;
+        o->transform_.SetParent(nullptr, false);
+    }
 }
 
 Scene::Batch::~Batch() noexcept(false) {
@@ -35,6 +40,8 @@ Scene::Batch::~Batch() noexcept(false) {
 GameObject& Scene::CreateObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& o = *objects_.back();
+    o.serial_ = nextSerial_++;
+    byName_[name].push_back(&o);
     if (parent) o.transform_.SetParent(parent, false);
     return o;
 }
@@ -57,10 +64,31 @@ void Scene::Destroy(GameObject& object) {
     garbage_ = true;
 }
 
-GameObject* Scene::Find(const std::string& name) const {
-    for (const auto& o : objects_)
-        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+GameObject* Scene::Find(std::string_view name) const {
+    const auto named = byName_.find(name);
+    if (named == byName_.end()) return nullptr;
+    for (GameObject* o : named->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
+}
+
+void Scene::Renamed(GameObject& object, const std::string& old) {
+    if (object.serial_ == 0) return;  // not made by this scene, or the scene is going
+    Unindex(object, old);
+    std::vector<GameObject*>& named = byName_[object.name.str()];
+    const auto earlier = [](const GameObject* o, uint64_t serial) { return o->serial_ < serial; };
+    named.insert(std::lower_bound(named.begin(), named.end(), object.serial_, earlier), &object);
+}
+
+void Scene::Unindex(GameObject& object, const std::string& name) {
+    const auto named = byName_.find(name);
+    if (named == byName_.end()) return;
+    std::vector<GameObject*>& list = named->second;
+    // Searched from the back: a template's object is renamed just after it is made.
+    const auto at = std::find(list.rbegin(), list.rend(), &object);
+    if (at == list.rend()) return;
+    list.erase(std::next(at).base());
+    if (list.empty()) byName_.erase(named);
 }
 
 GameObject* Scene::FindWithTag(const std::string& tag) const {
@@ -265,6 +293,17 @@ void Scene::Collect() {
     for (WalkList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &focusCalls_, &waitingStart_}) {
         std::erase_if(list->items, destroyed);
         std::erase_if(list->joining, destroyed);
+    }
+    // Each name list holding a destroyed object is swept once; the swept objects leave the index.
+    for (auto& o : objects_) {
+        if (!o->destroyed_ || o->serial_ == 0) continue;
+        const auto named = byName_.find(o->name.str());
+        std::erase_if(named->second, [](GameObject* g) {
+            if (!g->destroyed_) return false;
+            g->serial_ = 0;
+            return true;
+        });
+        if (named->second.empty()) byName_.erase(named);
     }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }

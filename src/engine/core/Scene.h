@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -45,7 +47,8 @@ class Scene {
         int unwinding_;
     };
 
-    GameObject* Find(const std::string& name) const;
+    /// The first object made (of those still alive) that carries the name and is active in the hierarchy.
+    GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> Roots() const;
 
@@ -72,6 +75,8 @@ class Scene {
     void Deactivate(Component& component);
     /// An object moved to a parent that switched its subtree on or off.
     void HierarchyMoved(GameObject& object, bool nowActive);
+    /// An object's name changed from old: it moves in the name index.
+    void Renamed(GameObject& object, const std::string& old);
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
@@ -104,7 +109,17 @@ class Scene {
     template <typename F>
     void Walk(WalkList& list, F&& call);
 
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    /// Removes the object from the list of the given name (dropped when it empties).
+    void Unindex(GameObject& object, const std::string& name);
+
     std::vector<std::unique_ptr<GameObject>> objects_;
+    /// The objects of each name in creation order, so that a search looks only at objects of its name.
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    uint64_t nextSerial_ = 1;
     std::vector<Component*> components_;  // creation order
     WalkList fixedUpdates_{Component::kFixedUpdate};
     WalkList updates_{Component::kUpdate};

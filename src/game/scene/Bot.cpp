@@ -385,7 +385,7 @@ bool Bot::TendScreens() {
         std::vector<engine::Button*> days;
         scene().Find("DailyRewardController")->GetComponentsInChildren<engine::Button>(days, false);
         for (engine::Button* day : days)
-            if (day->interactable() && day->gameObject().name.rfind("DailyRewardListItem-", 0) == 0 &&
+            if (day->interactable() && day->gameObject().name.str().rfind("DailyRewardListItem-", 0) == 0 &&
                 TapIn("DailyRewardController", day->gameObject().name) != Touch::None)
                 return true;
         TapIn("DailyRewardController", "CloseBtn");

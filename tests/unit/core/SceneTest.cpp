@@ -118,6 +118,72 @@ TEST_F(SceneTest, DestroyedObjectsLeaveTheWalk) {
     EXPECT_EQ(scene.Find("a"), nullptr);
 }
 
+TEST_F(SceneTest, FindAnswersTheFirstLiveActiveObjectOfTheNameInCreationOrder) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& first = scene.CreateObject("x", &parent.transform());
+    GameObject& second = scene.CreateObject("x");
+    GameObject& third = scene.CreateObject("x");
+    EXPECT_EQ(scene.Find("x"), &first);
+    EXPECT_EQ(scene.Find("y"), nullptr);
+    parent.SetActive(false);
+    EXPECT_EQ(scene.Find("x"), &second) << "the first is inactive through its parent";
+    second.SetActive(false);
+    EXPECT_EQ(scene.Find("x"), &third);
+    parent.SetActive(true);
+    scene.Destroy(first);
+    EXPECT_EQ(scene.Find("x"), &third) << "destroyed, not yet collected";
+    second.SetActive(true);
+    scene.Tick(1.0 / 60.0);
+    EXPECT_EQ(scene.Find("x"), &second);
+    EXPECT_EQ(scene.Find("parent"), &parent);
+}
+
+TEST_F(SceneTest, FindFollowsRenames) {
+    Scene scene;
+    GameObject& older = scene.CreateObject("older");
+    GameObject& newer = scene.CreateObject("x");
+    GameObject& newest = scene.CreateObject("x");
+    struct Step {
+        GameObject* renamed;
+        const char* to;
+        GameObject* foundX;
+        GameObject* foundY;
+    };
+    const Step steps[] = {
+        {&older, "x", &older, nullptr},  // an older object comes before the newer ones of its new name
+        {&older, "y", &newer, &older},      {&newer, "y", &newest, &older},
+        {&newer, "x", &newer, &older},  // back in its place, ahead of the newest
+        {&older, "older", &newer, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.renamed->name = step.to;
+        SCOPED_TRACE(testing::Message() << "step " << &step - steps << ", renamed to " << step.to);
+        EXPECT_EQ(scene.Find("x"), step.foundX);
+        EXPECT_EQ(scene.Find("y"), step.foundY);
+    }
+    EXPECT_EQ(scene.Find("older"), &older);
+}
+
+TEST_F(SceneTest, CollectedObjectsLeaveTheNameIndex) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("x");
+    scene.CreateObject("x", &root.transform());
+    GameObject& renamedWhileGoing = scene.CreateObject("y");
+    scene.Destroy(root);
+    scene.Destroy(renamedWhileGoing);
+    renamedWhileGoing.name = "z";
+    scene.Tick(1.0 / 60.0);
+    // The next objects are likely to reuse the freed memory: a stale entry would answer for them.
+    GameObject& other = scene.CreateObject("w");
+    scene.CreateObject("w");
+    EXPECT_EQ(scene.Find("x"), nullptr);
+    EXPECT_EQ(scene.Find("y"), nullptr);
+    EXPECT_EQ(scene.Find("z"), nullptr);
+    other.name = "x";
+    EXPECT_EQ(scene.Find("x"), &other);
+}
+
 namespace {
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -28,7 +28,7 @@ struct Recorder : Component {
 
   private:
     void Write(const char* kind, Collider& other) {
-        log_.push_back(gameObject().name + " " + kind + " " + other.gameObject().name);
+        log_.push_back(gameObject().name.str() + " " + kind + " " + other.gameObject().name.str());
     }
     std::vector<std::string>& log_;
 };

@@ -23,7 +23,7 @@ class QueryTest : public PhysicsTest {
         return o;
     }
     static std::string NameOf(const std::optional<RaycastHit>& hit) {
-        return hit ? hit->collider->gameObject().name : "none";
+        return hit ? hit->collider->gameObject().name.str() : "none";
     }
 };
 

@@ -41,7 +41,7 @@ class PointerTest : public FreshStart {
         std::vector<UiHit> hits;
         canvas->RaycastAll(at, hits);
         std::vector<std::string> names;
-        for (const UiHit& h : hits) names.push_back(h.gameObject->name + ":" + h.tag());
+        for (const UiHit& h : hits) names.push_back(h.gameObject->name.str() + ":" + h.tag());
         return names;
     }
     Scene scene;
@@ -111,7 +111,7 @@ TEST_F(PointerTest, EventsQueuedByTheWindowReachButtonsAndListeners) {
     struct Recorder : PointerListener {
         std::string log;
         void OnPointerDown(const PointerEventData& e) override {
-            log += e.pressObject ? "down:" + e.pressObject->name : "down:-";
+            log += e.pressObject ? "down:" + e.pressObject->name.str() : "down:-";
         }
         void OnDrag(const PointerEventData&) override { log += " drag"; }
         void OnPointerUp(const PointerEventData&) override { log += " up"; }
