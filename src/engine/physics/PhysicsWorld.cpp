@@ -219,8 +219,9 @@ void PhysicsWorld::RebuildColliderObject(Collider& c) {
 }
 
 void PhysicsWorld::Insert(Collider& c) {
-    impl_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
-                                    btBroadphaseProxy::AllFilter);
+    const uint32_t layers = Impl::LayerBits(c.object_.get());
+    impl_->world.addCollisionObject(c.object_.get(), static_cast<int>(layers),
+                                    static_cast<int>(Impl::TouchedBy(layers)));
     // A new object is tested against resting bodies once; afterwards it rests too.
     c.object_->forceActivationState(ACTIVE_TAG);
     if (!c.body_) impl_->movedStatics.push_back(&c);
@@ -262,7 +263,8 @@ void PhysicsWorld::InsertBody(RigidBody& b) {
     // Bodies turn about one axis or are round: the gyroscopic term is nothing but its cost.
     rb.setFlags((rb.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     Impl::Tag(b);
-    impl_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const uint32_t layers = Impl::LayerBits(&rb);
+    impl_->world.addRigidBody(&rb, static_cast<int>(layers), static_cast<int>(Impl::TouchedBy(layers)));
     b.ApplyMassAndGravity();
 }
 

@@ -68,12 +68,14 @@ struct PhysicsWorld::Impl {
         return static_cast<uint32_t>(o->getUserIndex2());
     }
 
-    // Each layer's row of the matrix is a mask of the layers it touches: one test per layer set in a.
-    static bool LayersTouch(uint32_t a, uint32_t b) {
-        for (uint32_t rest = a; rest != 0; rest &= rest - 1)
-            if (Layers::CollisionMask(std::countr_zero(rest)) & b) return true;
-        return false;
+    // Each layer's row of the matrix is a mask of the layers it touches.
+    static uint32_t TouchedBy(uint32_t layers) {
+        uint32_t touched = 0;
+        for (uint32_t rest = layers; rest != 0; rest &= rest - 1)
+            touched |= Layers::CollisionMask(std::countr_zero(rest));
+        return touched;
     }
+    static bool LayersTouch(uint32_t a, uint32_t b) { return (TouchedBy(a) & b) != 0; }
 
     // Pairs that can never touch while the objects keep their layers: the broadphase keeps no pair for them,
     // so a change of layer or of the matrix makes the world refresh the objects' pairs.
@@ -114,8 +116,12 @@ struct PhysicsWorld::Impl {
                (triggers == QueryTriggers::Collide || !c->builtTrigger_);
     }
 
+    // Most pairs the tree finds are creatures side by side on layers that never touch: the proxies carry
+    // their layers and the layers those touch, so that such a pair is turned away without reading either
+    // object.
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
             return Structural(static_cast<btCollisionObject*>(p0->m_clientObject),
                               static_cast<btCollisionObject*>(p1->m_clientObject));
         }
