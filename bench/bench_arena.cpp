@@ -23,6 +23,8 @@
 #include "game/arena/CharacterManager.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Enemy.h"
+#include "game/arena/GridCell.h"
+#include "game/arena/GridCellDetector.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
@@ -137,7 +139,7 @@ struct BigArena {
 // Plays the benchmark's frames over a few seeded matches, a share each after two settling seconds, and
 // reports the frame, its physics and what is left on the field. One match alone says more about where its bot
 // happened to run than about the frame: a small change elsewhere sends it another way.
-void MeasureFrames(benchmark::State& state, int fillPercent, int crowd) {
+void MeasureFrames(benchmark::State& state, int fillPercent, int crowd, bool dark = false) {
     constexpr unsigned kMatches = 8;
     const auto share = static_cast<int>(state.max_iterations / kMatches);
     std::unique_ptr<BigArena> arena;
@@ -155,6 +157,12 @@ void MeasureFrames(benchmark::State& state, int fillPercent, int crowd) {
             state.PauseTiming();
             if (arena) finish();
             arena = std::make_unique<BigArena>(fillPercent, crowd, 3 + seed++);
+            if (dark) {
+                // The surroundings box stops switching cells, and every cell is off.
+                arena->parts.arena.detector->SetIsEnabled(false);
+                for (GridCell* cell : arena->parts.arena.collectibleManager->cells)
+                    cell->SetCellActive(false);
+            }
             arena->KeepUp();
             arena->Run(2.f);
             arena->physicsSeconds = 0.0;
@@ -181,12 +189,19 @@ void BM_ArenaFrame(benchmark::State& state) {
 // 30 game seconds a size: long enough to average, short enough that the user has not eaten the field.
 BENCHMARK(BM_ArenaFrame)->Arg(25)->Arg(50)->Arg(100)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
-// The cost of a crowded field: creatures away from the user sleep in switched-off cells, so four times the
-// creatures should cost well under twice the frame.
+// The cost of a crowded field. The creatures in the cells around the user live (they flee, run into rocks,
+// are eaten): four times the creatures on one field puts about four times as many there.
 void BM_ArenaCrowd(benchmark::State& state) {
     MeasureFrames(state, 0, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_ArenaCrowd)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// The same crowds with every cell switched off: what the creatures away from the user cost, nothing but their
+// memory.
+void BM_ArenaCrowdDark(benchmark::State& state) {
+    MeasureFrames(state, 0, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_ArenaCrowdDark)->Arg(1)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 void BM_ArenaSteadyAllocations(benchmark::State& state) {
     BigArena arena(100);
