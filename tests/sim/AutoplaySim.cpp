@@ -60,6 +60,8 @@ class AutoplaySim : public FreshStart {
         std::filesystem::remove_all(folder_);
         engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "store.db"));
         engine::NetworkTime::SetCurrent(std::make_unique<engine::ManualNetworkTime>(0.0));
+        // The headless game knows the card pictures by name.
+        CardPictures::InstallNames(engine::SpriteAtlas::Default());
         Config::Reset();
     }
     void TearDown() override {
@@ -318,8 +320,7 @@ TEST_F(AutoplaySim, TheStartLevelReachedCountsTheBoardAfterTheLastMatch) {
 // A few matches a day apart from a profile with something waiting on every screen: the bot opens each screen
 // and pop-up between matches, takes what it offers, and the run logs no warning or error.
 TEST_F(AutoplaySim, AFewMatchesADayApartGoThroughEveryScreen) {
-    // As the headless game has them: the card names, the desktop's videos, a time server.
-    CardPictures::InstallNames(engine::SpriteAtlas::Default());
+    // As the headless game has them: the desktop's videos, a time server.
     AdNetwork::SetCurrent(std::make_unique<LocalAdNetwork>());
     auto network = std::make_unique<engine::ManualNetworkTime>();
     network->FollowClock();

@@ -20,6 +20,7 @@
 #include "engine/platform/NetworkTime.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/scene/GameScene.h"
@@ -32,9 +33,11 @@
 #include "game/services/RecordingAnalyticsService.h"
 #include "game/services/RecordingNotificationService.h"
 #include "game/state/SettingsLibrary.h"
+#include "game/ui/CardPictures.h"
 
-/// The real game scene on a first launch: an empty store in a temporary folder, a stopped device clock, no
-/// network time, recording analytics, the desktop ads (finished in the next frame), a fixed seed.
+/// The real game scene on a first launch, as the headless game runs it: an empty store in a temporary folder,
+/// a stopped device clock, no network time, recording analytics, the desktop ads (finished in the next
+/// frame), the card pictures known by name, a fixed seed.
 class ScriptTest : public FreshStart {
   protected:
     void SetUp() override {
@@ -52,6 +55,7 @@ class ScriptTest : public FreshStart {
         Tavrin::AdNetwork::SetCurrent(std::make_unique<Tavrin::LocalAdNetwork>());
         Tavrin::NotificationService::SetCurrent(std::make_unique<Tavrin::RecordingNotificationService>());
         Tavrin::SettingsLibrary::LoadCurrent(Tavrin::SettingsLibrary::DefaultFolder());
+        Tavrin::CardPictures::InstallNames(engine::SpriteAtlas::Default());
         Tavrin::Config::Reset();
         engine::Time::Reset();
         engine::Random::Seed(5);
