@@ -32,6 +32,7 @@
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
+#include "game/state/SettingsLibrary.h"
 
 namespace Tavrin {
 namespace {
@@ -55,8 +56,9 @@ struct BigArena {
     Clock::time_point stepStart;
 
     /// A field filled to fillPercent of its count, or, with crowd, with that many creatures scattered evenly
-    /// over the usable disc (more than the cells' spawn points hold); the seed picks the match.
-    explicit BigArena(int fillPercent, int crowd = 0, unsigned seed = 3) {
+    /// over the usable disc (more than the cells' spawn points hold); the seed picks the match. A wide
+    /// arena's ring is twice as wide, its field four times the area.
+    explicit BigArena(int fillPercent, int crowd = 0, unsigned seed = 3, bool wide = false) {
         namespace fs = std::filesystem;
         const fs::path folder =
             fs::temp_directory_path() / ("grumbo-bench-arena-" + std::to_string(::getpid()));
@@ -67,6 +69,7 @@ struct BigArena {
         Config::Reset();
         engine::Time::Reset();
         engine::Random::Seed(seed);
+        UseSettings(wide);
         scene = std::make_unique<engine::Scene>();
         // Hooks on both sides of the physics world's own step hook time the simulation.
         scene->AddStepHook([this](float) { stepStart = Clock::now(); });
@@ -95,6 +98,23 @@ struct BigArena {
             field.SpawnCollectibles(field.count * fillPercent / 100);
         }
         TopUpEnemies();
+    }
+
+    /// Today's settings records, or with the widest league's ring twice as wide.
+    static void UseSettings(bool wide) {
+        SettingsLibrary library = SettingsLibrary::Load(SettingsLibrary::DefaultFolder());
+        if (wide) {
+            for (GameSettings& record : library.gameSettingsLib) {
+                float widest = 0.f;
+                for (const auto& league : record.progression.leagues)
+                    widest = std::max(widest, league.areaStartRadius);
+                for (auto& league : record.progression.leagues)
+                    if (league.areaStartRadius == widest) league.areaStartRadius *= 2.f;
+                record.areaMaxStartRadius *= 2.f;
+            }
+            library.gamification.maxRadius *= 2.f;
+        }
+        SettingsLibrary::SetCurrent(std::move(library));
     }
 
     /// Enemies culled or eliminated are replaced from the pool, so the field holds the most there may be.
@@ -139,15 +159,18 @@ struct BigArena {
 // Plays the benchmark's frames over a few seeded matches, a share each after two settling seconds, and
 // reports the frame, its physics and what is left on the field. One match alone says more about where its bot
 // happened to run than about the frame: a small change elsewhere sends it another way.
-void MeasureFrames(benchmark::State& state, int fillPercent, int crowd, bool dark = false) {
+enum class Field { Lit, Dark, Wide };
+
+void MeasureFrames(benchmark::State& state, int fillPercent, int crowd, Field field = Field::Lit) {
     constexpr unsigned kMatches = 8;
     const auto share = static_cast<int>(state.max_iterations / kMatches);
     std::unique_ptr<BigArena> arena;
     unsigned seed = 0;
     int frames = 0;
-    double spent = 0.0, physics = 0.0, collectibles = 0.0, enemies = 0.0;
+    double spent = 0.0, physics = 0.0, collectibles = 0.0, enemies = 0.0, ring = 0.0;
     auto finish = [&] {
         physics += arena->physicsSeconds;
+        ring += arena->parts.gamification->arenaRadius();
         collectibles += arena->parts.arena.collectibleManager->remainingCount();
         enemies += static_cast<double>(CharacterManager::Instance->enemies.size());
         arena.reset();
@@ -156,8 +179,8 @@ void MeasureFrames(benchmark::State& state, int fillPercent, int crowd, bool dar
         if (frames % share == 0 && seed < kMatches) {
             state.PauseTiming();
             if (arena) finish();
-            arena = std::make_unique<BigArena>(fillPercent, crowd, 3 + seed++);
-            if (dark) {
+            arena = std::make_unique<BigArena>(fillPercent, crowd, 3 + seed++, field == Field::Wide);
+            if (field == Field::Dark) {
                 // The surroundings box stops switching cells, and every cell is off.
                 arena->parts.arena.detector->SetIsEnabled(false);
                 for (GridCell* cell : arena->parts.arena.collectibleManager->cells)
@@ -181,6 +204,7 @@ void MeasureFrames(benchmark::State& state, int fillPercent, int crowd, bool dar
     state.counters["game_s_per_cpu_s"] = frames / 60.0 / spent;
     state.counters["collectibles"] = collectibles / seed;
     state.counters["enemies"] = enemies / seed;
+    state.counters["ring"] = ring / seed;
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
@@ -199,9 +223,16 @@ BENCHMARK(BM_ArenaCrowd)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark:
 // The same crowds with every cell switched off: what the creatures away from the user cost, nothing but their
 // memory.
 void BM_ArenaCrowdDark(benchmark::State& state) {
-    MeasureFrames(state, 0, static_cast<int>(state.range(0)), true);
+    MeasureFrames(state, 0, static_cast<int>(state.range(0)), Field::Dark);
 }
 BENCHMARK(BM_ArenaCrowdDark)->Arg(1)->Arg(400)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// 1600 creatures on a field four times the area (the ring twice as wide), as dense as 400 on the widest
+// league's own field.
+void BM_ArenaCrowdWide(benchmark::State& state) {
+    MeasureFrames(state, 0, static_cast<int>(state.range(0)), Field::Wide);
+}
+BENCHMARK(BM_ArenaCrowdWide)->Arg(1600)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 void BM_ArenaSteadyAllocations(benchmark::State& state) {
     BigArena arena(100);
