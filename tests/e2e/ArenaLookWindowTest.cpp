@@ -13,7 +13,6 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AssetFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ui/HudStyle.h"
 #include "game/ui/MiniMap.h"
@@ -23,6 +22,7 @@
 #include "FreshStart.h"
 #include "Picture.h"
 #include "ReadFile.h"
+#include "TunedSettings.h"
 
 namespace {
 
@@ -264,19 +264,14 @@ TEST_F(ArenaLook, RivalBarsStayClearOfTheFixedHud) {
         lines += "joystick " + std::string(i % 2 ? "-0.7 0.4" : "0.6 -0.5") + " 1.2\ndump-ui " +
                  At("crowd" + std::to_string(i) + ".json").string() + "\n";
     // Settings that bring many rivals in close and at once.
-    const fs::path settings = At("settings");
-    fs::copy(engine::AssetFolder::Root() / "settings", settings);
-    for (const auto& entry : fs::directory_iterator(settings)) {
-        if (entry.path().filename().string().rfind("game_settings_", 0) != 0) continue;
-        nlohmann::json s = nlohmann::json::parse(e2e::ReadFile(entry.path()));
+    const fs::path settings = e2e::TunedSettings(At("settings"), [](nlohmann::json& s) {
         s["spawnStartTime"] = 0.5;
         s["spawnMinRadius"] = 1.0;
         s["minParticipantCount"] = 30;
         s["spawnRange"] = 9.0;
         s["fakeEnemyRate"] = 0.0;
         s["maxConcurrentEnemies"] = 20;
-        std::ofstream(entry.path()) << s.dump(1);
-    }
+    });
     // A user stronger than every rival lives through the crowd.
     ASSERT_EQ(Run(Command("crowd", 0, MatchScript("crowd", lines),
                           "--settings-dir '" + settings.string() + "'", 8)),

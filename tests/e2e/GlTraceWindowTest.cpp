@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AssetFolder.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TunedSettings.h"
 
 namespace {
 
@@ -46,11 +46,7 @@ class GlTraceWindow : public FreshStart {
 // the budget of 30 draw calls and 150k triangles, and the game's own --stats counts the very same figures;
 // through the GLX context SDL makes under X and through EGL alike.
 TEST_F(GlTraceWindow, ACrowdedFullFieldKeepsToTheBudgetAndStatsCountWhatTheTraceShows) {
-    const fs::path settings = folder_ / "settings";
-    fs::copy(engine::AssetFolder::Root() / "settings", settings);
-    for (const auto& entry : fs::directory_iterator(settings)) {
-        if (entry.path().filename().string().rfind("game_settings_", 0) != 0) continue;
-        nlohmann::json s = nlohmann::json::parse(e2e::ReadFile(entry.path()));
+    const fs::path settings = e2e::TunedSettings(folder_ / "settings", [](nlohmann::json& s) {
         s["collectibleFillRate"] = 1.0;
         s["spawnStartTime"] = 0.5;
         s["spawnMinRadius"] = 1.0;
@@ -59,8 +55,7 @@ TEST_F(GlTraceWindow, ACrowdedFullFieldKeepsToTheBudgetAndStatsCountWhatTheTrace
         s["maxParticipantCount"] = 30;
         s["maxConcurrentEnemies"] = 30;
         s["fakeEnemyRate"] = 0.0;
-        std::ofstream(entry.path()) << s.dump(1);
-    }
+    });
     const fs::path script = folder_ / "script.txt";
     std::ofstream(script)
         << "wait 1.5\ntap StartBattleBtn\nwait 5\njoystick 0.6 -0.5 1.5\njoystick -0.7 0.4 1.5\n"

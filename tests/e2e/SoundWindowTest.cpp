@@ -19,6 +19,7 @@
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TunedSettings.h"
 
 namespace {
 
@@ -143,16 +144,11 @@ class SoundWindow : public FreshStart {
 // switch off the same run sends no sound event and the speakers stay silent throughout.
 TEST_F(SoundWindow, EverySoundEventOfAMatchIsHeardWhenItIsSentAndTheSwitchSilencesIt) {
     // A full field, each creature eaten a level up; rivals come late.
-    const fs::path settings = folder_ / "settings";
-    fs::copy(engine::AssetFolder::Root() / "settings", settings);
-    for (const auto& entry : fs::directory_iterator(settings)) {
-        if (entry.path().filename().string().rfind("game_settings_", 0) != 0) continue;
-        nlohmann::json s = nlohmann::json::parse(e2e::ReadFile(entry.path()));
+    const fs::path settings = e2e::TunedSettings(folder_ / "settings", [](nlohmann::json& s) {
         for (auto& level : s["progression"]["data"]) level["targetPoint"] = 1;
         s["collectibleFillRate"] = 1.0;
         s["spawnStartTime"] = 60.0;
-        std::ofstream(entry.path()) << s.dump(1);
-    }
+    });
     const std::string script =
         "wait 2\ntap StartBattleBtn\nwait 4\n"
         "joystick 1 0 2\njoystick 0 -1 2\njoystick -1 0 2\njoystick 0 -1 2\njoystick 1 0 2\n"

@@ -46,13 +46,7 @@ DailyRewardListItem& DailyRewardListItem::Create(engine::Scene& scene, engine::T
                                       "", 28.f);
     item.stamp = &ScreenKit::Icon(scene, "Stamp", cell, {.size = {size.y * 0.55f, size.y * 0.55f}}, "check");
     item.stamp->gameObject().SetActive(false);
-    item.highlight = &Widgets::CreateImage(scene, "Highlight", &button.transform(),
-                                           {.rect = engine::RectDef::Stretch(-4.f),
-                                            .sprite = "frame",
-                                            .color = ScreenKit::kRowHighlight,
-                                            .type = engine::ImageType::Sliced,
-                                            .raycastTarget = false})
-                          .gameObject();
+    item.highlight = &ScreenKit::Highlight(scene, "Highlight", &button.transform(), 4.f).gameObject();
     item.highlight->SetActive(false);
     item.bounce = &ScreenKit::AddBounce(cell->gameObject());
     return item;

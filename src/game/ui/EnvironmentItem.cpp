@@ -50,13 +50,7 @@ EnvironmentItem& EnvironmentItem::Create(engine::Scene& scene, engine::Transform
     item.visual = &ScreenKit::Icon(scene, "Visual", tile, ScreenKit::TopRow({290.f, 290.f}, -31.f), "");
     // The name between the picture and the button, clear of both.
     item.titleTxt = &ScreenKit::Label(scene, "TitleTxt", tile, Bottom({420.f, 56.f}, 126.f), "", 44.f);
-    item.selectionFrame = &Widgets::CreateImage(scene, "SelectionFrame", tile,
-                                                {.rect = engine::RectDef::Stretch(-6.f),
-                                                 .sprite = "frame",
-                                                 .color = ScreenKit::kRowHighlight,
-                                                 .type = engine::ImageType::Sliced,
-                                                 .raycastTarget = false})
-                               .gameObject();
+    item.selectionFrame = &ScreenKit::Highlight(scene, "SelectionFrame", tile, 6.f).gameObject();
     item.purchaseButton = &Widgets::CreateButton(scene, "PurchaseBtn", tile,
                                                  {.rect = {.size = {360.f, 100.f},
                                                            .position = {0.f, 20.f},

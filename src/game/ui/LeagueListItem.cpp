@@ -83,12 +83,7 @@ LeagueListItem& LeagueListItem::Create(engine::Scene& scene, engine::Transform* 
     item.lockIcon =
         &ScreenKit::Icon(scene, "Lock", top, LeftMiddle({90.f, 90.f}, {820.f, 0.f}), "lock").gameObject();
 
-    engine::Image& frame = Widgets::CreateImage(scene, "Selected", row,
-                                                {.rect = engine::RectDef::Stretch(),
-                                                 .sprite = "frame",
-                                                 .color = ScreenKit::kRowHighlight,
-                                                 .type = engine::ImageType::Sliced,
-                                                 .raycastTarget = false});
+    engine::Image& frame = ScreenKit::Highlight(scene, "Selected", row);
     item.selected = &frame.gameObject();
     ScreenKit::Label(scene, "OpponentsTxt", &frame.transform(),
                      {.size = {200.f, 60.f},

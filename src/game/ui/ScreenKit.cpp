@@ -103,6 +103,16 @@ engine::ScrollRect& ScreenKit::List(engine::Scene& scene, engine::Transform* par
     return Widgets::CreateScrollView(scene, "List", parent, {.rect = top});
 }
 
+engine::Image& ScreenKit::Highlight(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                    float outset) {
+    return Widgets::CreateImage(scene, name, parent,
+                                {.rect = RectDef::Stretch(-outset),
+                                 .sprite = "frame",
+                                 .color = kRowHighlight,
+                                 .type = engine::ImageType::Sliced,
+                                 .raycastTarget = false});
+}
+
 engine::Image& ScreenKit::Badge(engine::Scene& scene, engine::Transform* parent, engine::Text** countTxt) {
     engine::Image& badge = Widgets::CreateImage(scene, "Badge", parent,
                                                 {.rect = {.size = {64.f, 64.f},

@@ -54,6 +54,10 @@ class ScreenKit {
     /// A list window filling the rectangle, its content hanging from the top and its origin on its top edge.
     static engine::ScrollRect& List(engine::Scene& scene, engine::Transform* parent,
                                     const engine::RectDef& rect);
+    /// A gold frame over its parent, out by outset on every side (the picked row, today's day), taking no
+    /// touches.
+    static engine::Image& Highlight(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                    float outset = 0.f);
     /// A small red count bubble at the top right of its parent, hidden.
     static engine::Image& Badge(engine::Scene& scene, engine::Transform* parent, engine::Text** countTxt);
     /// Makes the object bounce gently on the clip kBounceClip (a claimable item); the player it adds.
