@@ -94,6 +94,13 @@ class GameWindow : public ScriptTest {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app_->RunFrame();
     }
+    /// Opens the window and plays until the merge board is shown; false when it does not come.
+    bool OpenOnBoard() {
+        Open();
+        if (HasFatalFailure()) return false;
+        for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
+        return parts_.mergeManager && parts_.mergeManager->isShown();
+    }
 
     /// The frame as it stands, drawn with and without batching: both pictures must be the same, pixel for
     /// pixel; returns the batched one and its draw calls.
@@ -133,9 +140,7 @@ TEST_F(GameWindow, AFullMergeBoardShowsItsCardsAndTheHeaderInFewDrawCalls) {
     store.SetString("Formation", "1,2,3,4,5,6,1,2,3,4,5,-1");
     store.SetString("Gold", "129691");
     store.SetString("Gem", "4");
-    Open();
-    for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
-    ASSERT_TRUE(parts_.mergeManager->isShown());
+    ASSERT_TRUE(OpenOnBoard());
     Frames(40);  // the slides and the header's count are over
 
     Picture pic;
@@ -168,9 +173,7 @@ TEST_F(GameWindow, TheMenusScreensKeepToTheDrawBudget) {
     store.SetInt("MergeTutorial", 2);
     store.SetString("Formation", "1,2,3,4,5,6,1,2,3,4,5,-1");
     store.SetString("Gold", "129691");
-    Open();
-    for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
-    ASSERT_TRUE(parts_.mergeManager->isShown());
+    ASSERT_TRUE(OpenOnBoard());
     Frames(20);
     for (const char* button : {"SettingsBtn", "LeagueControllerBtn", "EnvironmentShopBtn",
                                "AchievementControllerBtn", "DailyRewardControllerBtn", "CardCollectionBtn"}) {
@@ -221,9 +224,7 @@ TEST_F(GameWindow, TheLeagueAchievementAndChestPopUpsKeepToTheDrawBudget) {
                     "\"levelCount\":0},{\"type\":4,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":5,"
                     "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":6,\"level\":1,\"count\":0,"
                     "\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,\"levelCount\":0}]}");
-    Open();
-    for (int i = 0; i < 240 && !(parts_.mergeManager && parts_.mergeManager->isShown()); ++i) Frames(1);
-    ASSERT_TRUE(parts_.mergeManager->isShown());
+    ASSERT_TRUE(OpenOnBoard());
     Frames(20);
     const engine::Canvas& canvas = *engine::Canvas::main();
     const auto box = [&](const engine::Component& c) {
