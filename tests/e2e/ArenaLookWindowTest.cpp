@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "FreshStart.h"
 #include "Picture.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 #include "TunedSettings.h"
 
 namespace {
@@ -62,11 +62,7 @@ class ArenaLook : public FreshStart {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        folder_ =
-            fs::temp_directory_path() / ("grumbo-look-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-look");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 #include "TunedSettings.h"
 
 namespace {
@@ -31,11 +31,7 @@ class GlTraceWindow : public FreshStart {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         if (std::system("command -v apitrace >/dev/null") != 0) GTEST_SKIP() << "apitrace is not installed";
-        folder_ =
-            fs::temp_directory_path() / ("grumbo-trace-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-trace");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

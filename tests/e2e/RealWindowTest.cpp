@@ -18,6 +18,7 @@
 #include "FreshStart.h"
 #include "Picture.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ class RealWindow : public FreshStart {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
-        folder_ =
-            fs::temp_directory_path() / ("grumbo-xdo-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-xdo");
     }
     void TearDown() override {
         if (game_ > 0) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 
 namespace {
 
@@ -53,13 +53,7 @@ glm::ivec3 PixelAt(const fs::path& png, float fx, float fy) {
 /// The real binary in its window, driven by a script.
 class ScriptWindow : public FreshStart {
   protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("grumbo-script-e2e-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = e2e::FreshTestFolder("grumbo-script-e2e"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     int Run(const std::string& script) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +18,7 @@
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 #include "TunedSettings.h"
 
 namespace {
@@ -45,11 +45,7 @@ class SoundWindow : public FreshStart {
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        folder_ =
-            fs::temp_directory_path() / ("grumbo-sound-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-sound");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

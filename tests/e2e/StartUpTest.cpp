@@ -19,6 +19,7 @@
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -39,11 +40,7 @@ using e2e::ReadFile;
 class StartUp : public FreshStart {
   protected:
     void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("grumbo-e2e-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-e2e");
         dataDir_ = (folder_ / "data").string();
     }
     void TearDown() override { fs::remove_all(folder_); }
