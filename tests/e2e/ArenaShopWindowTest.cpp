@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "FreshStart.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ui/ModelLibrary.h"
 
@@ -26,9 +26,7 @@ class ArenaShopWindow : public FreshStart {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        folder_ = fs::temp_directory_path() / ("grumbo-shop-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-shop");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "FreshStart.h"
 #include "Picture.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 
 namespace {
 
@@ -43,9 +43,7 @@ class ArenaWindow : public FreshStart {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        folder_ = fs::temp_directory_path() / ("grumbo-arena-window-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-arena-window");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

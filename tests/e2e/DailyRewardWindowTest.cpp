@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +15,7 @@
 #include "FreshStart.h"
 #include "Picture.h"
 #include "ReadFile.h"
+#include "TestFolder.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ui/ScreenKit.h"
@@ -30,9 +30,7 @@ class DailyRewardWindow : public FreshStart {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        folder_ = fs::temp_directory_path() / ("grumbo-calendar-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = e2e::FreshTestFolder("grumbo-calendar");
     }
     void TearDown() override { fs::remove_all(folder_); }
 
