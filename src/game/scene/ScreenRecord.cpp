@@ -69,11 +69,4 @@ std::string ScreenRecord::Line() const {
     return line;
 }
 
-std::string ScreenRecord::Missing() const {
-    std::string missing;
-    for (size_t i = 0; i < kEntries; ++i)
-        if (counts_[i] == 0) missing += (missing.empty() ? "" : ", ") + std::string(kWatched[i].name);
-    return missing;
-}
-
 }  // namespace Tavrin

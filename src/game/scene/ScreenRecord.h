@@ -43,8 +43,6 @@ class ScreenRecord {
     static const char* Name(Entry entry);
     /// "screens: card chest 2, card deck 1, ...": every entry in a fixed order.
     std::string Line() const;
-    /// The names of the entries never seen, joined by ", "; empty when everything came up.
-    std::string Missing() const;
 
   private:
     std::array<int, kEntries> counts_{};
