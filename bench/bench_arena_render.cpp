@@ -15,7 +15,7 @@
 #include "engine/render/Gles3Renderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "game/ui/ModelLibrary.h"
+#include "game/ui/world/ModelLibrary.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/KeyValueStore.h"
-#include "game/ui/HudStyle.h"
-#include "game/ui/MiniMap.h"
-#include "game/ui/ModelLibrary.h"
-#include "game/ui/PlayerMarker.h"
+#include "game/ui/hud/HudStyle.h"
+#include "game/ui/hud/MiniMap.h"
+#include "game/ui/world/ModelLibrary.h"
+#include "game/ui/world/PlayerMarker.h"
 
 #include "FreshStart.h"
 #include "Picture.h"

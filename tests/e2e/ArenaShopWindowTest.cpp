@@ -14,7 +14,7 @@
 #include "ReadFile.h"
 #include "TestFolder.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/ui/ModelLibrary.h"
+#include "game/ui/world/ModelLibrary.h"
 
 namespace fs = std::filesystem;
 

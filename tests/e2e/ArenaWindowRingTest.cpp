@@ -40,8 +40,8 @@
 #include "game/state/GameSettings.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/ModelLibrary.h"
-#include "game/ui/ModelViews.h"
+#include "game/ui/world/ModelLibrary.h"
+#include "game/ui/world/ModelViews.h"
 
 namespace Tavrin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/ui/ModelLibrary.h"
+#include "game/ui/world/ModelLibrary.h"
 
 #include "FreshStart.h"
 #include "Picture.h"

@@ -18,7 +18,7 @@
 #include "TestFolder.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/ui/ScreenKit.h"
+#include "game/ui/kit/ScreenKit.h"
 
 namespace fs = std::filesystem;
 

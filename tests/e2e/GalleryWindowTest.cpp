@@ -15,9 +15,9 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gles3Renderer.h"
-#include "game/ui/CardPictures.h"
-#include "game/ui/Gallery.h"
-#include "game/ui/ModelLibrary.h"
+#include "game/ui/world/CardPictures.h"
+#include "game/ui/world/Gallery.h"
+#include "game/ui/world/ModelLibrary.h"
 
 namespace {
 

@@ -32,7 +32,6 @@ const std::map<std::string, std::string> kLayerOfFolder = {
     {"game/arena", "game_arena"},
     {"game/services", "game_services"},
     {"game/ui", "game_ui"},
-    {"game/screens", "game_ui"},
     {"game/scene", "game_scene"},
     {"app", "app"},
 };

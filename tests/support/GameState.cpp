@@ -11,7 +11,7 @@
 #include "game/services/NotificationService.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/AnimationController.h"
+#include "game/ui/kit/AnimationController.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "game/scene/ArenaScene.h"
-#include "game/ui/HudBuilder.h"
-#include "game/ui/ScreensBuilder.h"
+#include "game/ui/hud/HudBuilder.h"
+#include "game/ui/screens/ScreensBuilder.h"
 
 namespace engine {
 class Canvas;

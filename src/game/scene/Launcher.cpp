@@ -1,5 +1,5 @@
 #include "game/scene/Launcher.h"
-#include "game/ui/CreatureMotions.h"
+#include "game/ui/world/CreatureMotions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,13 +34,13 @@
 #include "game/services/NotificationService.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/CardPictures.h"
-#include "game/ui/EconomySimView.h"
-#include "game/ui/Gallery.h"
-#include "game/ui/ModelLibrary.h"
-#include "game/ui/ModelViews.h"
-#include "game/ui/StatsOverlay.h"
-#include "game/ui/StoreFailureAlert.h"
+#include "game/ui/world/CardPictures.h"
+#include "game/ui/screens/EconomySimView.h"
+#include "game/ui/world/Gallery.h"
+#include "game/ui/world/ModelLibrary.h"
+#include "game/ui/world/ModelViews.h"
+#include "game/ui/hud/StatsOverlay.h"
+#include "game/ui/popups/StoreFailureAlert.h"
 #ifdef __EMSCRIPTEN__
 #include "game/scene/web/BrowserGame.h"
 #endif

@@ -19,7 +19,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
-#include "game/ui/FloatingJoystick.h"
+#include "game/ui/hud/FloatingJoystick.h"
 
 namespace Tavrin {
 namespace {

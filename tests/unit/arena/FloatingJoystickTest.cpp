@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/frame/Config.h"
-#include "game/ui/FloatingJoystick.h"
+#include "game/ui/hud/FloatingJoystick.h"
 
 namespace Tavrin {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/state/Gamification.h"
-#include "game/ui/FloatingJoystick.h"
+#include "game/ui/hud/FloatingJoystick.h"
 
 namespace Tavrin {
 namespace {

@@ -5,8 +5,8 @@
 #include "EarningsFixture.h"
 #include "engine/ui/Text.h"
 #include "game/arena/Player.h"
-#include "game/ui/EarningCollector.h"
-#include "game/ui/EarningsController.h"
+#include "game/ui/kit/EarningCollector.h"
+#include "game/ui/kit/EarningsController.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "game/meta/LeagueManager.h"
 #include "game/services/AdController.h"
 #include "game/services/LocalAdNetwork.h"
-#include "game/ui/EarningCollector.h"
-#include "game/ui/EarningsController.h"
-#include "game/ui/PopUp.h"
+#include "game/ui/kit/EarningCollector.h"
+#include "game/ui/kit/EarningsController.h"
+#include "game/ui/popups/PopUp.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/ui/AnimationController.h"
-#include "game/ui/AnimationEventSender.h"
+#include "game/ui/kit/AnimationController.h"
+#include "game/ui/kit/AnimationEventSender.h"
 
 using namespace Tavrin;
 

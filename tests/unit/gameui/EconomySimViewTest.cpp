@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/meta/EconomySim.h"
-#include "game/ui/EconomySimView.h"
+#include "game/ui/screens/EconomySimView.h"
 
 using namespace Tavrin;
 

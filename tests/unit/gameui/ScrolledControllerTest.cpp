@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/frame/EventManager.h"
-#include "game/ui/ScrolledController.h"
+#include "game/ui/screens/ScrolledController.h"
 
 using namespace Tavrin;
 

@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/frame/EventManager.h"
-#include "game/ui/SoundManager.h"
+#include "game/ui/kit/SoundManager.h"
 
 using namespace Tavrin;
 

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ui/StoreFailureAlert.h"
+#include "game/ui/popups/StoreFailureAlert.h"
 
 using StoreFailureAlertTest = FreshStart;
 

@@ -12,9 +12,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MotionTable.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/ui/CreatureMotions.h"
-#include "game/ui/ModelJson.h"
-#include "game/ui/ModelLibrary.h"
+#include "game/ui/world/CreatureMotions.h"
+#include "game/ui/world/ModelJson.h"
+#include "game/ui/world/ModelLibrary.h"
 
 namespace {
 namespace fs = std::filesystem;

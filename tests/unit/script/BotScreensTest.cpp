@@ -10,11 +10,11 @@
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
-#include "game/ui/AchievementCompletePopUp.h"
-#include "game/ui/DailyRewardClaimPopUp.h"
-#include "game/ui/FloatingJoystick.h"
-#include "game/ui/LeagueCompletePopUp.h"
-#include "game/ui/PopUp.h"
+#include "game/ui/popups/AchievementCompletePopUp.h"
+#include "game/ui/popups/DailyRewardClaimPopUp.h"
+#include "game/ui/hud/FloatingJoystick.h"
+#include "game/ui/popups/LeagueCompletePopUp.h"
+#include "game/ui/popups/PopUp.h"
 
 namespace {
 

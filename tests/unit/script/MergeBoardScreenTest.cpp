@@ -16,8 +16,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
-#include "game/ui/MergeManager.h"
-#include "game/ui/MergeSlot.h"
+#include "game/ui/board/MergeManager.h"
+#include "game/ui/board/MergeSlot.h"
 
 namespace {
 

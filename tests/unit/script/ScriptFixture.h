@@ -33,7 +33,7 @@
 #include "game/services/RecordingAnalyticsService.h"
 #include "game/services/RecordingNotificationService.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/CardPictures.h"
+#include "game/ui/world/CardPictures.h"
 
 /// The real game scene on a first launch, as the headless game runs it: an empty store in a temporary folder,
 /// a stopped device clock, no network time, recording analytics, the desktop ads (finished in the next

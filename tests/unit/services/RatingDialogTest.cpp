@@ -2,7 +2,7 @@
 
 #include "ServiceScene.h"
 #include "game/frame/Utilities.h"
-#include "game/ui/RatingDialog.h"
+#include "game/ui/popups/RatingDialog.h"
 
 namespace {
 

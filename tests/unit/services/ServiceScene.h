@@ -15,8 +15,8 @@
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/LocalNotificationService.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/AdOverlay.h"
-#include "game/ui/NotificationToast.h"
+#include "game/ui/popups/AdOverlay.h"
+#include "game/ui/popups/NotificationToast.h"
 
 namespace Tavrin {
 

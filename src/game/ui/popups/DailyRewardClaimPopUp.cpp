@@ -1,0 +1,130 @@
+#include "game/ui/popups/DailyRewardClaimPopUp.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/EventManager.h"
+#include "game/meta/DailyReward.h"
+#include "game/services/NotificationController.h"
+#include "game/state/Gamification.h"
+#include "game/ui/screens/DailyRewardController.h"
+#include "game/ui/screens/DailyRewardListItem.h"
+#include "game/ui/kit/ScreenKit.h"
+
+namespace Tavrin {
+
+DailyRewardClaimPopUp& DailyRewardClaimPopUp::Build(engine::Scene& scene, engine::Transform* canvas) {
+    engine::Scene::Batch batch(scene);
+    engine::RectTransform& root = ScreenKit::Root(scene, "DailyRewardClaimPopUp", canvas);
+    DailyRewardClaimPopUp& popUp = root.gameObject().AddComponent<DailyRewardClaimPopUp>();
+    popUp.type = PopUpType::DailyRewardClaim;
+    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {900.f, 1180.f}, {0.f, 20.f}, "");
+    popUp.content = &panel.gameObject();
+    engine::Transform* body = &panel.transform();
+    if (engine::Transform* title = body->Find("TitleBar"))
+        popUp.dailyRewardDayTxt = title->Find("TitleTxt")->gameObject().GetComponent<engine::Text>();
+    engine::Widgets::CreateImage(scene, "Glow", body,
+                                 {.rect = ScreenKit::TopRow({440.f, 440.f}, -170.f), .sprite = "circle",
+                                  .color = {1.f, 0.9f, 0.45f, 0.2f}, .raycastTarget = false});
+    popUp.dailyRewardIcon =
+        &ScreenKit::Icon(scene, "DailyRewardIcon", body, ScreenKit::TopRow({360.f, 360.f}, -210.f), "");
+    popUp.dailyRewardTitleTxt =
+        &ScreenKit::Label(scene, "DailyRewardTitleTxt", body, ScreenKit::TopRow({800.f, 80.f}, -600.f), "", 56.f,
+                          ScreenKit::kGold);
+    popUp.dailyRewardDetailTxt =
+        &ScreenKit::Label(scene, "DailyRewardDetailTxt", body, ScreenKit::TopRow({820.f, 200.f}, -690.f), "", 44.f);
+    const engine::RectDef bottom{.size = {380.f, 150.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
+                                 .pivot = {0.5f, 0.f}};
+    engine::RectDef left = bottom, right = bottom;
+    left.position = {-205.f, 60.f};
+    right.position = {205.f, 60.f};
+    popUp.dailyRewardClaimButtons[0] = &ScreenKit::Button(scene, "ClaimDRBtn", body, left, "领取");
+    popUp.dailyRewardClaimButtons[1] = &ScreenKit::Button(scene, "ClaimDRRVBtn", body, right, "   领取 x2", "btn_orange");
+    ScreenKit::Icon(scene, "Video", &popUp.dailyRewardClaimButtons[1]->transform(),
+                    {.size = {80.f, 80.f}, .position = {-120.f, 0.f}}, "video");
+    popUp.BindButtons();
+    return popUp;
+}
+
+void DailyRewardClaimPopUp::OnOpening() {
+    EventManager::Instance->SendEvent(GameEventType::HideGameMenu);
+    if (!listening_) {
+        EventManager::adEvent->AddListener(this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
+        listening_ = true;
+    }
+    const DailyRewardListItem* today = dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
+    if (today) {
+        if (dailyRewardIcon && today->icon) dailyRewardIcon->SetSprite(today->icon->sprite());
+        if (dailyRewardDayTxt && today->dayTxt) dailyRewardDayTxt->SetText(today->dayTxt->text());
+        if (dailyRewardTitleTxt && today->awardTxt) dailyRewardTitleTxt->SetText(today->awardTxt->text());
+        if (dailyRewardDetailTxt && today->dailyReward())
+            dailyRewardDetailTxt->SetText(today->dailyReward()->detailLabel());
+    }
+    SwitchButtonInteraction(true);
+}
+
+void DailyRewardClaimPopUp::OnClosing() {
+    if (listening_) EventManager::adEvent->RemoveListener(this);
+    listening_ = false;
+}
+
+void DailyRewardClaimPopUp::OnDestroy() {
+    if (listening_) EventManager::adEvent->RemoveListener(this);
+    listening_ = false;
+}
+
+bool DailyRewardClaimPopUp::OnButton(engine::Button& sender) {
+    const std::string& name = sender.gameObject().name;
+    if (name == "CloseBtn" || name == "CloseBackgroundBtn") {
+        // Back to the calendar: the screen controller hides the pop-up and shows the calendar again.
+        EventManager::Instance->SendEvent(GameEventType::HideAchievementsPopUp);
+    } else if (name == "ClaimDRBtn") {
+        SwitchButtonInteraction(false);
+        ClaimDailyReward(false);
+    } else if (name == "ClaimDRRVBtn") {
+        SwitchButtonInteraction(false);
+        EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::DailyRewardClaim);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DailyRewardClaimPopUp::SwitchButtonInteraction(bool state) {
+    for (engine::Button* b : dailyRewardClaimButtons)
+        if (b) b->SetInteractable(state);
+}
+
+void DailyRewardClaimPopUp::ClaimDailyReward(bool didWatchRV) {
+    Gamification* g = Gamification::Instance;
+    const DailyRewardListItem* today = dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
+    if (!g || !today || !today->dailyReward()) return;
+    const DailyReward& reward = *today->dailyReward();
+    const int index = today->index;
+    // The claim itself: boosters become the active reward (and close the pop-up), the rest is returned and
+    // credited in the same change.
+    engine::KeyValueStore::Transaction claim;
+    const Award award = g->ClaimDailyReward(reward, didWatchRV);
+    if (!reward.isConsumable()) {
+        const engine::Button* from = dailyRewardClaimButtons[didWatchRV ? 1 : 0];
+        const glm::vec3 start = from ? from->transform().position() : transform().position();
+        const size_t collector = award.currency == Currency::Gold ? 0 : award.currency == Currency::Gem ? 1 : 2;
+        // Cards land in the deck header; whatever was paid, the last landing closes the pop-up.
+        AwardPayOut::Pay(earningCollectors[collector], award, start,
+                         award.currency == Currency::Card ? GameEventType::RefreshCardDeck
+                                                          : GameEventType::HideAchievementsPopUp);
+    }
+    claim.Commit();
+    if (g->notificationController) g->notificationController->RemoveDailyRewardNotification(index);
+}
+
+void DailyRewardClaimPopUp::AdEventHandler(AdActionType actionType, RewardVideoType purpose) {
+    if (actionType == AdActionType::AwardRewardVideo && purpose == RewardVideoType::DailyRewardClaim)
+        ClaimDailyReward(true);
+}
+
+}  // namespace Tavrin

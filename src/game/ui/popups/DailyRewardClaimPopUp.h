@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+
+#include "game/frame/EventTypes.h"
+#include "game/ui/kit/AwardPayOut.h"
+#include "game/ui/popups/PopUp.h"
+
+namespace engine {
+class Image;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+class DailyRewardController;
+
+/// The claim of today's daily reward: its picture, day and detail, claimed once ("ClaimDRBtn") or twice
+/// after a rewarded video ("ClaimDRRVBtn"). Boosters become the active reward and close it at once; chests
+/// and cards close it when their icons have landed. Closing returns to the calendar.
+class DailyRewardClaimPopUp : public PopUp {
+  public:
+    DailyRewardController* dailyRewardController = nullptr;
+    engine::Image* dailyRewardIcon = nullptr;
+    engine::Text* dailyRewardDayTxt = nullptr;
+    engine::Text* dailyRewardTitleTxt = nullptr;
+    engine::Text* dailyRewardDetailTxt = nullptr;
+    /// [0] "ClaimDRBtn", [1] "ClaimDRRVBtn".
+    std::array<engine::Button*, 2> dailyRewardClaimButtons{};
+    /// [0] gold, [1] gems, [2] cards; the plain credit when unset.
+    std::array<AwardPayOut::Handler, 3> earningCollectors;
+
+    static DailyRewardClaimPopUp& Build(engine::Scene& scene, engine::Transform* canvas);
+
+    void ClaimDailyReward(bool didWatchRV);
+    void AdEventHandler(AdActionType actionType, RewardVideoType purpose);
+    void OnDestroy() override;
+
+  protected:
+    void OnOpening() override;
+    void OnClosing() override;
+    bool OnButton(engine::Button& sender) override;
+
+  private:
+    void SwitchButtonInteraction(bool state);
+    bool listening_ = false;
+};
+
+}  // namespace Tavrin

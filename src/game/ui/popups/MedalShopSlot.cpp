@@ -1,0 +1,105 @@
+#include "game/ui/popups/MedalShopSlot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/EventManager.h"
+#include "game/state/Gamification.h"
+#include "game/ui/kit/ScreenKit.h"
+
+namespace Tavrin {
+
+MedalShopSlot& MedalShopSlot::Create(engine::Scene& scene, engine::Transform* parent, Medal medal) {
+    using engine::Widgets;
+    engine::Scene::Batch batch(scene);
+    engine::Image& back = Widgets::CreateImage(scene, "MedalShopSlot", parent,
+                                               {.rect = {.size = {290.f, 460.f}},
+                                                .sprite = "panel",
+                                                .color = ScreenKit::kRowColor,
+                                                .type = engine::ImageType::Sliced,
+                                                .raycastTarget = false});
+    MedalShopSlot& slot = back.gameObject().AddComponent<MedalShopSlot>();
+    slot.medal = medal;
+    engine::Transform* body = &back.transform();
+    slot.medalIcon = &ScreenKit::Icon(scene, "MedalIcon", body, ScreenKit::TopRow({150.f, 150.f}, -16.f), "");
+    slot.collectionStart = &slot.medalIcon->transform();
+    slot.countTxt =
+        &ScreenKit::Label(scene, "CountTxt", body, ScreenKit::TopRow({280.f, 50.f}, -170.f), "", 36.f);
+    engine::RectTransform& earning =
+        Widgets::CreateRect(scene, "Earning", body, ScreenKit::TopRow({280.f, 60.f}, -218.f));
+    ScreenKit::Icon(scene, "Ruby", &earning.transform(), {.size = {56.f, 56.f}, .position = {-60.f, 0.f}},
+                    "ruby");
+    slot.earningTxt =
+        &ScreenKit::Label(scene, "EarningTxt", &earning.transform(),
+                          {.size = {160.f, 60.f}, .position = {40.f, 0.f}}, "", 44.f, ScreenKit::kGold);
+    slot.claimBtn = &ScreenKit::Button(scene, "ClaimBtn", body,
+                                       {.size = {250.f, 76.f},
+                                        .position = {0.f, 100.f},
+                                        .anchorMin = {0.5f, 0.f},
+                                        .anchorMax = {0.5f, 0.f},
+                                        .pivot = {0.5f, 0.f}},
+                                       "兑换", "btn_green", 40.f);
+    slot.multiplierBtn = &ScreenKit::Button(scene, "RubyMultiplierBtn", body,
+                                            {.size = {250.f, 76.f},
+                                             .position = {0.f, 16.f},
+                                             .anchorMin = {0.5f, 0.f},
+                                             .anchorMax = {0.5f, 0.f},
+                                             .pivot = {0.5f, 0.f}},
+                                            "   x2", "btn_orange", 40.f);
+    ScreenKit::Icon(scene, "Video", &slot.multiplierBtn->transform(),
+                    {.size = {56.f, 56.f}, .position = {-50.f, 0.f}}, "video");
+    for (engine::Button* b : {slot.claimBtn, slot.multiplierBtn})
+        b->AddListener([&slot](engine::Button& sender) { slot.ButtonHandler(sender); });
+    return slot;
+}
+
+int MedalShopSlot::earning() const {
+    return Gamification::Instance ? Gamification::Instance->MedalRubyEarning(medal) : 0;
+}
+
+int MedalShopSlot::medalCount() const {
+    return Gamification::Instance ? Gamification::Instance->GetMedalCount(medal) : 0;
+}
+
+std::string MedalShopSlot::CountText(Medal medal, int count) {
+    static const char* const names[] = {"Gold", "Silver", "Bronze"};
+    return std::to_string(count) + " " + names[static_cast<int>(medal)] + (count >= 2 ? "s" : "");
+}
+
+void MedalShopSlot::Start() {
+    if (medalIcon) medalIcon->SetSprite(medalSprites[static_cast<size_t>(medal)]);
+}
+
+void MedalShopSlot::OnEnable() {
+    UpdateUI();
+}
+
+void MedalShopSlot::UpdateUI() {
+    const int count = medalCount();
+    if (countTxt) countTxt->SetText(CountText(medal, count));
+    if (earningTxt) earningTxt->SetText(std::to_string(earning()));
+    for (engine::Button* b : {claimBtn, multiplierBtn})
+        if (b) b->SetInteractable(count > 0);
+    if (medalIcon)
+        medalIcon->color = count > 0 ? glm::vec4(1.f) : ScreenKit::kLockedTint * glm::vec4(1, 1, 1, 2.f);
+}
+
+void MedalShopSlot::ButtonHandler(engine::Button& sender) {
+    if (&sender == claimBtn && Gamification::Instance) {
+        // The medals go and the rubies come in one change.
+        engine::KeyValueStore::Transaction claim;
+        const int rubies = Gamification::Instance->ClaimMedalRubies(medal);
+        const glm::vec3 from = collectionStart ? collectionStart->position() : transform().position();
+        AwardPayOut::Pay(earningCollector, {Currency::Ruby, rubies}, from);
+        claim.Commit();
+        UpdateUI();
+    }
+    // The second button has no effect of its own yet beyond the tap.
+    EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/state/Medal.h"
+#include "game/ui/kit/AwardPayOut.h"
+
+namespace engine {
+class Button;
+class Image;
+class Scene;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tavrin {
+
+/// One slot of the medal shop: every waiting medal of its colour cashed in for rubies at the colour's rate.
+class MedalShopSlot : public engine::Component {
+  public:
+    Medal medal = Medal::Gold;
+    /// The ruby collector; the plain credit when unset.
+    AwardPayOut::Handler earningCollector;
+    engine::Image* medalIcon = nullptr;
+    std::array<std::string, 3> medalSprites{"medal_gold", "medal_silver", "medal_bronze"};
+    engine::Text* countTxt = nullptr;
+    engine::Text* earningTxt = nullptr;
+    engine::Button* claimBtn = nullptr;
+    engine::Button* multiplierBtn = nullptr;
+    engine::Transform* collectionStart = nullptr;
+
+    static MedalShopSlot& Create(engine::Scene& scene, engine::Transform* parent, Medal medal);
+
+    int earning() const;
+    int medalCount() const;
+    /// "3 Golds": the count, the colour, and "s" from two on.
+    static std::string CountText(Medal medal, int count);
+
+    void Start() override;
+    void OnEnable() override;
+    void UpdateUI();
+    void ButtonHandler(engine::Button& sender);
+};
+
+}  // namespace Tavrin

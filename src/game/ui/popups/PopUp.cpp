@@ -1,0 +1,177 @@
+#include "game/ui/popups/PopUp.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/Utilities.h"
+#include "game/state/Gamification.h"
+#include "game/ui/kit/AnimationEventSender.h"
+
+namespace Tavrin {
+
+namespace {
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetShown(engine::Component* component, bool shown) {
+    if (component) component->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+bool PopUp::isShown() const {
+    return gameObject().activeInHierarchy();
+}
+
+void PopUp::Show() {
+    gameObject().SetActive(true);
+    OpeningStep();
+}
+
+void PopUp::Hide() {
+    ClosingStep();
+    gameObject().SetActive(false);
+}
+
+void PopUp::BindButtons() {
+    std::vector<engine::Button*> buttons;
+    gameObject().GetComponentsInChildren<engine::Button>(buttons, true);
+    for (engine::Button* b : buttons)
+        b->AddListener([this](engine::Button& sender) { ButtonHandler(sender); });
+}
+
+void PopUp::BuildFader(engine::Scene& scene, float seconds) {
+    engine::Image& image = engine::Widgets::CreateImage(
+        scene, "Fader", &transform(), {.rect = engine::RectDef::Stretch(), .color = {0.f, 0.f, 0.f, 1.f}});
+    auto& group = image.gameObject().AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.f;
+    auto& animation = image.gameObject().AddComponent<engine::AnimationPlayer>();
+    animation.target = &group;
+    animation.clips.push_back({kFadeClip,
+                               seconds,
+                               false,
+                               {},
+                               {{0.f, 0.f}, {0.5f, 1.f}, {1.f, 0.f}},
+                               {{0.5f, "DidFadeIn"}, {1.f, "DidFadeOut"}}});
+    image.gameObject().AddComponent<AnimationEventSender>().handler = this;
+    image.gameObject().SetActive(false);
+    fader = &image.gameObject();
+    faderAnimation = &animation;
+}
+
+void PopUp::OpeningStep() {
+    Gamification* g = Gamification::Instance;
+    if (type == PopUpType::Start) {
+        SetShown(content, true);
+        SetShown(fader, false);
+        if (!g || g->matchCount() <= 0) {
+            EventManager::Instance->SendEvent(GameEventType::HideGameMenu);
+            SetShown(startBattleBtn, true);
+            SetShown(connectingTxt, false);
+        } else {
+            SetShown(startBattleBtn, false);
+            SetShown(connectingTxt, true);
+            StartCountdown();
+        }
+        if (hintTxt && g) hintTxt->SetText(g->GetGameHint());
+    } else if (type == PopUpType::End) {
+        OpenEnd();
+    }
+    OnOpening();
+    EventManager::Instance->SendAnalyticsEvent(AnalyticsType::UIActions, "OpenPopUp", PopUpTypeName(type), 0);
+}
+
+void PopUp::ClosingStep() {
+    // A marker left running (the gold taken without a video) must not keep stepping behind a hidden pop-up.
+    if (type == PopUpType::End) engine::Tweener::For(scene()).Cancel(kMarkerTween);
+    OnClosing();
+}
+
+void PopUp::SwitchButtonInteraction(const std::vector<engine::Button*>& buttons, bool state) {
+    for (engine::Button* button : buttons)
+        if (button) button->SetInteractable(state);
+}
+
+void PopUp::ButtonHandler(engine::Button& sender) {
+    const std::string& name = sender.gameObject().name;
+    if (OnButton(sender)) {
+        // this kind of pop-up has acted on the tap itself
+    } else if (name == "CloseBtn" || name == "CloseBackgroundBtn") {
+        Hide();
+    } else if (name == "StartBattleBtn") {
+        EventManager::Instance->SendEvent(GameEventType::PrepareForMatch);
+        SetShown(connectingTxt, true);
+        SetShown(startBattleBtn, false);
+        StartCountdown();
+    } else if (type == PopUpType::End) {
+        EndButtonHandler(name);
+    }
+    EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
+    Utilities::Haptic(HapticImpact::Light);
+    EventManager::Instance->SendAnalyticsEvent(AnalyticsType::UIActions, name, PopUpTypeName(type), 0);
+}
+
+void PopUp::StartCountdown() {
+    // A second start (the driver's ShowLevelStart after the Battle button) must not run two countdowns.
+    StopAllRoutines();
+    StartRoutine(ConnectionCountdown());
+}
+
+engine::Routine PopUp::ConnectionCountdown() {
+    auto say = [this](const std::string& text) {
+        if (connectingTxt) connectingTxt->SetText(text);
+    };
+    say("加载中\n...");
+    connectedCount = 0;
+    if (Config::shallShowInterstitial())
+        EventManager::Instance->SendAdEvent(AdActionType::ShowInterstitial, RewardVideoType::None);
+    co_await engine::Wait(0.5f);
+    const int participants = Gamification::Instance ? Gamification::Instance->participantCount() : 0;
+    while (connectedCount < participants) {
+        connectedCount = std::min(participants, connectedCount + engine::Random::Range(3, 6));
+        say("加载中\n<size=60><color=#FFF100>" + std::to_string(connectedCount) + "/" +
+            std::to_string(participants) + "</color></size>\n玩家");
+        co_await engine::Wait(engine::Random::Range(0.2f, 0.4f));
+    }
+    co_await engine::WaitWhile([] { return Config::shallWaitForinterstitial; });
+    say("<size=120>准备</size>");
+    co_await engine::Wait(0.5f);
+    say("<size=120> </size>");
+    co_await engine::Wait(0.5f);
+    say("<size=120><color=#FFF100>GO</color></size>");
+    co_await engine::Wait(0.125f);
+    Utilities::Haptic(HapticImpact::Medium);
+    StartFade();
+}
+
+void PopUp::StartFade() {
+    if (!isShown() || !fader || fader->activeSelf()) return;
+    fader->SetActive(true);
+    if (faderAnimation) faderAnimation->Play(kFadeClip);
+}
+
+void PopUp::AnimationEvent(const std::string& eventType) {
+    if (type == PopUpType::End) EndAnimationEvent(eventType);
+    if (type != PopUpType::Start) return;
+    if (eventType == "DidFadeIn") {
+        SetShown(content, false);
+    } else if (eventType == "DidFadeOut") {
+        EventManager::Instance->SendEvent(GameEventType::ShallStartMatch);
+        SetShown(fader, false);
+        Hide();
+    }
+}
+
+}  // namespace Tavrin
