@@ -16,6 +16,9 @@ class Clock {
     virtual int64_t UtcSeconds() const = 0;
     /// The device's offset from UTC at that instant (daylight saving included), in seconds.
     virtual int OffsetSecondsAt(int64_t utcSeconds) const = 0;
+    /// Seconds on a clock that never runs back, whatever the wall clock or the time zone does (time asleep
+    /// counts); only differences between two readings mean anything.
+    virtual int64_t SteadySeconds() const = 0;
 
     /// The offset now.
     int OffsetSeconds() const { return OffsetSecondsAt(UtcSeconds()); }

@@ -10,6 +10,17 @@ int64_t SystemClock::UtcSeconds() const {
     return static_cast<int64_t>(now.tv_sec);
 }
 
+int64_t SystemClock::SteadySeconds() const {
+    timespec now{};
+#ifdef CLOCK_BOOTTIME
+    // Unlike CLOCK_MONOTONIC it goes on while the device sleeps, which is when a phone's game is away.
+    clock_gettime(CLOCK_BOOTTIME, &now);
+#else
+    clock_gettime(CLOCK_MONOTONIC, &now);
+#endif
+    return static_cast<int64_t>(now.tv_sec);
+}
+
 int SystemClock::OffsetSecondsAt(int64_t utcSeconds) const {
     // tzset is cheap when nothing changed and picks up a new TZ, as a phone's zone can change while running.
     tzset();

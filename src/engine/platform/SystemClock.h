@@ -9,6 +9,7 @@ class SystemClock : public Clock {
   public:
     int64_t UtcSeconds() const override;
     int OffsetSecondsAt(int64_t utcSeconds) const override;
+    int64_t SteadySeconds() const override;
 };
 
 }  // namespace engine

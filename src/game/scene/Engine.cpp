@@ -7,11 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Clock.h"
 #include "game/arena/BattleRoyale.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsService.h"
 #include "game/state/Gamification.h"
@@ -52,15 +52,14 @@ void Engine::OnDestroy() {
 
 void Engine::OnApplicationFocus(bool hasFocus) {
     if (isPaused && hasFocus) {
-        // Both readings are seconds since local midnight: an absence across midnight comes out negative and
-        // is forgiven.
-        if (Config::isMatchActive() && Utilities::TimeInSeconds() - pauseTime > kMaxBackgroundSeconds) {
+        const int64_t away = engine::Clock::Current().SteadySeconds() - pauseTime;
+        if (Config::isMatchActive() && away > kMaxBackgroundSeconds) {
             EventManager::Instance->SendEvent(GameEventType::ActivateTapBlocker);
             EventManager::Instance->SendAlertEvent(kKickOutAlert);
             StartRoutine(ReloadScene());
         }
     } else if (!isPaused && !hasFocus) {
-        pauseTime = Utilities::TimeInSeconds();
+        pauseTime = engine::Clock::Current().SteadySeconds();
     }
     isPaused = !hasFocus;
 }

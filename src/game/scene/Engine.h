@@ -46,8 +46,9 @@ class Engine : public engine::Component {
     engine::GameObject* environment = nullptr;
     /// The application has lost focus.
     bool isPaused = false;
-    /// Seconds since local midnight when focus was lost.
-    int pauseTime = 0;
+    /// The device's steady clock when focus was lost (engine::Clock::SteadySeconds): an absence across local
+    /// midnight or a clock set back while away still counts in full.
+    int64_t pauseTime = 0;
 
     void Awake() override;
     void Start() override;

@@ -85,10 +85,11 @@ bool AdController::ShowRewardedVideo(RewardVideoType type) {
         if (EventManager::Instance) EventManager::Instance->SendAlertEvent(kNoVideoAlert);
         return false;
     }
-    // Recorded before the interval check: a dropped request still names the purpose of the next grant.
-    rewardVideoType = type;
+    // A request dropped by the interval leaves the purpose alone: the video already asked for is still the
+    // one whose grant comes back.
     const float now = engine::Time::time;
     if (now - lastCallTime <= kMinRequestInterval) return false;
+    rewardVideoType = type;
     lastCallTime = now;
     if (!network.isRewardedVideoReady()) return false;
     network.ShowRewardedVideo(kRewardVideoPlacement + purpose);

@@ -41,7 +41,7 @@ class Ads : public FrameTest {
     Log log;
 };
 
-TEST_F(Ads, RequestsCloserThanThreeSecondsAreDroppedButNameTheNextGrant) {
+TEST_F(Ads, RequestsCloserThanThreeSecondsAreDroppedAndTheGrantKeepsTheShownPurpose) {
     struct Case {
         double gap;
         bool secondPassed;
@@ -58,8 +58,10 @@ TEST_F(Ads, RequestsCloserThanThreeSecondsAreDroppedButNameTheNextGrant) {
         Grant();
         const size_t videos = c.secondPassed ? 2 : 1;
         EXPECT_EQ(ads_->calls.size(), videos) << c.gap;
-        EXPECT_EQ(log, (Log{"RequestRVGoldMultiplier", "RequestRVGemMultiplier",
-                            "AwardRewardVideo GemMultiplier", "AwardRVGemMultiplier"}))
+        // The grant pays the video on screen: the dropped request does not rename it.
+        const std::string paid = c.secondPassed ? "GemMultiplier" : "GoldMultiplier";
+        EXPECT_EQ(log, (Log{"RequestRVGoldMultiplier", "RequestRVGemMultiplier", "AwardRewardVideo " + paid,
+                            "AwardRV" + paid}))
             << c.gap;
     }
 }

@@ -118,13 +118,16 @@ TEST_F(FrameTest, KickOutAfterMoreThanFiveSecondsAwayFromAMatch) {
         int64_t leaveAt;  // local seconds of the day
         int away;
         bool kicked;
+        int setBack = 0;  // the device clock set back this far while away
     };
     const Case cases[] = {
         {"5 s away", true, 36000, 5, false},
         {"6 s away", true, 36000, 6, true},
         {"an hour away", true, 36000, 3600, true},
         {"6 s away from the menus", false, 36000, 6, false},
-        {"across local midnight", true, 86400 - 3, 10, false},
+        {"across local midnight", true, 86400 - 3, 10, true},
+        {"the clock set back an hour while away", true, 36000, 10, true, 3600},
+        {"the clock set back while away 5 s", true, 36000, 5, false, 3600},
     };
     const int64_t day = 1797984000;
     Gamification state;
@@ -143,6 +146,7 @@ TEST_F(FrameTest, KickOutAfterMoreThanFiveSecondsAwayFromAMatch) {
         clock_->SetLocalSeconds(day + c.leaveAt);
         scene.SendApplicationFocus(false);
         EXPECT_TRUE(driver.isPaused);
+        clock_->Advance(-c.setBack);
         clock_->Advance(c.away);
         scene.SendApplicationFocus(true);
         EXPECT_FALSE(driver.isPaused);

@@ -142,9 +142,10 @@ TEST_F(MergeBoardTest, MergeGemsWithAMergeBooster) {
     Gamification& g = StartGame();  // 10 gems a merge
     EXPECT_EQ(g.GetMergeGemEarning(), 10);
     g.activeDailyReward = DailyReward{.type = DailyRewardType::MergeGemEarnings, .rate = 1.5f, .count = 2};
-    g.DidMergeCards();
-    EXPECT_EQ(g.GetMergeGemEarning(), 15);
-    g.DidMergeCards();  // the last use is spent before the earning is read
+    for (int merge = 1; merge <= 2; ++merge) {
+        EXPECT_EQ(g.GetMergeGemEarning(), 15) << "merge " << merge << " of 2 is boosted";
+        g.DidMergeCards();
+    }
     EXPECT_EQ(g.GetMergeGemEarning(), 10);
     EXPECT_FALSE(g.activeDailyReward.has_value());
     EXPECT_FALSE(store().HasKey("ActiveDailyReward"));

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/meta/DailyReward.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeManager.h"
@@ -140,6 +141,18 @@ TEST_F(MergeBoardScreenTest, DropsGoWhereTheRulesSayAndEveryOtherDropGoesBack) {
         }
         app_.reset();
     }
+}
+
+TEST_F(MergeBoardScreenTest, TheLastMergeOfAMergeBoosterIsBoostedToo) {
+    Launch({.formation = "1,1,0", .gem = 5});
+    ASSERT_TRUE(Config::dailyRewardsEnabled());
+    const int plain = game().GetMergeGemEarning();
+    game().activeDailyReward =
+        Tavrin::DailyReward{.type = Tavrin::DailyRewardType::MergeGemEarnings, .rate = 2.f, .count = 1};
+    Drag(Centre("MergeSlot1"), Centre("MergeSlot0"));
+    EXPECT_EQ(game().formation, (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(game().gem(), 5 + 2 * plain) << "the booster's one use pays double";
+    EXPECT_FALSE(game().activeDailyReward.has_value()) << "and is spent";
 }
 
 TEST_F(MergeBoardScreenTest, TheFloatingCardFollowsTheFingerAndEqualCardsLightUp) {

@@ -29,22 +29,22 @@
 #include "game/state/Economy.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/popups/AchievementCompletePopUp.h"
-#include "game/ui/screens/AchievementListItem.h"
-#include "game/ui/popups/AdOverlay.h"
 #include "game/ui/board/AwardCard.h"
 #include "game/ui/board/AwardChest.h"
-#include "game/ui/screens/DailyRewardController.h"
-#include "game/ui/screens/DailyRewardListItem.h"
-#include "game/ui/popups/EnvironmentItem.h"
-#include "game/ui/popups/EnvironmentShopPopUp.h"
 #include "game/ui/board/HeaderCardDeck.h"
-#include "game/ui/popups/LeagueCompletePopUp.h"
-#include "game/ui/screens/LeagueController.h"
-#include "game/ui/screens/LeagueListItem.h"
-#include "game/ui/popups/SettingsPopUp.h"
 #include "game/ui/hud/StatsOverlay.h"
 #include "game/ui/hud/UIController.h"
+#include "game/ui/popups/AchievementCompletePopUp.h"
+#include "game/ui/popups/AdOverlay.h"
+#include "game/ui/popups/EnvironmentItem.h"
+#include "game/ui/popups/EnvironmentShopPopUp.h"
+#include "game/ui/popups/LeagueCompletePopUp.h"
+#include "game/ui/popups/SettingsPopUp.h"
+#include "game/ui/screens/AchievementListItem.h"
+#include "game/ui/screens/DailyRewardController.h"
+#include "game/ui/screens/DailyRewardListItem.h"
+#include "game/ui/screens/LeagueController.h"
+#include "game/ui/screens/LeagueListItem.h"
 
 namespace {
 
@@ -337,6 +337,48 @@ TEST_F(ScreensTest, DailyRewardsTodayTheNextDayAMissedDayAndNoNetwork) {
     Run(0.2f);
     EXPECT_TRUE(calendar.tapBlocker->activeInHierarchy());
     EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(), Tavrin::DailyRewardController::kNoNetworkAlert);
+}
+
+TEST_F(ScreensTest, ADailyClaimWhoseVideoDidNotPayCanBeMadeAgainAtOnce) {
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    network->FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    struct Case {
+        const char* what;
+        Tavrin::AdAvailability ads;
+        bool closeEarly;  // the video is closed before its end
+    };
+    const Case cases[] = {
+        {"no video ready", Tavrin::AdAvailability::None, false},
+        {"the video closed before its end", Tavrin::AdAvailability::Ready, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tavrin::AdNetwork::SetCurrent(std::make_unique<Tavrin::LocalAdNetwork>(c.ads));
+        for (const auto& [key, value] : KeyValueStore::Current().All())
+            KeyValueStore::Current().DeleteKey(key);
+        Config::Reset();
+        Launch();
+        clock_->Advance(86400);
+        ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
+        ASSERT_TRUE(Tap("DailyRewardListItem-01"));
+        Run(Tavrin::AdController::kMinRequestInterval);
+        ASSERT_TRUE(Tap("ClaimDRRVBtn"));
+        if (c.closeEarly) {
+            Run(1.f);
+            ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));
+            Run(0.3f);
+        } else {
+            EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(), Tavrin::AdController::kNoVideoAlert);
+        }
+        // Both claims are open again without leaving the pop-up.
+        const int64_t gold = game().gold();
+        ASSERT_TRUE(Tap("ClaimDRBtn"));
+        Run(kLanding);
+        EXPECT_GT(game().gold(), gold) << "day 1's chest of gold is paid once";
+        EXPECT_EQ(game().dailyRewardStats[0], static_cast<int>(Tavrin::DailyRewardState::Claimed));
+        app_.reset();
+    }
 }
 
 TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {

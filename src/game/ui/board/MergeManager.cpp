@@ -26,11 +26,11 @@
 #include "game/services/NotificationController.h"
 #include "game/state/Currency.h"
 #include "game/state/Gamification.h"
-#include "game/ui/kit/AnimationController.h"
-#include "game/ui/kit/EarningCollector.h"
 #include "game/ui/board/MergeSlot.h"
 #include "game/ui/hud/MiniMap.h"
 #include "game/ui/hud/UIController.h"
+#include "game/ui/kit/AnimationController.h"
+#include "game/ui/kit/EarningCollector.h"
 
 namespace Tavrin {
 
@@ -440,8 +440,10 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
                 const int level = carried + 1;
                 slot->SetLevel(level);
                 taken = true;
-                g->DidMergeCards();
+                // The earning is read before the merge spends a booster's use, so a booster for N merges
+                // boosts all N.
                 const int gems = g->GetMergeGemEarning();
+                g->DidMergeCards();
                 // The gems are stored at once (a quit right after the merge keeps them); the icons follow.
                 if (gems > 0 && earningCollector) {
                     earningCollector->ProcessEarning(gems, 1, slot->transform().position());

@@ -9,11 +9,12 @@
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
 #include "game/meta/DailyReward.h"
+#include "game/services/AdController.h"
 #include "game/services/NotificationController.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/ScreenKit.h"
 #include "game/ui/screens/DailyRewardController.h"
 #include "game/ui/screens/DailyRewardListItem.h"
-#include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
 
@@ -22,28 +23,32 @@ DailyRewardClaimPopUp& DailyRewardClaimPopUp::Build(engine::Scene& scene, engine
     engine::RectTransform& root = ScreenKit::Root(scene, "DailyRewardClaimPopUp", canvas);
     DailyRewardClaimPopUp& popUp = root.gameObject().AddComponent<DailyRewardClaimPopUp>();
     popUp.type = PopUpType::DailyRewardClaim;
-    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {900.f, 1180.f}, {0.f, 20.f}, "");
+    engine::RectTransform& panel =
+        ScreenKit::Panel(scene, &root.transform(), {900.f, 1180.f}, {0.f, 20.f}, "");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     if (engine::Transform* title = body->Find("TitleBar"))
         popUp.dailyRewardDayTxt = title->Find("TitleTxt")->gameObject().GetComponent<engine::Text>();
     engine::Widgets::CreateImage(scene, "Glow", body,
-                                 {.rect = ScreenKit::TopRow({440.f, 440.f}, -170.f), .sprite = "circle",
-                                  .color = {1.f, 0.9f, 0.45f, 0.2f}, .raycastTarget = false});
+                                 {.rect = ScreenKit::TopRow({440.f, 440.f}, -170.f),
+                                  .sprite = "circle",
+                                  .color = {1.f, 0.9f, 0.45f, 0.2f},
+                                  .raycastTarget = false});
     popUp.dailyRewardIcon =
         &ScreenKit::Icon(scene, "DailyRewardIcon", body, ScreenKit::TopRow({360.f, 360.f}, -210.f), "");
     popUp.dailyRewardTitleTxt =
-        &ScreenKit::Label(scene, "DailyRewardTitleTxt", body, ScreenKit::TopRow({800.f, 80.f}, -600.f), "", 56.f,
-                          ScreenKit::kGold);
-    popUp.dailyRewardDetailTxt =
-        &ScreenKit::Label(scene, "DailyRewardDetailTxt", body, ScreenKit::TopRow({820.f, 200.f}, -690.f), "", 44.f);
-    const engine::RectDef bottom{.size = {380.f, 150.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
-                                 .pivot = {0.5f, 0.f}};
+        &ScreenKit::Label(scene, "DailyRewardTitleTxt", body, ScreenKit::TopRow({800.f, 80.f}, -600.f), "",
+                          56.f, ScreenKit::kGold);
+    popUp.dailyRewardDetailTxt = &ScreenKit::Label(scene, "DailyRewardDetailTxt", body,
+                                                   ScreenKit::TopRow({820.f, 200.f}, -690.f), "", 44.f);
+    const engine::RectDef bottom{
+        .size = {380.f, 150.f}, .anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f}, .pivot = {0.5f, 0.f}};
     engine::RectDef left = bottom, right = bottom;
     left.position = {-205.f, 60.f};
     right.position = {205.f, 60.f};
     popUp.dailyRewardClaimButtons[0] = &ScreenKit::Button(scene, "ClaimDRBtn", body, left, "领取");
-    popUp.dailyRewardClaimButtons[1] = &ScreenKit::Button(scene, "ClaimDRRVBtn", body, right, "   领取 x2", "btn_orange");
+    popUp.dailyRewardClaimButtons[1] =
+        &ScreenKit::Button(scene, "ClaimDRRVBtn", body, right, "   领取 x2", "btn_orange");
     ScreenKit::Icon(scene, "Video", &popUp.dailyRewardClaimButtons[1]->transform(),
                     {.size = {80.f, 80.f}, .position = {-120.f, 0.f}}, "video");
     popUp.BindButtons();
@@ -53,10 +58,12 @@ DailyRewardClaimPopUp& DailyRewardClaimPopUp::Build(engine::Scene& scene, engine
 void DailyRewardClaimPopUp::OnOpening() {
     EventManager::Instance->SendEvent(GameEventType::HideGameMenu);
     if (!listening_) {
-        EventManager::adEvent->AddListener(this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
+        EventManager::adEvent->AddListener(
+            this, [this](AdActionType a, RewardVideoType p) { AdEventHandler(a, p); });
         listening_ = true;
     }
-    const DailyRewardListItem* today = dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
+    const DailyRewardListItem* today =
+        dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
     if (today) {
         if (dailyRewardIcon && today->icon) dailyRewardIcon->SetSprite(today->icon->sprite());
         if (dailyRewardDayTxt && today->dayTxt) dailyRewardDayTxt->SetText(today->dayTxt->text());
@@ -64,6 +71,7 @@ void DailyRewardClaimPopUp::OnOpening() {
         if (dailyRewardDetailTxt && today->dailyReward())
             dailyRewardDetailTxt->SetText(today->dailyReward()->detailLabel());
     }
+    awaitingVideo_ = false;
     SwitchButtonInteraction(true);
 }
 
@@ -88,6 +96,10 @@ bool DailyRewardClaimPopUp::OnButton(engine::Button& sender) {
     } else if (name == "ClaimDRRVBtn") {
         SwitchButtonInteraction(false);
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::DailyRewardClaim);
+        // With no video to show (none ready, or asked too soon) the claim stays open: the player may try
+        // again or claim once.
+        awaitingVideo_ = AdController::isCoveredByVideo();
+        if (!awaitingVideo_) SwitchButtonInteraction(true);
     } else {
         return false;
     }
@@ -101,7 +113,8 @@ void DailyRewardClaimPopUp::SwitchButtonInteraction(bool state) {
 
 void DailyRewardClaimPopUp::ClaimDailyReward(bool didWatchRV) {
     Gamification* g = Gamification::Instance;
-    const DailyRewardListItem* today = dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
+    const DailyRewardListItem* today =
+        dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
     if (!g || !today || !today->dailyReward()) return;
     const DailyReward& reward = *today->dailyReward();
     const int index = today->index;
@@ -112,7 +125,9 @@ void DailyRewardClaimPopUp::ClaimDailyReward(bool didWatchRV) {
     if (!reward.isConsumable()) {
         const engine::Button* from = dailyRewardClaimButtons[didWatchRV ? 1 : 0];
         const glm::vec3 start = from ? from->transform().position() : transform().position();
-        const size_t collector = award.currency == Currency::Gold ? 0 : award.currency == Currency::Gem ? 1 : 2;
+        const size_t collector = award.currency == Currency::Gold  ? 0
+                                 : award.currency == Currency::Gem ? 1
+                                                                   : 2;
         // Cards land in the deck header; whatever was paid, the last landing closes the pop-up.
         AwardPayOut::Pay(earningCollectors[collector], award, start,
                          award.currency == Currency::Card ? GameEventType::RefreshCardDeck
@@ -123,8 +138,18 @@ void DailyRewardClaimPopUp::ClaimDailyReward(bool didWatchRV) {
 }
 
 void DailyRewardClaimPopUp::AdEventHandler(AdActionType actionType, RewardVideoType purpose) {
-    if (actionType == AdActionType::AwardRewardVideo && purpose == RewardVideoType::DailyRewardClaim)
+    if (actionType == AdActionType::AwardRewardVideo && purpose == RewardVideoType::DailyRewardClaim) {
+        awaitingVideo_ = false;
         ClaimDailyReward(true);
+    }
+}
+
+void DailyRewardClaimPopUp::Update() {
+    // A video closed before it paid leaves the claim to be made again.
+    if (awaitingVideo_ && !AdController::isCoveredByVideo()) {
+        awaitingVideo_ = false;
+        SwitchButtonInteraction(true);
+    }
 }
 
 }  // namespace Tavrin

@@ -36,6 +36,7 @@ class DailyRewardClaimPopUp : public PopUp {
 
     void ClaimDailyReward(bool didWatchRV);
     void AdEventHandler(AdActionType actionType, RewardVideoType purpose);
+    void Update() override;
     void OnDestroy() override;
 
   protected:
@@ -46,6 +47,8 @@ class DailyRewardClaimPopUp : public PopUp {
   private:
     void SwitchButtonInteraction(bool state);
     bool listening_ = false;
+    /// A claim video is on screen; if it goes without paying, the claim buttons come back.
+    bool awaitingVideo_ = false;
 };
 
 }  // namespace Tavrin
