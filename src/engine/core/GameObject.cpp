@@ -1,13 +1,26 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : name(*this, std::move(objectName)), scene_(scene), transform_(*this) {}
+    : name(*this, std::move(objectName)), scene_(scene), transform_(*this), id_(ObjectSlots::Acquire()) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    ObjectSlots::Release(id_);
+}
+
+ObjectId IdOf(const GameObject& object) {
+    return object.id();
+}
+ObjectId IdOf(const Transform& transform) {
+    return transform.gameObject().id();
+}
+ObjectId IdOf(const Component& component) {
+    return component.gameObject().id();
+}
 
 bool GameObject::ParentActive() const {
     const Transform* parent = transform_.parent();

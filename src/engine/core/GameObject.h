@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectName.h"
+#include "engine/core/ObjectSlots.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ class GameObject {
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool destroyed() const { return destroyed_; }
+    /// Reads as dead from the moment the object is destroyed (see ObjectRef).
+    ObjectId id() const { return id_; }
 
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
@@ -96,6 +99,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    ObjectId id_;
     uint64_t serial_ = 0;  // creation order in the scene's name index; 0 while not in it
 };
 

@@ -59,6 +59,7 @@ void Scene::Destroy(GameObject& object) {
         c->OnDestroy();
     }
     object.destroyed_ = true;
+    ObjectSlots::Release(object.id_);
     object.activeInHierarchy_ = false;
     object.transform_.SetParent(nullptr, false);
     garbage_ = true;

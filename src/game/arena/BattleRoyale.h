@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventManager.h"
 
 namespace engine {
@@ -21,10 +22,10 @@ class BattleRoyale : public engine::Component {
     static constexpr float extraMargin = 20.f;
     /// How far the ground reaches for a ring of this start radius: the shore beyond the ring.
     static constexpr float GroundRadius(float startRadius) { return startRadius + extraMargin / 2.f; }
-    engine::Transform* ground = nullptr;
+    engine::ObjectRef<engine::Transform> ground;
     /// The outline object; its points are in outline.
-    engine::GameObject* lineRenderer = nullptr;
-    engine::Transform* shape = nullptr;
+    engine::ObjectRef<engine::GameObject> lineRenderer;
+    engine::ObjectRef<engine::Transform> shape;
     std::vector<glm::vec3> outline;
     /// The overlay's "_BackgroundCutoff".
     float backgroundCutoff = 1.f;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/frame/EventTypes.h"
 
@@ -43,7 +44,7 @@ class Engine : public engine::Component {
     std::vector<ObjectTemplate> environmentTemplates;
 
     /// The environment now loaded, or none.
-    engine::GameObject* environment = nullptr;
+    engine::ObjectRef<engine::GameObject> environment;
     /// The application has lost focus.
     bool isPaused = false;
     /// The device's steady clock when focus was lost (engine::Clock::SteadySeconds): an absence across local

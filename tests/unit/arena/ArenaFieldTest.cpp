@@ -16,6 +16,8 @@
 #include "game/arena/Enemy.h"
 #include "game/arena/GridCell.h"
 #include "game/arena/Player.h"
+#include "game/scene/ArenaScene.h"
+#include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -187,6 +189,24 @@ TEST_F(ArenaTest, TheRingHoldsBeforeTheMatchStartsAndTheTopUpCyclesNearTheCentre
     // The used point goes to the end of the points known before; the newcomer near the centre joins after it.
     ASSERT_GE(field.extraSpawnPositions.size(), points);
     EXPECT_EQ(field.extraSpawnPositions[points - 1], first);
+}
+
+TEST_F(ArenaTest, TheRingOutlivesTheGroundOfAnEnvironmentThatIsGone) {
+    Build();
+    BattleRoyale& ring = *parts.arena.battleRoyale;
+    ASSERT_NE(ring.ground.get(), nullptr);
+    // What loading an environment the game does not ship leaves behind: the old arena destroyed, none built.
+    parts.engine->StartRoutine(parts.engine->LoadEnvironment(1000));
+    Run(1.f / 60.f);
+    EXPECT_EQ(ring.ground.get(), nullptr);
+    // A whole match reshapes the ring and scales its ground every frame: none is touched.
+    StartMatch();
+    Run(5.f);
+    EXPECT_LT(ring.radius(), ring.startRadius()) << "the ring shrank without its ground";
+    engine::GameObject& next = ArenaScene::MakeEnvironment(scene(), 0);
+    ring.SetGround(next.transform().Find("GroundMainCollider"));
+    ring.ResetRing();
+    EXPECT_FLOAT_EQ(ring.ground->localScale().x, 2.f * BattleRoyale::GroundRadius(ring.startRadius()));
 }
 
 TEST_F(ArenaTest, TheSurroundingsBoxStaysOnTheUserWhenItIsPushedAside) {
