@@ -14,10 +14,10 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
+#include "game/ui/popups/PopUp.h"
 #include "game/ui/world/CardPictures.h"
 #include "game/ui/world/ModelLibrary.h"
 #include "game/ui/world/ModelViews.h"
-#include "game/ui/popups/PopUp.h"
 
 namespace {
 

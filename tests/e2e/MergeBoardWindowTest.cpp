@@ -23,16 +23,16 @@
 #include "game/meta/LeagueManager.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
-#include "game/ui/popups/AchievementCompletePopUp.h"
 #include "game/ui/board/AwardCard.h"
 #include "game/ui/board/AwardChest.h"
-#include "game/ui/world/CardPictures.h"
-#include "game/ui/popups/LeagueCompletePopUp.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/board/MergeSlot.h"
+#include "game/ui/popups/AchievementCompletePopUp.h"
+#include "game/ui/popups/LeagueCompletePopUp.h"
+#include "game/ui/popups/PopUp.h"
+#include "game/ui/world/CardPictures.h"
 #include "game/ui/world/ModelLibrary.h"
 #include "game/ui/world/ModelViews.h"
-#include "game/ui/popups/PopUp.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "game/services/AdNetwork.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/state/Gamification.h"
-#include "game/ui/world/CardPictures.h"
 #include "game/ui/hud/StatsOverlay.h"
+#include "game/ui/world/CardPictures.h"
 
 namespace Tavrin {
 namespace {

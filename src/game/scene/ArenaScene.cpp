@@ -26,8 +26,8 @@
 #include "game/arena/Player.h"
 #include "game/arena/RenderDetector.h"
 #include "game/scene/Engine.h"
-#include "game/ui/world/CameraFollow.h"
 #include "game/ui/hud/FloatingJoystick.h"
+#include "game/ui/world/CameraFollow.h"
 
 namespace Tavrin {
 

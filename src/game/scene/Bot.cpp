@@ -29,11 +29,11 @@
 #include "game/services/AdController.h"
 #include "game/state/Economy.h"
 #include "game/state/Gamification.h"
-#include "game/ui/popups/AdOverlay.h"
-#include "game/ui/popups/EnvironmentItem.h"
-#include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/board/MergeSlot.h"
+#include "game/ui/hud/FloatingJoystick.h"
+#include "game/ui/popups/AdOverlay.h"
+#include "game/ui/popups/EnvironmentItem.h"
 
 namespace Tavrin {
 

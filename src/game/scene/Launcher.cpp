@@ -34,13 +34,13 @@
 #include "game/services/NotificationService.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
-#include "game/ui/world/CardPictures.h"
+#include "game/ui/hud/StatsOverlay.h"
+#include "game/ui/popups/StoreFailureAlert.h"
 #include "game/ui/screens/EconomySimView.h"
+#include "game/ui/world/CardPictures.h"
 #include "game/ui/world/Gallery.h"
 #include "game/ui/world/ModelLibrary.h"
 #include "game/ui/world/ModelViews.h"
-#include "game/ui/hud/StatsOverlay.h"
-#include "game/ui/popups/StoreFailureAlert.h"
 #ifdef __EMSCRIPTEN__
 #include "game/scene/web/BrowserGame.h"
 #endif

@@ -29,8 +29,8 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/board/MergeManager.h"
+#include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {

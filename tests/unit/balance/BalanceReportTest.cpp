@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/BalanceReport.h"
 #include "FreshStart.h"
+#include "game/scene/BalanceReport.h"
 
 using namespace Tavrin;
 

@@ -116,7 +116,7 @@ TEST_F(ScrolledControllerTest, ScrollToBringsTheRowAndItsGapToTheWindowTop) {
 
 TEST_F(ScrolledControllerTest, AFlingGlidesOnWithinTheLimitsAndTheWheelStepsTheList) {
     window->gameObject().AddComponent<engine::Image>().color = {0, 0, 0, 0};  // takes touches between rows
-    screen->AdjustContentSize(20);                                              // 2050 high in an 800 window
+    screen->AdjustContentSize(20);                                            // 2050 high in an 800 window
     auto send = [this](engine::PointerPhase phase, float y, float scroll = 0.f) {
         canvas->HandlePointer({.phase = phase, .canvas = {540.f, y}, .scroll = scroll});
         scene.Tick(1.0 / 60.0);

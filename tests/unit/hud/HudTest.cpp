@@ -24,6 +24,7 @@
 #include "game/scene/GameScene.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
+#include "game/ui/board/MergeManager.h"
 #include "game/ui/hud/Announce.h"
 #include "game/ui/hud/AnnounceManager.h"
 #include "game/ui/hud/CollectibleLabel.h"
@@ -32,12 +33,11 @@
 #include "game/ui/hud/MapPicture.h"
 #include "game/ui/hud/MatchAlert.h"
 #include "game/ui/hud/MatchHudFade.h"
-#include "game/ui/board/MergeManager.h"
 #include "game/ui/hud/MiniMap.h"
-#include "game/ui/world/ObstacleView.h"
-#include "game/ui/popups/PopUp.h"
 #include "game/ui/hud/PowerBar.h"
 #include "game/ui/hud/UIController.h"
+#include "game/ui/popups/PopUp.h"
+#include "game/ui/world/ObstacleView.h"
 #include "game/ui/world/UpgradePop.h"
 
 namespace {

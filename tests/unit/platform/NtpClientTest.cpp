@@ -9,11 +9,11 @@
 #include <random>
 #include <thread>
 
+#include "FreshStart.h"
 #include "LocalTimeServer.h"
 #include "engine/platform/ManualClock.h"
 #include "engine/platform/ManualNetworkTime.h"
 #include "engine/platform/NetworkTimeQuery.h"
-#include "FreshStart.h"
 
 namespace {
 

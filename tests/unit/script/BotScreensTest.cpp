@@ -10,9 +10,9 @@
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
+#include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/popups/AchievementCompletePopUp.h"
 #include "game/ui/popups/DailyRewardClaimPopUp.h"
-#include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/popups/LeagueCompletePopUp.h"
 #include "game/ui/popups/PopUp.h"
 

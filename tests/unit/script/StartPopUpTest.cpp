@@ -12,11 +12,11 @@
 #include "game/arena/CharacterManager.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
+#include "game/ui/board/MergeManager.h"
 #include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/hud/FloatingJoystickView.h"
-#include "game/ui/board/MergeManager.h"
-#include "game/ui/popups/PopUp.h"
 #include "game/ui/hud/UIController.h"
+#include "game/ui/popups/PopUp.h"
 
 namespace {
 

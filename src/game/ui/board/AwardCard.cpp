@@ -13,9 +13,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/services/AdController.h"
 #include "game/state/Gamification.h"
-#include "game/ui/kit/AnimationEventSender.h"
 #include "game/ui/board/AwardChest.h"
 #include "game/ui/board/MergeManager.h"
+#include "game/ui/kit/AnimationEventSender.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {

@@ -12,9 +12,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/kit/AnimationEventSender.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/board/MergeSlot.h"
+#include "game/ui/kit/AnimationEventSender.h"
 
 namespace Tavrin {
 

@@ -20,11 +20,11 @@
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/kit/EarningsController.h"
-#include "game/ui/hud/MatchAlert.h"
 #include "game/ui/board/MergeManager.h"
-#include "game/ui/popups/PopUp.h"
+#include "game/ui/hud/MatchAlert.h"
 #include "game/ui/hud/PowerBar.h"
+#include "game/ui/kit/EarningsController.h"
+#include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
 

@@ -9,8 +9,8 @@
 #include "game/meta/Achievement.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/screens/AchievementListItem.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/screens/AchievementListItem.h"
 
 namespace Tavrin {
 

@@ -8,8 +8,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/frame/EventManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/popups/CharacterCard.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/popups/CharacterCard.h"
 
 namespace Tavrin {
 

@@ -15,13 +15,13 @@ CharacterCard& CharacterCard::Create(engine::Scene& scene, engine::Transform* pa
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
     // The frame stays when the coloured background is off, so a locked card still reads as a card.
-    engine::Image& frame = Widgets::CreateImage(scene, "CharacterCard", parent,
-                                                {.rect = {.size = kSize, .anchorMin = {0.f, 1.f},
-                                                          .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}},
-                                                 .sprite = "slot",
-                                                 .color = {0.1f, 0.12f, 0.2f, 1.f},
-                                                 .type = engine::ImageType::Sliced,
-                                                 .raycastTarget = false});
+    engine::Image& frame = Widgets::CreateImage(
+        scene, "CharacterCard", parent,
+        {.rect = {.size = kSize, .anchorMin = {0.f, 1.f}, .anchorMax = {0.f, 1.f}, .pivot = {0.f, 1.f}},
+         .sprite = "slot",
+         .color = {0.1f, 0.12f, 0.2f, 1.f},
+         .type = engine::ImageType::Sliced,
+         .raycastTarget = false});
     CharacterCard& card = frame.gameObject().AddComponent<CharacterCard>();
     engine::Transform* body = &frame.transform();
     card.cardBackground = &Widgets::CreateImage(scene, "CardBackground", body,
@@ -30,23 +30,30 @@ CharacterCard& CharacterCard::Create(engine::Scene& scene, engine::Transform* pa
                                                  .color = {0.36f, 0.5f, 0.86f, 1.f},
                                                  .type = engine::ImageType::Sliced,
                                                  .raycastTarget = false});
-    card.avatarBackground = &Widgets::CreateImage(
-        scene, "AvatarBackground", body,
-        {.rect = ScreenKit::TopRow({250.f, 250.f}, -20.f), .sprite = "circle", .color = {1.f, 1.f, 1.f, 0.35f},
-         .raycastTarget = false});
-    card.avatarImage = &ScreenKit::Icon(scene, "AvatarImage", body, ScreenKit::TopRow({250.f, 250.f}, -20.f), "");
+    card.avatarBackground = &Widgets::CreateImage(scene, "AvatarBackground", body,
+                                                  {.rect = ScreenKit::TopRow({250.f, 250.f}, -20.f),
+                                                   .sprite = "circle",
+                                                   .color = {1.f, 1.f, 1.f, 0.35f},
+                                                   .raycastTarget = false});
+    card.avatarImage =
+        &ScreenKit::Icon(scene, "AvatarImage", body, ScreenKit::TopRow({250.f, 250.f}, -20.f), "");
     card.nameTxt = &ScreenKit::Label(scene, "NameTxt", body,
-                                     {.size = {280.f, 90.f}, .position = {0.f, 14.f}, .anchorMin = {0.5f, 0.f},
-                                      .anchorMax = {0.5f, 0.f}, .pivot = {0.5f, 0.f}},
+                                     {.size = {280.f, 90.f},
+                                      .position = {0.f, 14.f},
+                                      .anchorMin = {0.5f, 0.f},
+                                      .anchorMax = {0.5f, 0.f},
+                                      .pivot = {0.5f, 0.f}},
                                      "", 40.f);
-    card.locked = &ScreenKit::Icon(scene, "Locked", body, {.size = {130.f, 130.f}, .position = {0.f, 20.f}}, "lock")
-                       .gameObject();
+    card.locked =
+        &ScreenKit::Icon(scene, "Locked", body, {.size = {130.f, 130.f}, .position = {0.f, 20.f}}, "lock")
+             .gameObject();
     return card;
 }
 
 void CharacterCard::Build(const std::string& sprite, int cardLevel) {
     level = cardLevel;
-    if (nameTxt && Gamification::Instance) nameTxt->SetText(Gamification::Instance->GetCharacterName(cardLevel));
+    if (nameTxt && Gamification::Instance)
+        nameTxt->SetText(Gamification::Instance->GetCharacterName(cardLevel));
     if (avatarImage) avatarImage->SetSprite(sprite);
 }
 

@@ -15,7 +15,8 @@ CharacterCardPopUp& CharacterCardPopUp::Build(engine::Scene& scene, engine::Tran
     engine::RectTransform& root = ScreenKit::Root(scene, "CharacterCardPopUp", canvas);
     CharacterCardPopUp& popUp = root.gameObject().AddComponent<CharacterCardPopUp>();
     popUp.type = PopUpType::CharacterCard;
-    engine::RectTransform& panel = ScreenKit::Panel(scene, &root.transform(), {800.f, 900.f}, {0.f, 0.f}, "你的角色");
+    engine::RectTransform& panel =
+        ScreenKit::Panel(scene, &root.transform(), {800.f, 900.f}, {0.f, 0.f}, "你的角色");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     engine::Widgets::CreateImage(scene, "AvatarBackground", body,
@@ -25,11 +26,13 @@ CharacterCardPopUp& CharacterCardPopUp::Build(engine::Scene& scene, engine::Tran
                                   .raycastTarget = false});
     popUp.characterCardImage = &ScreenKit::Icon(scene, "CharacterCardImage", body,
                                                 {.size = {500.f, 500.f}, .position = {0.f, -20.f}}, "");
-    popUp.characterCardNameTxt =
-        &ScreenKit::Label(scene, "CharacterCardNameTxt", body,
-                          {.size = {700.f, 110.f}, .position = {0.f, 50.f}, .anchorMin = {0.5f, 0.f},
-                           .anchorMax = {0.5f, 0.f}, .pivot = {0.5f, 0.f}},
-                          "", 60.f, ScreenKit::kGold);
+    popUp.characterCardNameTxt = &ScreenKit::Label(scene, "CharacterCardNameTxt", body,
+                                                   {.size = {700.f, 110.f},
+                                                    .position = {0.f, 50.f},
+                                                    .anchorMin = {0.5f, 0.f},
+                                                    .anchorMax = {0.5f, 0.f},
+                                                    .pivot = {0.5f, 0.f}},
+                                                   "", 60.f, ScreenKit::kGold);
     popUp.BindButtons();
     return popUp;
 }

@@ -9,9 +9,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/frame/EventManager.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/ScreenKit.h"
 #include "game/ui/popups/EnvironmentItem.h"
 #include "game/ui/popups/MedalShopSlot.h"
-#include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
 

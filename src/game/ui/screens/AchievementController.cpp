@@ -10,8 +10,8 @@
 #include "game/frame/EventManager.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/screens/AchievementListItem.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/screens/AchievementListItem.h"
 
 namespace Tavrin {
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/meta/Achievement.h"
 #include "game/state/Gamification.h"
-#include "game/ui/screens/AchievementController.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/screens/AchievementController.h"
 
 namespace Tavrin {
 

@@ -11,8 +11,8 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
-#include "game/ui/screens/DailyRewardListItem.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/screens/DailyRewardListItem.h"
 
 namespace Tavrin {
 

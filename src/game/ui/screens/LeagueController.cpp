@@ -10,8 +10,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/meta/LeagueManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/screens/LeagueListItem.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/screens/LeagueListItem.h"
 
 namespace Tavrin {
 

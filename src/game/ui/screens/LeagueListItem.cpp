@@ -13,8 +13,8 @@
 #include "game/frame/Utilities.h"
 #include "game/meta/LeagueManager.h"
 #include "game/state/Gamification.h"
-#include "game/ui/screens/LeagueController.h"
 #include "game/ui/kit/ScreenKit.h"
+#include "game/ui/screens/LeagueController.h"
 
 namespace Tavrin {
 
