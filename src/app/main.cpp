@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -7,9 +8,7 @@
 #include "game/scene/Launcher.h"
 
 namespace {
-// Counts share one range: far enough for any real run, and a number that does not fit is refused rather than
-// read as "for ever".
-constexpr long kMaxCount = 1000000000;
+constexpr long kMaxCount = Tavrin::LaunchOptions::kMaxCount;
 
 // An empty value is a mistake on the command line: --data-dir "" must not fall back to the real profile.
 void RefuseEmptyValues(CLI::App& app) {
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
            "--matches-per-day", options.matchesPerDay,
            "with --headless --autoplay: the device clock moves on a day after this many matches (0 keeps "
            "the clock; default 10)")
-        ->check(CLI::Range(0, 1000000000));
+        ->check(CLI::Range(0L, kMaxCount));
     cli.add_option("--screenshot", options.screenshot, "save the last window frame as a PNG (with --frames)");
     cli.add_flag("--gallery", options.gallery, "show every model side by side (development view)");
     cli.add_flag("--economy-sim", options.economySim,
@@ -100,6 +99,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.hasSeed = seed->count() > 0;
+#ifdef SIGXFSZ
+    // Past a file-size limit a write then fails with EFBIG, which the store reports in its one line, instead
+    // of the signal ending the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (prefs->parsed()) options.command = Tavrin::LaunchOptions::Command::Prefs;
     if (analytics->parsed()) options.command = Tavrin::LaunchOptions::Command::Analytics;
     return Tavrin::Launcher::Run(options, std::cout, std::cerr);

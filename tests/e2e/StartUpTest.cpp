@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stb/stb_image.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,7 @@ TEST_F(StartUp, WrongFlagsPrintTheUsageAndExitWithTwo) {
         "--headless --report r.html",
         "--ads sometimes",
         "--matches-per-day -1",
+        "--ntp-host 127.0.0.1:9:9",
     };
     for (const std::string& args : cases) {
         const bool namesData = args.find("--data-dir") != std::string::npos;
@@ -275,15 +277,16 @@ TEST_F(StartUp, ABrokenSettingsFileStopsWithOneMessageNamingFileAndField) {
 }
 
 TEST_F(StartUp, AStoreTheDiskRefusesStopsWithOneLineNamingIt) {
-    // A file-size limit fails writes as a full disk does, for root too; SIGXFSZ ignored leaves the error.
-    // 8 KB: the first writes at start-up fail; 200 KB: the writes of the bot's first match.
+    // A file-size limit fails writes as a full disk does, for root too: the game ignores SIGXFSZ, so that the
+    // write fails and the store says so. 8 KB: the first writes at start-up fail; 200 KB: the writes of the
+    // bot's first match.
     for (const char* kilobytes : {"8", "200"}) {
         SCOPED_TRACE(kilobytes);
         fs::remove_all(dataDir_);
         const Result r =
             Run("--headless --autoplay --matches 3 --time-scale 100 --ntp-host 127.0.0.1 --data-dir '" +
                     dataDir_ + "'",
-                "", std::string("trap '' XFSZ; ulimit -f ") + kilobytes + ";");
+                "", std::string("ulimit -f ") + kilobytes + ";");
         EXPECT_EQ(r.status, 1) << r.err;
         const std::string line = "grumbo: store " + dataDir_ + "/prefs.sqlite: cannot";
         ASSERT_NE(r.err.find(line), std::string::npos) << r.err;
@@ -299,7 +302,7 @@ TEST_F(StartUp, TheWindowShowsWhyTheGameStoppedWhenTheStoreRefusesAWrite) {
     const Result r =
         Run("--autoplay --matches 50 --time-scale 50 --frames 5000 --ntp-host 127.0.0.1 --data-dir '" +
                 dataDir_ + "' --screenshot '" + shot.string() + "'",
-            "ASAN_OPTIONS=detect_leaks=0", "trap '' XFSZ; ulimit -f 200;");
+            "ASAN_OPTIONS=detect_leaks=0", "ulimit -f 200;");
     if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos)
         GTEST_SKIP() << "no display here: " << r.err;
     EXPECT_EQ(r.status, 1) << r.err;
@@ -327,10 +330,56 @@ TEST_F(StartUp, FileSystemErrorsGiveOneLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << r.err;
         EXPECT_NE(r.err.find("prefs.sqlite"), std::string::npos) << args << r.err;
     }
+    // A data folder that is a file is named as such, whatever looks into it.
+    for (const char* command : {"prefs", "analytics", "--headless --frames 1 --ntp-host 127.0.0.1"}) {
+        const Result r = Run(std::string(command) + " --data-dir /dev/null");
+        EXPECT_EQ(r.status, 1) << command << r.err;
+        EXPECT_EQ(r.err, "grumbo: /dev/null is not a folder\n") << command;
+    }
     const Result tmp =
         Run("--headless --autoplay --ntp-host 127.0.0.1", "TMPDIR='" + (folder_ / "missing").string() + "'");
     EXPECT_EQ(tmp.status, 1) << tmp.err;
     EXPECT_NE(tmp.err.find("grumbo: no temporary folder"), std::string::npos) << tmp.err;
+}
+
+TEST_F(StartUp, SpecialFilesInTheDataFolderNeitherHoldUpNorStopTheGame) {
+    const std::string bounded = "timeout 60 env";  // a hang fails the test with 124 instead of blocking it
+    ASSERT_EQ(Play().status, 0);
+    const auto profile = Prefs();
+    const fs::path data = dataDir_;
+    for (const char* name : {"notifications.json", "remote-config.json"}) {
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (fifo ? " as a FIFO" : " as a folder"));
+            fifo ? mkfifo((data / name).c_str(), 0644) : (fs::create_directory(data / name), 0);
+            const Result r = Play("", bounded);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.err.find((data / name).string() + " (it is "), std::string::npos) << r.err;
+            fs::remove_all(data / name);
+        }
+    }
+    EXPECT_EQ(Prefs(), profile) << "the profile is kept";
+
+    // Written files are never reached through a link: not the log, not the lock.
+    fs::remove(data / "analytics.jsonl");
+    fs::create_symlink(folder_ / "elsewhere.jsonl", data / "analytics.jsonl");
+    Result r = Play("", bounded);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("analytics.jsonl (it is a symbolic link); logging only"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(folder_ / "elsewhere.jsonl"));
+    fs::remove(data / "analytics.jsonl");
+    fs::create_symlink("/dev/zero", data / "analytics.jsonl");
+    r = Run("analytics --data-dir '" + dataDir_ + "'", "", bounded);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err,
+              "grumbo: cannot read " + (data / "analytics.jsonl").string() + ": it is not a regular file\n");
+    fs::remove(data / ".lock");
+    fs::create_symlink(folder_ / "elsewhere.lock", data / ".lock");
+    r = Play("", bounded);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err,
+              "grumbo: cannot open the lock " + (data / ".lock").string() + ": it is a symbolic link\n");
+    EXPECT_FALSE(fs::exists(folder_ / "elsewhere.lock"));
 }
 
 TEST_F(StartUp, ADamagedStoreIsKeptAsideAndThePlayedProfileGoesOn) {

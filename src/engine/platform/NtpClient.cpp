@@ -1,5 +1,6 @@
 #include "engine/platform/NtpClient.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -154,7 +155,8 @@ std::string NtpClient::CheckAnswer(const uint8_t* answer, uint64_t originate) {
 bool NtpClient::SplitServer(const std::string& server, uint16_t defaultPort, std::string& host,
                             uint16_t& port) {
     std::string portText;
-    if (!server.empty() && server.front() == '[') {
+    const bool bracketed = !server.empty() && server.front() == '[';
+    if (bracketed) {
         const size_t close = server.find(']');
         if (close == std::string::npos) return false;
         host = server.substr(1, close - 1);
@@ -170,6 +172,11 @@ bool NtpClient::SplitServer(const std::string& server, uint16_t defaultPort, std
         if (portText.empty()) return false;
     } else {
         host = server;  // a name, or a bare IPv6 address
+    }
+    // A host with colons is an IPv6 address ("127.0.0.1:9:9" is neither a name nor one), its zone aside.
+    if (host.find(':') != std::string::npos || bracketed) {
+        in6_addr address{};
+        if (inet_pton(AF_INET6, host.substr(0, host.find('%')).c_str(), &address) != 1) return false;
     }
     port = defaultPort;
     if (!portText.empty()) {

@@ -8,6 +8,9 @@ namespace Tavrin {
 /// What the command line asked for.
 struct LaunchOptions {
     enum class Command { Play, Prefs, Analytics };
+    /// Counts and seconds, of the command line and of scripts alike, share one range: far enough for any real
+    /// run, and a number that does not fit is refused rather than read as "for ever".
+    static constexpr long kMaxCount = 1000000000;
 
     Command command = Command::Play;
     bool headless = false;

@@ -132,6 +132,16 @@ void UseDesktopAds(const LaunchOptions& options) {
                                                        LocalAdNetwork::kRemoteConfigFile)));
 }
 
+// Looking into a data folder that is something else (--data-dir /dev/null) is a mistake, not an empty
+// profile.
+void RefuseNonFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() != std::filesystem::file_type::not_found &&
+        status.type() != std::filesystem::file_type::directory)
+        throw engine::StoreError(folder.string() + " is not a folder");
+}
+
 }  // namespace
 
 int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
@@ -152,6 +162,7 @@ int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream&
 int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     const fs::path file = engine::KeyValueStore::DefaultFile(options.dataDir);
+    RefuseNonFolder(file.parent_path());
     // Looking must not create a profile.
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
@@ -187,8 +198,9 @@ std::vector<std::filesystem::path> Launcher::KeptAside(const std::filesystem::pa
 }
 
 int Launcher::PrintAnalytics(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
-    return AnalyticsLog::Print(engine::KeyValueStore::DefaultFolder(options.dataDir) / kAnalyticsFileName,
-                               options.analyticsLast, out, err);
+    const std::filesystem::path folder = engine::KeyValueStore::DefaultFolder(options.dataDir);
+    RefuseNonFolder(folder);
+    return AnalyticsLog::Print(folder / kAnalyticsFileName, options.analyticsLast, out, err);
 }
 
 int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
@@ -226,6 +238,7 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         }
     }
     if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
+    if (!options.dataDir.empty()) RefuseNonFolder(options.dataDir);
     UseDesktopAds(options);
     engine::ReviewService::SetCurrent(std::make_unique<InGameReviewService>());
     engine::Time::timeScale = options.timeScale;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <istream>
 
+#include "game/scene/LaunchOptions.h"
+
 namespace Tavrin {
 
 namespace {
@@ -31,6 +33,8 @@ std::vector<std::string_view> Words(std::string_view rest) {
     return words;
 }
 
+constexpr long kMaxCount = LaunchOptions::kMaxCount;
+
 bool ToFloat(std::string_view word, float& out) {
     const std::string text(word);
     char* end = nullptr;
@@ -39,18 +43,30 @@ bool ToFloat(std::string_view word, float& out) {
     return !text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(out);
 }
 
+// Seconds of a wait or a hold: 0 up to the command line's largest count, so that no wait runs for ever.
+bool ToSeconds(std::string_view word, double& out) {
+    const std::string text(word);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0 && out >= 0.0 &&
+           out <= static_cast<double>(kMaxCount);
+}
+
 bool ToCount(std::string_view word, long& out) {
     const std::string text(word);
     char* end = nullptr;
     errno = 0;
     out = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && end == text.c_str() + text.size() && errno == 0 && out >= 0;
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0 && out >= 0 && out <= kMaxCount;
 }
 
 struct Syntax {
     const char* word;
     ScriptCommand::Kind kind;
     const char* usage;
+    /// The argument that has the command line's range of counts, if any.
+    const char* bounded = nullptr;
 };
 
 constexpr Syntax kSyntax[] = {
@@ -60,9 +76,9 @@ constexpr Syntax kSyntax[] = {
     {"release", ScriptCommand::Kind::Release, "release X Y"},
     {"drag-object", ScriptCommand::Kind::DragObject, "drag-object FROM TO"},
     {"scroll", ScriptCommand::Kind::Scroll, "scroll X Y NOTCHES"},
-    {"joystick", ScriptCommand::Kind::Joystick, "joystick DX DY SECONDS"},
-    {"wait", ScriptCommand::Kind::Wait, "wait SECONDS"},
-    {"frames", ScriptCommand::Kind::Frames, "frames N"},
+    {"joystick", ScriptCommand::Kind::Joystick, "joystick DX DY SECONDS", "SECONDS"},
+    {"wait", ScriptCommand::Kind::Wait, "wait SECONDS", "SECONDS"},
+    {"frames", ScriptCommand::Kind::Frames, "frames N", "N"},
     {"screenshot", ScriptCommand::Kind::Screenshot, "screenshot FILE"},
     {"expect-visible", ScriptCommand::Kind::ExpectVisible, "expect-visible NAME"},
     {"expect-text", ScriptCommand::Kind::ExpectText, "expect-text NAME TEXT"},
@@ -70,7 +86,7 @@ constexpr Syntax kSyntax[] = {
     {"dump-state", ScriptCommand::Kind::DumpState, "dump-state FILE"},
     {"record-sounds", ScriptCommand::Kind::RecordSounds, "record-sounds FILE"},
     {"focus", ScriptCommand::Kind::Focus, "focus lost|gained"},
-    {"clock", ScriptCommand::Kind::Clock, "clock +SECONDS"},
+    {"clock", ScriptCommand::Kind::Clock, "clock +SECONDS", "SECONDS"},
     {"prefs", ScriptCommand::Kind::Prefs, "prefs"},
     {"quit", ScriptCommand::Kind::Quit, "quit"},
 };
@@ -133,10 +149,10 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
             break;
         case Kind::Joystick:
             ok = args.size() == 3 && ToFloat(args[0], c.point.x) && ToFloat(args[1], c.point.y) &&
-                 ToFloat(args[2], c.seconds) && c.seconds >= 0.f;
+                 ToSeconds(args[2], c.seconds);
             break;
         case Kind::Wait:
-            ok = args.size() == 1 && ToFloat(args[0], c.seconds) && c.seconds >= 0.f;
+            ok = args.size() == 1 && ToSeconds(args[0], c.seconds);
             break;
         case Kind::Frames:
             ok = args.size() == 1 && ToCount(args[0], c.frames);
@@ -149,7 +165,7 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
             long seconds = 0;
             ok = args.size() == 1 && args[0].size() > 1 && args[0][0] == '+' &&
                  ToCount(args[0].substr(1), seconds);
-            c.seconds = static_cast<float>(seconds);
+            c.seconds = static_cast<double>(seconds);
             break;
         }
         case Kind::Prefs:
@@ -159,6 +175,8 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
     }
     if (!ok) {
         reason = std::string("expected \"") + syntax->usage + "\"";
+        if (syntax->bounded)
+            reason += std::string(" with ") + syntax->bounded + " from 0 to " + std::to_string(kMaxCount);
         return false;
     }
     out = std::move(c);

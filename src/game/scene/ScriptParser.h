@@ -45,7 +45,7 @@ struct ScriptCommand {
     /// Wheel notches of a scroll, positive away from the user.
     float notches = 0.f;
     /// Seconds of a wait, a joystick hold or a clock move.
-    float seconds = 0.f;
+    double seconds = 0.0;
     long frames = 0;
     bool focus = false;
 };

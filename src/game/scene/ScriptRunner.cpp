@@ -107,7 +107,9 @@ std::string ShownText(engine::GameObject& o) {
 bool WriteFile(const std::string& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
-    return static_cast<bool>(out);
+    // A full disk shows only when the buffer reaches the file.
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace

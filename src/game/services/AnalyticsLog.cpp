@@ -1,11 +1,13 @@
 #include "game/services/AnalyticsLog.h"
 
 #include <deque>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/RegularFile.h"
 
 namespace Tavrin {
 namespace {
@@ -19,16 +21,17 @@ std::string EventName(const nlohmann::json& event) {
 }  // namespace
 
 int AnalyticsLog::Print(const std::filesystem::path& file, int last, std::ostream& out, std::ostream& err) {
-    std::ifstream in(file);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            out << "no analytics events in " << file.string() << '\n';
-            return 0;
-        }
-        err << "grumbo: cannot read " << file.string() << '\n';
+    engine::RegularFile log = engine::RegularFile::Open(file, engine::RegularFile::Mode::Read);
+    if (log.missing()) {
+        out << "no analytics events in " << file.string() << '\n';
+        return 0;
+    }
+    const std::optional<std::string> text = log.ReadAll();
+    if (!text) {
+        err << "grumbo: cannot read " << file.string() << ": " << log.error() << '\n';
         return 1;
     }
+    std::istringstream in(*text);
     std::map<std::string, long> counts;
     std::deque<std::string> newest;
     std::string line;

@@ -1,12 +1,12 @@
 #include "game/services/LocalAdNetwork.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/RegularFile.h"
 
 namespace Tavrin {
 namespace {
@@ -25,9 +25,15 @@ LocalAdNetwork::LocalAdNetwork(AdAvailability availability, std::map<std::string
 
 std::map<std::string, bool> LocalAdNetwork::LoadRemoteConfig(const std::filesystem::path& file) {
     std::map<std::string, bool> values;
-    std::ifstream in(file);
-    if (!in) return values;
-    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+    engine::RegularFile in = engine::RegularFile::Open(file, engine::RegularFile::Mode::Read);
+    const std::optional<std::string> text = in.ReadAll();
+    if (!text) {
+        if (!in.missing())
+            engine::Log::Warning("ads: cannot read ", file.string(), " (", in.error(),
+                                 "); remote switches keep their defaults");
+        return values;
+    }
+    const nlohmann::json config = nlohmann::json::parse(*text, nullptr, false);
     if (!config.is_object()) {
         engine::Log::Warning("ads: ", file.string(),
                              " is not a JSON object; remote switches keep their defaults");

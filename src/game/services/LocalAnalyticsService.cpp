@@ -9,8 +9,12 @@ namespace Tavrin {
 
 LocalAnalyticsService::LocalAnalyticsService(const std::filesystem::path& file) {
     if (file.empty()) return;
-    out_.open(file, std::ios::app);
-    if (!out_) engine::Log::Warning("analytics: cannot open ", file.string(), "; logging only");
+    out_ = engine::RegularFile::Open(file, engine::RegularFile::Mode::Append);
+    if (!out_->ok()) {
+        engine::Log::Warning("analytics: cannot open ", file.string(), " (", out_->error(),
+                             "); logging only");
+        out_.reset();
+    }
 }
 
 void LocalAnalyticsService::DesignEvent(const std::string& name, float value) {
@@ -38,9 +42,12 @@ void LocalAnalyticsService::Record(nlohmann::json& event) {
     // Names come from the game's own texts, but a nickname or a label may hold any bytes: never fail on them.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     engine::Log::Info("analytics: ", line);
-    if (!out_.is_open()) return;
-    // Flushed per line so that a killed game still leaves its events behind.
-    out_ << line << '\n' << std::flush;
+    if (!out_) return;
+    // Written per line so that a killed game still leaves its events behind.
+    if (!out_->Write(line + '\n')) {
+        engine::Log::Warning("analytics: cannot write (", out_->error(), "); logging only");
+        out_.reset();
+    }
 }
 
 }  // namespace Tavrin

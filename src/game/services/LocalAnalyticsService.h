@@ -1,11 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/storage/RegularFile.h"
 #include "game/services/AnalyticsService.h"
 
 namespace Tavrin {
@@ -15,7 +16,8 @@ namespace Tavrin {
 /// are design, gameplayStarted, levelStarted (with "level") and levelCompleted.
 class LocalAnalyticsService : public AnalyticsService {
   public:
-    /// An empty path logs only. The file's folder must exist.
+    /// An empty path logs only. The file's folder must exist; a file that is not a plain one (a symbolic
+    /// link, a FIFO, a device) is logged and left alone.
     explicit LocalAnalyticsService(const std::filesystem::path& file = {});
 
     void DesignEvent(const std::string& name, float value) override;
@@ -26,7 +28,7 @@ class LocalAnalyticsService : public AnalyticsService {
   private:
     void Record(nlohmann::json& event);
 
-    std::ofstream out_;
+    std::optional<engine::RegularFile> out_;
 };
 
 }  // namespace Tavrin

@@ -1,11 +1,10 @@
 #include "game/services/LocalNotificationService.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopNotifier.h"
+#include "engine/storage/RegularFile.h"
 #include "game/frame/Utilities.h"
 
 namespace Tavrin {
@@ -16,9 +15,15 @@ LocalNotificationService::LocalNotificationService(const std::filesystem::path& 
 
 void LocalNotificationService::Load() {
     if (file_.empty()) return;
-    std::ifstream in(file_);
-    if (!in) return;
-    const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+    engine::RegularFile in = engine::RegularFile::Open(file_, engine::RegularFile::Mode::Read);
+    const std::optional<std::string> text = in.ReadAll();
+    if (!text) {
+        if (!in.missing())
+            engine::Log::Warning("notifications: cannot read ", file_.string(), " (", in.error(),
+                                 "); starting an empty schedule");
+        return;
+    }
+    const nlohmann::json stored = nlohmann::json::parse(*text, nullptr, false);
     if (!stored.is_object()) {
         engine::Log::Warning("notifications: ", file_.string(), " is not a schedule; starting an empty one");
         return;
@@ -55,10 +60,9 @@ void LocalNotificationService::Save() const {
     std::filesystem::path next = file_;
     next += ".new";
     {
-        std::ofstream out(next, std::ios::trunc);
-        out << stored.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        if (!out.flush()) {
-            engine::Log::Warning("notifications: cannot write ", next.string());
+        engine::RegularFile out = engine::RegularFile::Open(next, engine::RegularFile::Mode::Replace);
+        if (!out.Write(stored.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n')) {
+            engine::Log::Warning("notifications: cannot write ", next.string(), " (", out.error(), ")");
             return;
         }
     }

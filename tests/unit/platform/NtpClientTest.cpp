@@ -119,6 +119,10 @@ TEST_F(NtpClientTest, ServersAreHostWithAnOptionalPort) {
         {"host:12a", false, "", 0},
         {":123", false, "", 0},
         {"[::1", false, "", 0},
+        {"fe80::1%eth0", true, "fe80::1%eth0", 123},
+        {"127.0.0.1:9:9", false, "", 0},
+        {"[127.0.0.1]:9", false, "", 0},
+        {"[]", false, "", 0},
         {"", false, "", 0},
     };
     for (const auto& c : cases) {

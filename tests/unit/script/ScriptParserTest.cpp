@@ -21,7 +21,7 @@ TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
         std::string name;
         std::string text;
         glm::vec2 point;
-        float seconds;
+        double seconds;
         long frames;
         bool focus;
     } cases[] = {
@@ -43,6 +43,10 @@ TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
         {"focus lost", Kind::Focus, "", "", {}, 0.f, 0, false},
         {"focus gained", Kind::Focus, "", "", {}, 0.f, 0, true},
         {"clock +6", Kind::Clock, "", "", {}, 6.f, 0, false},
+        // The largest counts keep every digit.
+        {"clock +999999999", Kind::Clock, "", "", {}, 999999999.0, 0, false},
+        {"wait 1e9", Kind::Wait, "", "", {}, 1e9, 0, false},
+        {"frames 1000000000", Kind::Frames, "", "", {}, 0.f, 1000000000, false},
         {"prefs", Kind::Prefs, "", "", {}, 0.f, 0, false},
         {"quit\r", Kind::Quit, "", "", {}, 0.f, 0, false},
     };
@@ -58,7 +62,7 @@ TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
         EXPECT_EQ(command.name, c.name) << c.line;
         EXPECT_EQ(command.text, c.text) << c.line;
         EXPECT_EQ(command.point, c.point) << c.line;
-        EXPECT_FLOAT_EQ(command.seconds, c.seconds) << c.line;
+        EXPECT_DOUBLE_EQ(command.seconds, c.seconds) << c.line;
         EXPECT_EQ(command.frames, c.frames) << c.line;
         EXPECT_EQ(command.focus, c.focus) << c.line;
     }
@@ -72,9 +76,10 @@ TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
 }
 
 TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheReason) {
+    const std::string range = " with SECONDS from 0 to 1000000000";
     const struct {
         const char* line;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"jump 3", "unknown command \"jump\""},
         {"Tap StartBattleBtn", "unknown command \"Tap\""},
@@ -84,18 +89,24 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheReason) {
         {"drag 1 two", "expected \"drag X Y\""},
         {"release 1 2 3", "expected \"release X Y\""},
         {"drag-object MergeSlot1", "expected \"drag-object FROM TO\""},
-        {"joystick 1 0", "expected \"joystick DX DY SECONDS\""},
-        {"joystick 1 0 -1", "expected \"joystick DX DY SECONDS\""},
-        {"wait -0.5", "expected \"wait SECONDS\""},
-        {"wait nan", "expected \"wait SECONDS\""},
-        {"wait 1s", "expected \"wait SECONDS\""},
-        {"frames 2.5", "expected \"frames N\""},
-        {"frames -1", "expected \"frames N\""},
+        {"joystick 1 0", "expected \"joystick DX DY SECONDS\"" + range},
+        {"joystick 1 0 -1", "expected \"joystick DX DY SECONDS\"" + range},
+        {"joystick 1 0 1e30", "expected \"joystick DX DY SECONDS\"" + range},
+        {"wait -0.5", "expected \"wait SECONDS\"" + range},
+        {"wait nan", "expected \"wait SECONDS\"" + range},
+        {"wait 1s", "expected \"wait SECONDS\"" + range},
+        // Beyond the command line's range a wait would never end.
+        {"wait 1e30", "expected \"wait SECONDS\"" + range},
+        {"wait 1000000000.5", "expected \"wait SECONDS\"" + range},
+        {"frames 2.5", "expected \"frames N\" with N from 0 to 1000000000"},
+        {"frames -1", "expected \"frames N\" with N from 0 to 1000000000"},
+        {"frames 1000000001", "expected \"frames N\" with N from 0 to 1000000000"},
         {"expect-text RankTxt", "expected \"expect-text NAME TEXT\""},
         {"focus away", "expected \"focus lost|gained\""},
-        {"clock 6", "expected \"clock +SECONDS\""},
-        {"clock +", "expected \"clock +SECONDS\""},
-        {"clock +-3", "expected \"clock +SECONDS\""},
+        {"clock 6", "expected \"clock +SECONDS\"" + range},
+        {"clock +", "expected \"clock +SECONDS\"" + range},
+        {"clock +-3", "expected \"clock +SECONDS\"" + range},
+        {"clock +9223372036854775807", "expected \"clock +SECONDS\"" + range},
         {"quit now", "expected \"quit\""},
     };
     for (const auto& c : cases) {
@@ -103,7 +114,7 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheReason) {
         std::vector<ScriptCommand> commands;
         std::string error;
         EXPECT_FALSE(ScriptParser::Parse(script, commands, error)) << c.line;
-        EXPECT_EQ(error, std::string("line 4: ") + c.reason) << c.line;
+        EXPECT_EQ(error, "line 4: " + c.reason) << c.line;
     }
 }
 

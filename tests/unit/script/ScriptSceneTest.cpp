@@ -98,6 +98,10 @@ TEST_F(ScriptTest, AFailedStepNamesItsLineAndStopsTheScript) {
         {"wait 1\n# hint\nexpect-text StartBattleBtn 开始\n",
          "line 3: \"StartBattleBtn\" shows \"战斗\", not \"开始\""},
         {"screenshot " + File("a.png") + "\n", "line 1: screenshot needs the window"},
+        // A full disk refuses the text only when it is flushed; a folder refuses it at once.
+        {"wait 1\ndump-state /dev/full\n", "line 2: cannot write /dev/full"},
+        {"dump-ui /dev/full\n", "line 1: cannot write /dev/full"},
+        {"dump-state " + folder_.string() + "\n", "line 1: cannot write " + folder_.string()},
     };
     for (const auto& c : cases) {
         err_.str("");
