@@ -85,8 +85,10 @@ const char* AdActionTypeName(AdActionType type) {
 }
 
 const char* RewardVideoTypeName(RewardVideoType type) {
-    static constexpr std::array<const char*, 6> names = {
-        "None", "GoldMultiplier", "GemMultiplier", "CardPurchase", "AchievementClaim", "DailyRewardClaim",
+    static constexpr std::array<const char*, 7> names = {
+        "None",           "GoldMultiplier",   "GemMultiplier",
+        "CardPurchase",   "AchievementClaim", "DailyRewardClaim",
+        "RubyMultiplier",
     };
     return NameOf(names, type);
 }

@@ -108,6 +108,8 @@ enum class RewardVideoType : int {
     CardPurchase = 3,
     AchievementClaim = 4,
     DailyRewardClaim = 5,
+    /// The medal shop's x2: the rubies of one cash-in doubled.
+    RubyMultiplier = 6,
 };
 
 enum class MatchAlertColor : int { None = 0, Red = 1, Green = 2, Blue = 3 };

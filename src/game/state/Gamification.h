@@ -302,6 +302,10 @@ class Gamification : public engine::Component {
     int selectedEnvironmentIndex() const;
     int GetEnvironmentState(int index) const;
     void UnlockEnvironment(int index);
+    /// The arena a special-environment day gives: the first locked one, or -1 when every arena is owned.
+    int NextLockedEnvironment() const;
+    /// The gems a special-environment day pays instead once every arena is owned: the dearest arena's price.
+    int SpecialEnvironmentGems() const;
     void ChangeEnvironment(int index);
     bool ShallShowEnvironmentBadge() const;
     bool didSetEnvironments() const;

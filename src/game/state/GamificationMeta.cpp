@@ -424,6 +424,21 @@ Award Gamification::ClaimDailyReward(const DailyReward& reward, bool didWatchRV)
             case DailyRewardType::GoldChest:
                 award = {Currency::Gold, RuleMath::SaturatingMul(times, reward.awardValue())};
                 break;
+            case DailyRewardType::SpecialEnvironment:
+                // Each time the first locked arena opens for free; once all are owned, its worth in gems.
+                for (int64_t i = 0; i < times; ++i) {
+                    const int next = NextLockedEnvironment();
+                    if (next < 0) {
+                        award = {Currency::Gem,
+                                 RuleMath::SaturatingAdd(award.amount, SpecialEnvironmentGems())};
+                        continue;
+                    }
+                    environments[next] = kEnvironmentBought;
+                    SaveEnvironments();
+                    SendRefresh(UIRefreshType::Environments);
+                    SendAnalytics(AnalyticsType::UIActions, "UnlockEnvironment", "Environment", next + 1);
+                }
+                break;
             case DailyRewardType::CharacterCard: {
                 const int level = reward.awardCardLevel();
                 for (int64_t i = 0; i < times; ++i) AddCardToDeck(level);
@@ -468,6 +483,15 @@ void Gamification::UnlockEnvironment(int index) {
     SendAnalytics(AnalyticsType::UIActions, "UnlockEnvironment", "Environment", index + 1);
 }
 
+int Gamification::NextLockedEnvironment() const {
+    const auto it = std::find(environments.begin(), environments.end(), kEnvironmentLocked);
+    return it == environments.end() ? -1 : static_cast<int>(it - environments.begin());
+}
+
+int Gamification::SpecialEnvironmentGems() const {
+    return Economy::GetEnvironmentPrice(std::max(1, static_cast<int>(environments.size()) - 1));
+}
+
 void Gamification::ChangeEnvironment(int index) {
     // Only a bought environment can be selected; a locked one must be paid for first.
     if (GetEnvironmentState(index) != kEnvironmentBought) return;
@@ -480,9 +504,8 @@ void Gamification::ChangeEnvironment(int index) {
 }
 
 bool Gamification::ShallShowEnvironmentBadge() const {
-    const auto it = std::find(environments.begin(), environments.end(), kEnvironmentLocked);
-    if (it == environments.end()) return false;
-    return gem() >= Economy::GetEnvironmentPrice(static_cast<int>(it - environments.begin()));
+    const int next = NextLockedEnvironment();
+    return next >= 0 && gem() >= Economy::GetEnvironmentPrice(next);
 }
 
 bool Gamification::didSetEnvironments() const {

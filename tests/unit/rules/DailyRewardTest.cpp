@@ -131,8 +131,41 @@ TEST_F(DailyRewardTest, PaidRewardsEndTheActiveBooster) {
     const Award gems = g.ClaimDailyReward(Day(2), true);  // 2 x 18 gems per elimination at level 7, doubled
     EXPECT_EQ(gems.currency, Currency::Gem);
     EXPECT_EQ(gems.amount, 72);
-    EXPECT_EQ(g.ClaimDailyReward(Day(3), false).currency, Currency::None);
+    g.environments = {2, 0};
+    EXPECT_EQ(g.ClaimDailyReward(Day(3), false).currency, Currency::None);  // the arena itself
     EXPECT_EQ(Stored("DailyRewards"), "2,2,2,2");
+}
+
+TEST_F(DailyRewardTest, TheSpecialEnvironmentDayOpensTheNextLockedArenaOrPaysItsPrice) {
+    SetCalendar({DailyReward{.type = DailyRewardType::SpecialEnvironment}});
+    struct Case {
+        const char* what;
+        std::vector<int> before;
+        bool video;
+        std::string after;
+        int64_t gems;  // paid instead of an arena; base price 100, the dearest of five arenas costs 800
+    };
+    const Case cases[] = {
+        {"the first locked arena", {2, 1, 0, 0, 0}, false, "2,1,1,0,0", 0},
+        {"the video opens two", {2, 0, 1, 0, 0}, true, "2,1,1,1,0", 0},
+        {"the last one, then its worth", {1, 1, 2, 1, 0}, true, "1,1,2,1,1", 800},
+        {"every arena owned", {1, 1, 1, 1, 2}, false, "1,1,1,1,2", 800},
+        {"every arena owned, after a video", {1, 1, 1, 1, 2}, true, "1,1,1,1,2", 1600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().DeleteKey("DailyRewards");
+        Gamification& g = StartGame();
+        g.environments = c.before;
+        g.SaveEnvironments();
+        const int64_t gems = g.gem();
+        const Award award = g.ClaimDailyReward(Day(0), c.video);
+        EXPECT_EQ(Stored("Environments"), c.after);
+        EXPECT_EQ(award.currency, c.gems > 0 ? Currency::Gem : Currency::None);
+        EXPECT_EQ(award.amount, c.gems);
+        EXPECT_EQ(g.gem(), gems) << "an opened arena costs nothing; the gems fly to the header";
+        EXPECT_EQ(g.GetEnvironmentState(g.selectedEnvironmentIndex()), 2) << "the selection stays";
+    }
 }
 
 TEST_F(DailyRewardTest, CaptionsAndDetailTexts) {

@@ -36,9 +36,11 @@
 #include "game/ui/hud/UIController.h"
 #include "game/ui/popups/AchievementCompletePopUp.h"
 #include "game/ui/popups/AdOverlay.h"
+#include "game/ui/popups/DailyRewardClaimPopUp.h"
 #include "game/ui/popups/EnvironmentItem.h"
 #include "game/ui/popups/EnvironmentShopPopUp.h"
 #include "game/ui/popups/LeagueCompletePopUp.h"
+#include "game/ui/popups/MedalShopSlot.h"
 #include "game/ui/popups/SettingsPopUp.h"
 #include "game/ui/screens/AchievementListItem.h"
 #include "game/ui/screens/DailyRewardController.h"
@@ -379,6 +381,41 @@ TEST_F(ScreensTest, ADailyClaimWhoseVideoDidNotPayCanBeMadeAgainAtOnce) {
         EXPECT_EQ(game().dailyRewardStats[0], static_cast<int>(Tavrin::DailyRewardState::Claimed));
         app_.reset();
     }
+}
+
+TEST_F(ScreensTest, DayTwentyOneShowsAndOpensTheNextLockedArena) {
+    auto network = std::make_unique<engine::ManualNetworkTime>();
+    network->FollowClock();
+    engine::NetworkTime::SetCurrent(std::move(network));
+    Launch();
+    clock_->Advance(21 * 86400);
+    ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
+    ASSERT_EQ(parts_.screens.dailyRewardController->todaysRewardItem()->index, 20);
+    ASSERT_TRUE(Tap("DailyRewardListItem-21"));
+    EXPECT_NE(parts_.screens.dailyRewardClaim->dailyRewardDetailTxt->text().find("Desert"), std::string::npos)
+        << parts_.screens.dailyRewardClaim->dailyRewardDetailTxt->text();
+    ASSERT_TRUE(Tap("ClaimDRBtn"));
+    Run(kLanding);
+    EXPECT_EQ(KeyValueStore::Current().GetString("Environments"), "2,1,0,0,0")
+        << "the desert bought, not selected";
+}
+
+TEST_F(ScreensTest, TheMedalShopsVideoDoublesTheRubiesOfThatCashIn) {
+    KeyValueStore::Current().SetString("Medals", "3,2,0");
+    Launch();
+    ASSERT_TRUE(Tap("EnvironmentShopBtn"));
+    const int gold = game().MedalRubyEarning(Tavrin::Medal::Gold);
+    const int silver = game().MedalRubyEarning(Tavrin::Medal::Silver);
+    ASSERT_GT(gold, 0);
+    Run(Tavrin::AdController::kMinRequestInterval);
+    WatchVideo(Tap("RubyMultiplierBtn"));  // the first shown slot is the gold medals'
+    Run(kLanding);
+    EXPECT_EQ(game().ruby(), 2 * gold);
+    EXPECT_EQ(game().GetMedalCount(Tavrin::Medal::Gold), 0);
+    EXPECT_EQ(game().GetMedalCount(Tavrin::Medal::Silver), 2) << "only the slot that asked is cashed in";
+    parts_.screens.environmentShop->medalSlots[1]->claimBtn->Click();  // the silver slot, plain
+    Run(kLanding);
+    EXPECT_EQ(game().ruby(), 2 * gold + silver);
 }
 
 TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {

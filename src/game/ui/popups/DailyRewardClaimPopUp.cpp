@@ -64,15 +64,33 @@ void DailyRewardClaimPopUp::OnOpening() {
     }
     const DailyRewardListItem* today =
         dailyRewardController ? dailyRewardController->todaysRewardItem() : nullptr;
+    Gamification* g = Gamification::Instance;
+    // The arenas' states are set up by the first match or shop; a day that gives an arena may come first.
+    if (g && g->environments.empty() && environmentCount > 0 && today && today->dailyReward() &&
+        today->dailyReward()->type == DailyRewardType::SpecialEnvironment)
+        g->CreateEnvironments(environmentCount);
     if (today) {
         if (dailyRewardIcon && today->icon) dailyRewardIcon->SetSprite(today->icon->sprite());
         if (dailyRewardDayTxt && today->dayTxt) dailyRewardDayTxt->SetText(today->dayTxt->text());
         if (dailyRewardTitleTxt && today->awardTxt) dailyRewardTitleTxt->SetText(today->awardTxt->text());
         if (dailyRewardDetailTxt && today->dailyReward())
-            dailyRewardDetailTxt->SetText(today->dailyReward()->detailLabel());
+            dailyRewardDetailTxt->SetText(today->dailyReward()->type == DailyRewardType::SpecialEnvironment
+                                              ? SpecialEnvironmentDetail()
+                                              : today->dailyReward()->detailLabel());
     }
     awaitingVideo_ = false;
     SwitchButtonInteraction(true);
+}
+
+std::string DailyRewardClaimPopUp::SpecialEnvironmentDetail() const {
+    const Gamification* g = Gamification::Instance;
+    if (!g) return {};
+    const int next = g->NextLockedEnvironment();
+    if (next < 0)
+        return "所有场地都已解锁\n<size=60><color=#FFD629>+" + std::to_string(g->SpecialEnvironmentGems()) +
+               " 宝石</color></size>";
+    const std::string name = environmentName ? environmentName(next) : std::string();
+    return "免费解锁新场地\n<size=60><color=#FFD629>" + name + "</color></size>";
 }
 
 void DailyRewardClaimPopUp::OnClosing() {

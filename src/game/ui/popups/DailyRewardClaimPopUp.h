@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "game/frame/EventTypes.h"
 #include "game/ui/kit/AwardPayOut.h"
@@ -29,6 +31,10 @@ class DailyRewardClaimPopUp : public PopUp {
     engine::Text* dailyRewardDetailTxt = nullptr;
     /// [0] "ClaimDRBtn", [1] "ClaimDRRVBtn".
     std::array<engine::Button*, 2> dailyRewardClaimButtons{};
+    /// An arena's name by index, for the special-environment day's detail.
+    std::function<std::string(int)> environmentName;
+    /// How many arenas the game ships, to set up their states when nothing has yet.
+    int environmentCount = 0;
     /// [0] gold, [1] gems, [2] cards; the plain credit when unset.
     std::array<AwardPayOut::Handler, 3> earningCollectors;
 
@@ -46,6 +52,8 @@ class DailyRewardClaimPopUp : public PopUp {
 
   private:
     void SwitchButtonInteraction(bool state);
+    /// What the special-environment day gives today: the arena it opens, or the gems once all are owned.
+    std::string SpecialEnvironmentDetail() const;
     bool listening_ = false;
     /// A claim video is on screen; if it goes without paying, the claim buttons come back.
     bool awaitingVideo_ = false;

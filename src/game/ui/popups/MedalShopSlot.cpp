@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/ScreenKit.h"
 
@@ -78,6 +79,16 @@ void MedalShopSlot::OnEnable() {
     UpdateUI();
 }
 
+void MedalShopSlot::OnDisable() {
+    if (listening_ && EventManager::adEvent) EventManager::adEvent->RemoveListener(this);
+    listening_ = false;
+    awaitingVideo_ = false;
+}
+
+void MedalShopSlot::OnDestroy() {
+    OnDisable();
+}
+
 void MedalShopSlot::UpdateUI() {
     const int count = medalCount();
     if (countTxt) countTxt->SetText(CountText(medal, count));
@@ -89,17 +100,36 @@ void MedalShopSlot::UpdateUI() {
 }
 
 void MedalShopSlot::ButtonHandler(engine::Button& sender) {
-    if (&sender == claimBtn && Gamification::Instance) {
-        // The medals go and the rubies come in one change.
-        engine::KeyValueStore::Transaction claim;
-        const int rubies = Gamification::Instance->ClaimMedalRubies(medal);
-        const glm::vec3 from = collectionStart ? collectionStart->position() : transform().position();
-        AwardPayOut::Pay(earningCollector, {Currency::Ruby, rubies}, from);
-        claim.Commit();
-        UpdateUI();
+    if (&sender == claimBtn) {
+        Claim(1);
+    } else if (&sender == multiplierBtn && medalCount() > 0) {
+        // The cash-in waits for the video's grant; with no video on screen it was never asked.
+        if (!listening_) {
+            EventManager::adEvent->AddListener(this, [this](AdActionType action, RewardVideoType purpose) {
+                if (action != AdActionType::AwardRewardVideo || purpose != RewardVideoType::RubyMultiplier)
+                    return;
+                if (!awaitingVideo_) return;
+                awaitingVideo_ = false;
+                Claim(2);
+            });
+            listening_ = true;
+        }
+        awaitingVideo_ = true;
+        EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::RubyMultiplier);
+        if (!AdController::isCoveredByVideo()) awaitingVideo_ = false;
     }
-    // The second button has no effect of its own yet beyond the tap.
     EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
+}
+
+void MedalShopSlot::Claim(int multiplier) {
+    if (!Gamification::Instance) return;
+    // The medals go and the rubies come in one change.
+    engine::KeyValueStore::Transaction claim;
+    const int rubies = Gamification::Instance->ClaimMedalRubies(medal);
+    const glm::vec3 from = collectionStart ? collectionStart->position() : transform().position();
+    AwardPayOut::Pay(earningCollector, {Currency::Ruby, static_cast<int64_t>(rubies) * multiplier}, from);
+    claim.Commit();
+    UpdateUI();
 }
 
 }  // namespace Tavrin

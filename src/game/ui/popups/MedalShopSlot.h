@@ -40,8 +40,18 @@ class MedalShopSlot : public engine::Component {
 
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void UpdateUI();
     void ButtonHandler(engine::Button& sender);
+
+  private:
+    /// Cashes the medals in for their rubies times the multiplier.
+    void Claim(int multiplier);
+
+    /// This slot asked for the x2 video and waits for its grant.
+    bool awaitingVideo_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace Tavrin

@@ -99,6 +99,11 @@ ScreenParts ScreensBuilder::Build(engine::Scene& scene, engine::Transform* canva
     parts.achievementComplete = &AchievementCompletePopUp::Build(scene, canvas);
     parts.dailyRewardClaim = &DailyRewardClaimPopUp::Build(scene, canvas);
     parts.dailyRewardClaim->dailyRewardController = parts.dailyRewardController;
+    parts.dailyRewardClaim->environmentName = [](int index) {
+        const EnvironmentLook* look = ModelLibrary::Instance().Environment(index);
+        return look ? look->name : std::string();
+    };
+    parts.dailyRewardClaim->environmentCount = ModelLibrary::Instance().environmentCount();
 
     // The claims pay through flying icons; the pop-ups close when theirs have landed.
     if (coins) {
