@@ -24,6 +24,8 @@
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -274,6 +276,65 @@ TEST_F(StartUp, ABrokenSettingsFileStopsWithOneMessageNamingFileAndField) {
     fs::remove(settings / "game_settings_2.json");
     const Result missing = Play("--settings-dir '" + settings.string() + "'");
     EXPECT_EQ(missing.status, 1);
+}
+
+// The models and arenas are checked as strictly as the settings, in the window as headless: a broken copy
+// stops the start with one line naming the file and the field, before any profile is made.
+TEST_F(StartUp, ABrokenModelOrArenaFileStopsWithOneLineNamingFileAndField) {
+    struct Case {
+        const char* file;  // under the assets folder
+        const char* pointer;
+        const char* value;  // JSON; nullptr removes the field
+        const char* line;
+        bool window;
+    };
+    const Case cases[] = {
+        {"environments/01_meadow.json", "/props/0/colors", "[]",
+         "01_meadow.json: props[0].colors: expected at least 1 entries, found 0", true},
+        {"environments/01_meadow.json", "/obstacleTint", "null",
+         "01_meadow.json: obstacleTint: expected a text", true},
+        {"environments/02_desert.json", "/ground", nullptr, "02_desert.json: ground: missing", false},
+        {"environments/03_snow.json", "/patches/count", "\"50\"",
+         "03_snow.json: patches.count: expected an integer", false},
+        {"environments/04_volcano.json", "/props/1/kind", "\"palm\"",
+         "04_volcano.json: props[1].kind: expected one of tree, pine, rock, cactus, crystal, mushroom, "
+         "lollipop",
+         false},
+        {"environments/05_candy.json", "/obstacle", "\"Boulder\"",
+         "05_candy.json: obstacle: names no object model", false},
+        {"models/levels.json", "/levels/3/eyes", "null", "levels.json: levels[3].eyes: expected an integer",
+         false},
+        {"models/levels.json", "/levels", "[]", "levels.json: levels: expected at least 1 entries, found 0",
+         false},
+        {"models/objects.json", "/objects/Chicken/primitives/0/size", "[1, 2]",
+         "objects.json: objects.Chicken.primitives[0].size: expected 3 entries, found 2", true},
+        {"models/objects.json", "/objects/Shield/primitives/0/color", "\"#12345\"",
+         "objects.json: objects.Shield.primitives[0].color: expected a colour #RRGGBB", false},
+    };
+    const fs::path source = fs::path(GRUMBO_SOURCE_DIR) / "assets";
+    const fs::path assets = folder_ / "assets";
+    fs::copy(source, assets, fs::copy_options::recursive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + c.pointer);
+        nlohmann::json broken = nlohmann::json::parse(ReadFile(source / c.file));
+        const nlohmann::json::json_pointer pointer(c.pointer);
+        if (c.value)
+            broken[pointer] = nlohmann::json::parse(c.value);
+        else
+            broken[pointer.parent_pointer()].erase(pointer.back());
+        std::ofstream(assets / c.file) << broken.dump(1);
+        for (const bool window : {false, true}) {
+            if (window && !c.window) continue;
+            const std::string run = "--frames 10 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ +
+                                    "' --assets-dir '" + assets.string() + "'";
+            const Result r = Run(window ? run : "--headless " + run);
+            EXPECT_EQ(r.status, 1) << (window ? "window" : "headless");
+            EXPECT_EQ(r.err, std::string("grumbo: ") + c.line + "\n") << (window ? "window" : "headless");
+        }
+        fs::copy_file(source / c.file, assets / c.file, fs::copy_options::overwrite_existing);
+    }
+    EXPECT_FALSE(fs::exists(dataDir_)) << "the profile is not touched";
+    EXPECT_EQ(Play("--assets-dir '" + assets.string() + "'").status, 0) << "the mended copy plays";
 }
 
 TEST_F(StartUp, AStoreTheDiskRefusesStopsWithOneLineNamingIt) {

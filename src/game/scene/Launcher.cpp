@@ -222,9 +222,11 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
         return 1;
     }
     CreatureMotions::Register();
+    // Everything that can be wrong with the files is found before the first frame: the models and the
+    // arenas first, then the settings.
+    ModelLibrary::Instance();
     if (options.gallery) return RunGallery(options, err);
     if (options.economySim) return RunEconomySim(options, out, err);
-    // Everything that can be wrong with the files is found before the first frame.
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
     if (options.league > 0) {

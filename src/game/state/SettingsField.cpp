@@ -19,6 +19,12 @@ SettingsField SettingsField::operator[](const char* name) const {
     return SettingsField(*file_, *found, childPath);
 }
 
+std::optional<SettingsField> SettingsField::Find(const char* name) const {
+    if (!value_->is_object()) Fail("expected an object");
+    if (!value_->contains(name)) return std::nullopt;
+    return (*this)[name];
+}
+
 SettingsField SettingsField::At(size_t index) const {
     if (!value_->is_array()) Fail("expected an array");
     const std::string childPath = path_ + "[" + std::to_string(index) + "]";
@@ -82,6 +88,19 @@ std::vector<SettingsField> SettingsField::Elements(size_t minCount, size_t maxCo
     items.reserve(value_->size());
     for (size_t i = 0; i < value_->size(); ++i) items.push_back(At(i));
     return items;
+}
+
+std::vector<std::pair<std::string, SettingsField>> SettingsField::Members(size_t minCount,
+                                                                          size_t maxCount) const {
+    if (!value_->is_object()) Fail("expected an object");
+    if (value_->size() < minCount || value_->size() > maxCount) {
+        Fail("expected from " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+             " entries, found " + std::to_string(value_->size()));
+    }
+    std::vector<std::pair<std::string, SettingsField>> members;
+    members.reserve(value_->size());
+    for (const auto& [name, item] : value_->items()) members.emplace_back(name, (*this)[name.c_str()]);
+    return members;
 }
 
 std::vector<SettingsField> SettingsField::ExactElements(size_t count) const {

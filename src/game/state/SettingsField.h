@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ class SettingsField {
     SettingsField(const std::string& file, const nlohmann::json& value, std::string path = "");
 
     SettingsField operator[](const char* name) const;
+    /// A field the file may leave out: none when absent; a present one is read as strictly as any other
+    /// (null is not "absent").
+    std::optional<SettingsField> Find(const char* name) const;
     SettingsField At(size_t index) const;
 
     /// Every number has a range: a value outside it is refused before anything is sized by it.
@@ -34,6 +38,8 @@ class SettingsField {
     glm::vec3 Vec3(float min, float max) const;
     /// The elements of an array, each with its own path; from minCount to maxCount of them.
     std::vector<SettingsField> Elements(size_t minCount, size_t maxCount) const;
+    /// The members of an object with their names, in name order; from minCount to maxCount of them.
+    std::vector<std::pair<std::string, SettingsField>> Members(size_t minCount, size_t maxCount) const;
     template <size_t N>
     std::array<int, N> IntArray(int min, int max) const {
         std::array<int, N> out{};

@@ -209,13 +209,15 @@ class FieldTracker : public nlohmann::json_sax<nlohmann::json> {
 // Far above any authored file, so that a runaway file is refused before it is read.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
-nlohmann::json ParseFile(const std::filesystem::path& file) {
+}  // namespace
+
+nlohmann::json SettingsLoader::ParseFile(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     std::error_code noSize;
     const std::uintmax_t bytes = std::filesystem::file_size(file, noSize);
     if (!noSize && bytes > kMaxFileBytes)
         throw SettingsError(name + ": " + std::to_string(bytes) + " bytes, more than the " +
-                            std::to_string(kMaxFileBytes) + " a settings file may hold");
+                            std::to_string(kMaxFileBytes) + " an authored file may hold");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SettingsError(name + ": cannot open " + file.string());
     std::ostringstream text;
@@ -231,8 +233,6 @@ nlohmann::json ParseFile(const std::filesystem::path& file) {
         throw SettingsError(name + ": " + tracker.failedPath + ": number out of range");
     }
 }
-
-}  // namespace
 
 std::string SettingsLoader::GameSettingsFileName(int index) {
     return "game_settings_" + std::to_string(index) + ".json";

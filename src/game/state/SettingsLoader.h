@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "game/state/GameSettings.h"
 #include "game/state/GamificationSettings.h"
@@ -23,6 +23,9 @@ class SettingsLoader {
     static std::array<GameSettings, 3> LoadGameSettingsLib(const std::filesystem::path& folder);
     static GamificationSettings LoadGamificationSettings(const std::filesystem::path& file);
 
+    /// The text of an authored file as JSON: one SettingsError naming the file when it cannot be read, is
+    /// too long for an authored file or is not JSON.
+    static nlohmann::json ParseFile(const std::filesystem::path& file);
     /// The records from parsed text; file names the source in error messages.
     static GameSettings ReadGameSettings(const std::string& file, const nlohmann::json& root);
     static GamificationSettings ReadGamificationSettings(const std::string& file, const nlohmann::json& root);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MotionTable.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/state/SettingsError.h"
 #include "game/ui/world/CreatureMotions.h"
 #include "game/ui/world/ModelJson.h"
 #include "game/ui/world/ModelLibrary.h"
@@ -22,8 +24,7 @@ namespace fs = std::filesystem;
 const Tavrin::ModelLibrary& Library() {
     static Tavrin::ModelLibrary lib = [] {
         Tavrin::ModelLibrary l;
-        std::string error;
-        EXPECT_TRUE(l.Load(GRUMBO_SOURCE_DIR "/assets", error)) << error;
+        l.Load(GRUMBO_SOURCE_DIR "/assets");
         return l;
     }();
     return lib;
@@ -155,30 +156,45 @@ TEST_F(ModelLibraryTest, DecorateAddsWhatEachKindNeeds) {
     EXPECT_NE(root.transform().Find("Props"), nullptr);
 }
 
-TEST_F(ModelLibraryTest, MalformedDescriptionsNameTheFile) {
-    const fs::path dir = fs::temp_directory_path() / "grumbo-models-test";
+TEST_F(ModelLibraryTest, MalformedDescriptionsNameTheFileAndTheField) {
+    const fs::path source = fs::path(GRUMBO_SOURCE_DIR "/assets");
+    const fs::path dir = fs::temp_directory_path() / ("grumbo-models-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "models");
-    fs::create_directories(dir / "environments");
-    fs::copy(fs::path(GRUMBO_SOURCE_DIR "/assets") / "models" / "objects.json",
-             dir / "models" / "objects.json");
+    fs::create_directories(dir);
+    fs::copy(source / "models", dir / "models");
+    fs::copy(source / "environments", dir / "environments");
+    const std::string levels = [&] {
+        std::ifstream in(source / "models" / "levels.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = levels;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
     struct Case {
-        const char* levels;
-        const char* complaint;
+        std::string levels;
+        const char* message;
     };
     const Case cases[] = {
-        {R"({"levels": [{"name": "01_A", "height": 1, "body": "green", "belly": "#FFFFFF", "accent": "#000000"}]})",
-         "colour"},
-        {R"({"levels": [{"name": "01_A", "body": "#00FF00"}]})", "height"},
-        {R"({"levels": [)", "levels.json"},
+        {edited("\"#A0C4FF\"", "\"green\""), "levels.json: levels[0].body: expected a colour #RRGGBB"},
+        {edited("\"height\": 1.0,", ""), "levels.json: levels[0].height: missing"},
+        {edited("\"height\": 1.0,", "\"height\": 0,"),
+         "levels.json: levels[0].height: expected a number from 0.1 to 100"},
+        {levels.substr(0, 100), "levels.json: not valid JSON"},
     };
+    Tavrin::ModelLibrary lib;
+    lib.Load(source.string());
+    const int levelCount = lib.levelCount();
     for (const Case& c : cases) {
         std::ofstream(dir / "models" / "levels.json") << c.levels;
-        Tavrin::ModelLibrary lib;
-        std::string error;
-        EXPECT_FALSE(lib.Load(dir.string(), error));
-        EXPECT_NE(error.find("levels.json"), std::string::npos) << error;
-        EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+        try {
+            lib.Load(dir.string());
+            ADD_FAILURE() << "loaded: " << c.message;
+        } catch (const Tavrin::SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(lib.levelCount(), levelCount) << "a refused load leaves the library as it was";
     }
     fs::remove_all(dir);
 }

@@ -196,7 +196,7 @@ TEST_F(SettingsLoaderTest, BrokenFileNamesFileAndField) {
          "gamification.json: nicknames: expected at most 65536 bytes of text"},
         {"file far too big",
          [](const SettingsCopy& c) { c.Write("gamification.json", "{" + std::string(2 << 20, ' ') + "}"); },
-         "gamification.json: 2097154 bytes, more than the 1048576 a settings file may hold"},
+         "gamification.json: 2097154 bytes, more than the 1048576 an authored file may hold"},
         {"league with only fake participants",
          [](const SettingsCopy& c) {
              c.Edit("game_settings_0.json", [](json& j) { j["fakeEnemyRate"] = 1.0; });

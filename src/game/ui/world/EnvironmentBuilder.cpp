@@ -1,6 +1,8 @@
 #include "game/ui/world/EnvironmentBuilder.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -18,14 +20,31 @@ using engine::MeshBuilder;
 using engine::PrimitiveDef;
 using engine::PrimitiveShape;
 
+// Far beyond any arena: a typo of a few digits is refused rather than built.
+constexpr float kMaxRadius = 10000.0f;
+constexpr int kMaxCount = 1000;
+constexpr size_t kMaxGroups = 64;
+
+/// A list of one colour or more: props and patches take their colours from it in turn.
+std::vector<glm::vec4> Colors(const SettingsField& field) {
+    std::vector<glm::vec4> colors;
+    for (const SettingsField& color : field.Elements(1, kMaxGroups))
+        colors.push_back(ModelJson::Color(color));
+    return colors;
+}
+
 glm::vec4 Shade(glm::vec4 c, float f) {
     return {glm::min(glm::vec3(c) * f, glm::vec3(1.0f)), c.a};
 }
 
-void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, glm::vec4 color,
-             glm::vec4 trunk, engine::LcgRandom& dice) {
+enum class PropKind { Tree, Pine, Rock, Cactus, Crystal, Mushroom, Lollipop };
+constexpr std::array<const char*, 7> kPropKinds = {"tree",    "pine",     "rock",    "cactus",
+                                                   "crystal", "mushroom", "lollipop"};
+
+void AddProp(MeshBuilder& mb, PropKind kind, glm::vec3 at, float k, glm::vec4 color, glm::vec4 trunk,
+             engine::LcgRandom& dice) {
     const glm::quat turn = glm::angleAxis(dice.Range(0.0f, 6.283f), glm::vec3(0, 1, 0));
-    if (kind == "tree") {
+    if (kind == PropKind::Tree) {
         mb.Add({.shape = PrimitiveShape::Cylinder,
                 .center = at + glm::vec3(0, 0.8f * k, 0),
                 .size = {0.4f * k, 1.6f * k, 0.4f * k},
@@ -42,7 +61,7 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .size = glm::vec3(1.3f * k),
                 .color = Shade(color, 1.12f),
                 .sides = 6});
-    } else if (kind == "pine") {
+    } else if (kind == PropKind::Pine) {
         mb.Add({.shape = PrimitiveShape::Cylinder,
                 .center = at + glm::vec3(0, 0.5f * k, 0),
                 .size = {0.35f * k, 1.0f * k, 0.35f * k},
@@ -62,7 +81,7 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .size = {0.8f * k, 0.5f * k, 0.8f * k},
                 .color = {1, 1, 1, 1},
                 .sides = 6});
-    } else if (kind == "rock") {
+    } else if (kind == PropKind::Rock) {
         mb.Add({.shape = PrimitiveShape::Sphere,
                 .center = at + glm::vec3(0, 0.4f * k, 0),
                 .size = {2.0f * k, 1.3f * k, 1.6f * k},
@@ -75,7 +94,7 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .rotation = turn,
                 .color = Shade(color, 0.88f),
                 .sides = 5});
-    } else if (kind == "cactus") {
+    } else if (kind == PropKind::Cactus) {
         mb.Add({.shape = PrimitiveShape::Cylinder,
                 .center = at + glm::vec3(0, 1.2f * k, 0),
                 .size = {0.6f * k, 2.4f * k, 0.6f * k},
@@ -96,7 +115,7 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .size = glm::vec3(0.6f * k),
                 .color = color,
                 .sides = 6});
-    } else if (kind == "crystal") {
+    } else if (kind == PropKind::Crystal) {
         mb.Add({.shape = PrimitiveShape::Octahedron,
                 .center = at + glm::vec3(0, 1.2f * k, 0),
                 .size = {0.9f * k, 2.6f * k, 0.9f * k},
@@ -107,7 +126,7 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .size = {0.5f * k, 1.4f * k, 0.5f * k},
                 .rotation = turn,
                 .color = Shade(color, 1.15f)});
-    } else if (kind == "mushroom") {
+    } else if (kind == PropKind::Mushroom) {
         mb.Add({.shape = PrimitiveShape::Cylinder,
                 .center = at + glm::vec3(0, 0.5f * k, 0),
                 .size = {0.45f * k, 1.0f * k, 0.45f * k},
@@ -123,7 +142,7 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .size = glm::vec3(0.25f * k),
                 .color = {1, 1, 1, 1},
                 .sides = 4});
-    } else if (kind == "lollipop") {
+    } else {
         mb.Add({.shape = PrimitiveShape::Cylinder,
                 .center = at + glm::vec3(0, 1.2f * k, 0),
                 .size = {0.18f * k, 2.4f * k, 0.18f * k},
@@ -135,57 +154,57 @@ void AddProp(MeshBuilder& mb, const std::string& kind, glm::vec3 at, float k, gl
                 .rotation = glm::angleAxis(1.5708f, glm::vec3(1, 0, 0)) * turn,
                 .color = color,
                 .sides = 10});
-    } else {
-        throw std::invalid_argument("unknown prop kind \"" + kind + "\"");
     }
 }
 
 }  // namespace
 
-EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
+EnvironmentLook EnvironmentBuilder::Build(const SettingsField& d) {
     EnvironmentLook look;
-    look.name = d.at("name").get<std::string>();
-    look.ground = ModelJson::Color(d.at("ground").get<std::string>());
-    look.background = ModelJson::Color(d.at("background").get<std::string>());
-    look.overlay = ModelJson::Color(d.at("overlay").get<std::string>());
-    look.ring = ModelJson::Color(d.value("ring", std::string("#FFFFFF")));
-    const glm::vec4 outer = ModelJson::Color(d.at("outer").get<std::string>());
+    look.name = d["name"].String();
+    look.ground = ModelJson::Color(d["ground"]);
+    look.background = ModelJson::Color(d["background"]);
+    look.overlay = ModelJson::Color(d["overlay"]);
+    look.ring = ModelJson::Color(d["ring"]);
+    const glm::vec4 outer = ModelJson::Color(d["outer"]);
 
     look.groundMesh = MeshBuilder()
                           .Add({.shape = PrimitiveShape::Disc, .color = look.ground, .sides = kGroundSides})
                           .Build();
 
-    engine::LcgRandom dice(d.value("seed", 1u) * 2654435761u + 1u);
+    engine::LcgRandom dice(static_cast<uint32_t>(d["seed"].Int(0, INT32_MAX)) * 2654435761u + 1u);
     MeshBuilder props;
     // The arena is an island: the water it floods with runs out to the horizon, and the props stand on
     // islets of their own shore.
-    const float outerRadius = d.value("outerRadius", 120.0f);
+    const float outerRadius = d["outerRadius"].Float(1.0f, kMaxRadius);
     props.Add({.shape = PrimitiveShape::Disc,
                .center = {0, -0.05f, 0},
                .size = {2 * outerRadius, 1, 2 * outerRadius},
                .color = look.overlay,
                .sides = 48});
 
-    const auto& patches = d.at("patches");
-    const auto& patchColors = patches.at("colors");
+    const SettingsField patches = d["patches"];
+    const std::vector<glm::vec4> patchColors = Colors(patches["colors"]);
+    const int patchCount = patches["count"].Int(0, kMaxCount);
+    const float minSize = patches["minSize"].Float(0.01f, kMaxRadius);
+    const float maxSize = patches["maxSize"].Float(minSize, kMaxRadius);
     // Patches stay on the smallest island the ring ever lays out.
-    const float patchRadius = d.value("patchRadius", 28.0f);
+    const float patchRadius = d["patchRadius"].Float(0.0f, kMaxRadius);
     // Patches lie apart: two overlapping ones at the same height would flicker into each other.
     std::vector<glm::vec3> placed;  // x, z, radius
-    for (int i = 0; i < patches.value("count", 0); ++i) {
+    for (int i = 0; i < patchCount; ++i) {
         float r = 0.0f, a = 0.0f, size = 0.0f;
         bool apart = false;
         for (int attempt = 0; attempt < 8 && !apart; ++attempt) {
             r = patchRadius * std::sqrt(dice.Unit());
             a = dice.Range(0.0f, 6.283f);
-            size = dice.Range(patches.value("minSize", 1.0f), patches.value("maxSize", 3.0f));
+            size = dice.Range(minSize, maxSize);
             apart = std::none_of(placed.begin(), placed.end(), [&](const glm::vec3& p) {
                 return glm::distance(glm::vec2(p.x, p.y), glm::vec2(std::sin(a) * r, std::cos(a) * r)) <
                        p.z + size * 0.5f + 0.1f;
             });
         }
-        const glm::vec4 c =
-            ModelJson::Color(patchColors.at(static_cast<size_t>(i) % patchColors.size()).get<std::string>());
+        const glm::vec4 c = patchColors[static_cast<size_t>(i) % patchColors.size()];
         if (static_cast<size_t>(i) < patchColors.size()) look.patchColors.push_back(c);
         if (!apart) continue;
         placed.push_back({std::sin(a) * r, std::cos(a) * r, size * 0.5f});
@@ -198,15 +217,17 @@ EnvironmentLook EnvironmentBuilder::Build(const nlohmann::json& d) {
                    .sides = 7});
     }
 
-    const float minR = d.value("propMinRadius", 55.0f), maxR = d.value("propMaxRadius", 90.0f);
-    for (const auto& group : d.at("props")) {
-        const std::string kind = group.at("kind").get<std::string>();
-        const auto& colors = group.at("colors");
-        const glm::vec4 trunk = ModelJson::Color(group.value("trunk", std::string("#8B5A2B")));
-        for (int i = 0; i < group.value("count", 0); ++i) {
+    const float minR = d["propMinRadius"].Float(0.0f, kMaxRadius);
+    const float maxR = d["propMaxRadius"].Float(minR, kMaxRadius);
+    for (const SettingsField& group : d["props"].Elements(0, kMaxGroups)) {
+        const auto kind = group["kind"].Enum<PropKind>(kPropKinds);
+        const std::vector<glm::vec4> colors = Colors(group["colors"]);
+        // Only the kinds with a trunk or a stem name its colour.
+        const glm::vec4 trunk = ModelJson::Color(group, "trunk", glm::vec4(0x8B, 0x5A, 0x2B, 0xFF) / 255.0f);
+        const int count = group["count"].Int(0, kMaxCount);
+        for (int i = 0; i < count; ++i) {
             const float r = dice.Range(minR, maxR), a = dice.Range(0.0f, 6.283f);
-            const glm::vec4 c =
-                ModelJson::Color(colors.at(static_cast<size_t>(i) % colors.size()).get<std::string>());
+            const glm::vec4 c = colors[static_cast<size_t>(i) % colors.size()];
             const glm::vec3 at{std::sin(a) * r, 0, std::cos(a) * r};
             const float k = dice.Range(0.8f, 1.6f);
             props.Add({.shape = PrimitiveShape::Disc,

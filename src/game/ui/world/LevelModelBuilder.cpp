@@ -3,6 +3,7 @@
 #include "game/ui/world/CreaturePart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,22 +16,27 @@ namespace {
 using engine::PrimitiveDef;
 using engine::PrimitiveShape;
 
+enum class Shape { Round, Blocky, Tall };
+constexpr std::array<const char*, 3> kShapeNames = {"round", "blocky", "tall"};
+enum class Ears { None, Round, Pointy };
+constexpr std::array<const char*, 3> kEarNames = {"none", "round", "pointy"};
+
 glm::quat Euler(float x, float y, float z) {
     return glm::quat(glm::radians(glm::vec3(x, y, z)));
 }
 }  // namespace
 
-LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
+LevelModel LevelModelBuilder::Build(const SettingsField& d, int level) {
     LevelModel model;
     model.level = level;
-    model.name = d.at("name").get<std::string>();
-    const float s = d.at("height").get<float>();
-    const float w = d.value("width", 1.0f);
+    model.name = d["name"].String();
+    const float s = d["height"].Float(0.1f, 100.0f);
+    const float w = d["width"].Float(0.1f, 10.0f);
     model.height = s;
-    const int detail = d.value("detail", 8);
-    const glm::vec4 body = ModelJson::Color(d.at("body").get<std::string>());
-    const glm::vec4 belly = ModelJson::Color(d.at("belly").get<std::string>());
-    const glm::vec4 accent = ModelJson::Color(d.at("accent").get<std::string>());
+    const int detail = d["detail"].Int(3, 64);
+    const glm::vec4 body = ModelJson::Color(d["body"]);
+    const glm::vec4 belly = ModelJson::Color(d["belly"]);
+    const glm::vec4 accent = ModelJson::Color(d["accent"]);
     const glm::vec4 white(1.0f), dark(0.08f, 0.08f, 0.1f, 1.0f), ivory(1.0f, 0.97f, 0.86f, 1.0f),
         gold(1.0f, 0.8f, 0.15f, 1.0f);
     model.bodyColor = body;
@@ -42,13 +48,13 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
         ++parts;
     };
 
-    const std::string shape = d.value("shape", std::string("round"));
-    if (shape == "blocky")
+    const Shape shape = d["shape"].Enum<Shape>(kShapeNames);
+    if (shape == Shape::Blocky)
         add({.shape = PrimitiveShape::Box,
              .center = {0, 0.45f * s, 0},
              .size = {0.85f * s * w, 0.75f * s, 0.75f * s * w},
              .color = body});
-    else if (shape == "tall")
+    else if (shape == Shape::Tall)
         add({.shape = PrimitiveShape::Sphere,
              .center = {0, 0.5f * s, 0},
              .size = {0.75f * s * w, 0.95f * s, 0.7f * s * w},
@@ -67,7 +73,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
          .sides = detail});
 
     // The face sits on a head when there is one, else on the front of the body.
-    const bool hasHead = d.value("head", false);
+    const bool hasHead = d["head"].Bool();
     const int facePart = PartIndex(hasHead ? CreaturePart::Head : CreaturePart::Body);
     const glm::vec3 neck(0, 0.72f * s, 0);
     const float faceY = hasHead ? 0.92f * s : 0.6f * s;
@@ -83,7 +89,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .pivot = neck,
              .sides = detail});
 
-    const int eyes = d.value("eyes", 2);
+    const int eyes = d["eyes"].Int(0, 8);
     for (int i = 0; i < eyes; ++i) {
         const float x =
             eyes == 1 ? 0.0f : (static_cast<float>(i) / static_cast<float>(eyes - 1) - 0.5f) * 0.3f * s;
@@ -104,9 +110,9 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .sides = 6});
     }
 
-    const std::string ears = d.value("ears", std::string("none"));
+    const Ears ears = d["ears"].Enum<Ears>(kEarNames);
     for (float side : {-1.0f, 1.0f}) {
-        if (ears == "round")
+        if (ears == Ears::Round)
             add({.shape = PrimitiveShape::Sphere,
                  .center = {side * halfHead * 0.85f, topY - 0.06f * s, 0},
                  .size = {0.2f * s, 0.2f * s, 0.08f * s},
@@ -114,7 +120,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
                  .part = facePart,
                  .pivot = neck,
                  .sides = 6});
-        else if (ears == "pointy")
+        else if (ears == Ears::Pointy)
             add({.shape = PrimitiveShape::Cone,
                  .center = {side * halfHead * 0.7f, topY + 0.04f * s, 0},
                  .size = {0.16f * s, 0.28f * s, 0.12f * s},
@@ -134,7 +140,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .pivot = {side * 0.2f * s * w, 0.22f * s, 0},
              .sides = 6});
 
-    if (d.value("arms", false))
+    if (d["arms"].Bool())
         for (float side : {-1.0f, 1.0f})
             add({.shape = PrimitiveShape::Box,
                  .center = {side * (0.45f * s * w + 0.03f * s), 0.42f * s, 0.05f * s},
@@ -144,7 +150,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
                  .part = PartIndex(side < 0 ? CreaturePart::LeftArm : CreaturePart::RightArm),
                  .pivot = {side * 0.42f * s * w, 0.6f * s, 0.05f * s}});
 
-    if (d.value("tail", false))
+    if (d["tail"].Bool())
         add({.shape = PrimitiveShape::Cone,
              .center = {0, 0.3f * s, -0.45f * s * w},
              .size = {0.18f * s, 0.42f * s, 0.18f * s},
@@ -154,7 +160,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .pivot = {0, 0.3f * s, -0.35f * s * w},
              .sides = 5});
 
-    const int teeth = d.value("teeth", 0);
+    const int teeth = d["teeth"].Int(0, 16);
     for (int i = 0; i < teeth; ++i) {
         const float x =
             teeth == 1 ? 0.0f : (static_cast<float>(i) / static_cast<float>(teeth - 1) - 0.5f) * 0.22f * s;
@@ -168,8 +174,8 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .sides = 3});
     }
 
-    const bool crown = d.value("crown", false);
-    const int horns = d.value("horns", 0);
+    const bool crown = d["crown"].Bool();
+    const int horns = d["horns"].Int(0, 3);
     for (int i = 0; i < horns; ++i) {
         const bool middle = horns == 3 && i == 1;
         const float side = middle ? 0.0f : (i == 0 ? -1.0f : 1.0f);
@@ -186,7 +192,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
     }
 
     // Spikes run along the back in an arc from the top of the body to the tail.
-    const int spikes = d.value("spikes", 0);
+    const int spikes = d["spikes"].Int(0, 32);
     const glm::vec3 backCenter(0, 0.45f * s, 0);
     for (int i = 0; i < spikes; ++i) {
         const float a = glm::radians(
@@ -200,7 +206,7 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
              .sides = 4});
     }
 
-    if (d.value("wings", false))
+    if (d["wings"].Bool())
         for (float side : {-1.0f, 1.0f})
             add({.shape = PrimitiveShape::Box,
                  .center = {side * (0.5f * s * w + 0.05f * s), 0.66f * s, -0.2f * s},
@@ -230,14 +236,15 @@ LevelModel LevelModelBuilder::Build(const nlohmann::json& d, int level) {
         }
     }
 
-    const int stripes = d.value("stripes", 0);
+    const int stripes = d["stripes"].Int(0, 16);
     for (int i = 0; i < stripes; ++i)
         add({.shape = PrimitiveShape::Box,
              .center = {0, 0.28f * s + 0.12f * s * static_cast<float>(i), -0.38f * s * w},
              .size = {0.46f * s * w, 0.05f * s, 0.1f * s},
              .color = accent});
 
-    for (const auto& extra : d.value("primitives", nlohmann::json::array())) add(ModelJson::Primitive(extra));
+    if (const std::optional<SettingsField> extras = d.Find("primitives"))
+        for (const SettingsField& extra : extras->Elements(0, 256)) add(ModelJson::Primitive(extra));
 
     model.partCount = parts;
     model.mesh = mb.Build();

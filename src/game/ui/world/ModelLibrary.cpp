@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +17,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/state/SettingsError.h"
+#include "game/state/SettingsField.h"
+#include "game/state/SettingsLoader.h"
 #include "game/ui/world/BonusTrail.h"
 #include "game/ui/world/EnvironmentBackdrop.h"
 #include "game/ui/world/EnvironmentBuilder.h"
@@ -34,93 +36,86 @@ namespace Tavrin {
 namespace {
 namespace fs = std::filesystem;
 
-nlohmann::json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read the file");
-    return nlohmann::json::parse(in);
+// Far more than the game ships: a runaway list is refused before anything is built from it.
+constexpr size_t kMaxEntries = 256;
+
+struct AuthoredFile {
+    std::string name;
+    nlohmann::json root;
+    SettingsField Field() const { return SettingsField(name, root); }
+};
+
+AuthoredFile Read(const fs::path& path) {
+    return {path.filename().string(), SettingsLoader::ParseFile(path)};
 }
 }  // namespace
 
-bool ModelLibrary::Load(const std::string& assetsDir, std::string& error) {
-    levels_.clear();
-    objects_.clear();
-    obstacles_.clear();
-    environments_.clear();
-    environmentObstacles_.clear();
-    environmentObstacleTints_.clear();
-    modelMaterial_ = std::make_shared<engine::Material>("Models", engine::Shading::Lit);
-    bubbleMaterial_ = std::make_shared<engine::Material>("Bubble", engine::Shading::Lit);
-    bubbleMaterial_->transparent = true;
-    bubbleMaterial_->depthWrite = false;
-    bubbleMaterial_->renderQueue = engine::RenderQueueOrder::Transparent;
+void ModelLibrary::Load(const std::string& assetsDir) {
+    ModelLibrary loaded;
+    loaded.modelMaterial_ = std::make_shared<engine::Material>("Models", engine::Shading::Lit);
+    loaded.bubbleMaterial_ = std::make_shared<engine::Material>("Bubble", engine::Shading::Lit);
+    loaded.bubbleMaterial_->transparent = true;
+    loaded.bubbleMaterial_->depthWrite = false;
+    loaded.bubbleMaterial_->renderQueue = engine::RenderQueueOrder::Transparent;
 
-    fs::path current;
-    try {
-        const fs::path root(assetsDir);
-        current = root / "models" / "levels.json";
-        const nlohmann::json levels = ReadJson(current);
-        int level = 0;
-        for (const auto& entry : levels.at("levels"))
-            levels_.push_back(LevelModelBuilder::Build(entry, ++level));
-        if (levels_.empty()) throw std::runtime_error("no levels");
+    const fs::path root(assetsDir);
+    const AuthoredFile levels = Read(root / "models" / "levels.json");
+    int level = 0;
+    for (const SettingsField& entry : levels.Field()["levels"].Elements(1, kMaxEntries))
+        loaded.levels_.push_back(LevelModelBuilder::Build(entry, ++level));
 
-        current = root / "models" / "objects.json";
-        const nlohmann::json objects = ReadJson(current);
-        for (const auto& [name, entry] : objects.at("objects").items()) {
-            ObjectModel model;
-            model.name = name;
-            model.shadowRadius = entry.value("shadow", 0.0f);
-            const bool transparent = entry.value("transparent", false);
-            const float alpha = entry.value("alpha", 1.0f);
-            engine::MeshBuilder mb;
-            for (const auto& p : entry.at("primitives")) {
-                engine::PrimitiveDef def = ModelJson::Primitive(p);
-                def.color.a = alpha;
-                mb.Add(def);
-                ++model.partCount;
-            }
-            model.mesh = mb.Build();
-            if (entry.contains("lod")) {
-                for (const auto& p : entry.at("lod")) mb.Add(ModelJson::Primitive(p));
-                model.lodMesh = mb.Build();
-                model.lodDistance = entry.value("lodDistance", 30.0f);
-            }
-            model.material = transparent ? bubbleMaterial_ : modelMaterial_;
-            objects_.push_back(std::move(model));
+    const AuthoredFile objects = Read(root / "models" / "objects.json");
+    for (const auto& [name, entry] : objects.Field()["objects"].Members(1, kMaxEntries)) {
+        ObjectModel model;
+        model.name = name;
+        const std::optional<SettingsField> shadow = entry.Find("shadow");
+        model.shadowRadius = shadow ? shadow->Float(0.0f, 100.0f) : 0.0f;
+        const std::optional<SettingsField> transparent = entry.Find("transparent");
+        const std::optional<SettingsField> alphaField = entry.Find("alpha");
+        const float alpha = alphaField ? alphaField->Float(0.0f, 1.0f) : 1.0f;
+        engine::MeshBuilder mb;
+        for (const SettingsField& p : entry["primitives"].Elements(1, kMaxEntries)) {
+            engine::PrimitiveDef def = ModelJson::Primitive(p);
+            def.color.a = alpha;
+            mb.Add(def);
+            ++model.partCount;
         }
-        for (const auto& name : objects.at("obstacles")) {
-            obstacles_.push_back(name.get<std::string>());
-            if (!Object(obstacles_.back()))
-                throw std::runtime_error("obstacle " + obstacles_.back() + " has no model");
+        model.mesh = mb.Build();
+        if (const std::optional<SettingsField> lod = entry.Find("lod")) {
+            for (const SettingsField& p : lod->Elements(1, kMaxEntries)) mb.Add(ModelJson::Primitive(p));
+            model.lodMesh = mb.Build();
+            const std::optional<SettingsField> distance = entry.Find("lodDistance");
+            model.lodDistance = distance ? distance->Float(0.0f, 10000.0f) : 30.0f;
         }
-
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(root / "environments"))
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
-            current = file;
-            const nlohmann::json description = ReadJson(file);
-            environments_.push_back(EnvironmentBuilder::Build(description));
-            environmentObstacles_.push_back(description.value("obstacle", std::string("Rock")));
-            environmentObstacleTints_.push_back(
-                ModelJson::Color(description.value("obstacleTint", std::string("#FFFFFF"))));
-            if (!Object(environmentObstacles_.back()))
-                throw std::runtime_error("obstacle " + environmentObstacles_.back() + " has no model");
-        }
-        if (environments_.empty()) throw std::runtime_error("no environments");
-    } catch (const std::exception& e) {
-        error = current.string() + ": " + e.what();
-        return false;
+        model.material = transparent && transparent->Bool() ? loaded.bubbleMaterial_ : loaded.modelMaterial_;
+        loaded.objects_.push_back(std::move(model));
     }
-    return true;
+    for (const SettingsField& name : objects.Field()["obstacles"].Elements(1, kMaxEntries)) {
+        loaded.obstacles_.push_back(name.String());
+        if (!loaded.Object(loaded.obstacles_.back())) name.Fail("names no object model");
+    }
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(root / "environments"))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw SettingsError((root / "environments").string() + ": holds no environment file");
+    for (const fs::path& path : files) {
+        const AuthoredFile file = Read(path);
+        const SettingsField description = file.Field();
+        EnvironmentLook look = EnvironmentBuilder::Build(description);
+        look.obstacle = description["obstacle"].String();
+        if (!loaded.Object(look.obstacle)) description["obstacle"].Fail("names no object model");
+        look.obstacleTint = ModelJson::Color(description["obstacleTint"]);
+        loaded.environments_.push_back(std::move(look));
+    }
+    *this = std::move(loaded);
 }
 
 ModelLibrary& ModelLibrary::Instance() {
     static ModelLibrary library = [] {
         ModelLibrary lib;
-        std::string error;
-        if (!lib.Load(engine::AssetFolder::Root().string(), error)) engine::Log::Error("models: ", error);
+        lib.Load(engine::AssetFolder::Root().string());
         return lib;
     }();
     return library;
@@ -214,9 +209,8 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
         engine::GameObject& props = object.scene().CreateObject("Props", object.transform().parent());
         props.AddComponent<engine::MeshRenderer>(look->propsMesh, modelMaterial_);
     } else if (kind == "Obstacle") {
-        const size_t index = static_cast<size_t>(std::clamp(level, 0, std::max(0, environmentCount() - 1)));
-        const ObjectModel* model =
-            index < environmentObstacles_.size() ? Object(environmentObstacles_[index]) : nullptr;
+        const EnvironmentLook* look = Environment(std::clamp(level, 0, std::max(0, environmentCount() - 1)));
+        const ObjectModel* model = look ? Object(look->obstacle) : nullptr;
         if (!model) return;
         // The model fills the obstacle's box, standing on its floor.
         engine::GameObject& shown = object.scene().CreateObject("Model", &object.transform());
@@ -229,7 +223,7 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
                 {0.0f, -0.5f * box->size.y - model->mesh->boundsMin().y * scale.y, 0.0f});
         }
         auto& r = shown.AddComponent<engine::MeshRenderer>(model->mesh, model->material);
-        r.tint = environmentObstacleTints_[index];
+        r.tint = look->obstacleTint;
         if (const auto* box = object.GetComponent<engine::BoxCollider>())
             shown.AddComponent<ObstacleView>().halfSize = 0.5f * std::max(box->size.x, box->size.z);
     } else if (kind == "RingOutline") {

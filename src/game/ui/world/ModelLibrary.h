@@ -50,14 +50,19 @@ struct EnvironmentLook {
     std::shared_ptr<engine::Mesh> groundMesh;  ///< a disc 1 unit across: the ring scales its object
     std::shared_ptr<engine::Mesh> propsMesh;   ///< the sea, patches, islets and props, in world units
     int propCount = 0;
+    std::string obstacle;  ///< the object model the arena's obstacles wear
+    glm::vec4 obstacleTint{1.0f};
 };
 
 /// Builds every model of the game from the authored descriptions and dresses scene objects with them.
 class ModelLibrary {
   public:
-    /// Reads models/*.json and environments/*.json under assetsDir; false with a message naming the file.
-    bool Load(const std::string& assetsDir, std::string& error);
-    /// The library of the game's own assets, loaded on first use.
+    /// Reads models/*.json and environments/*.json under assetsDir, checked whole: a file that cannot be read
+    /// or a missing, null, empty, mistyped or out-of-range field throws one SettingsError naming the file and
+    /// the field, and leaves the library as it was.
+    void Load(const std::string& assetsDir);
+    /// The library of the game's own assets, loaded on first use (which throws as Load does); start-up loads
+    /// it before the first frame.
     static ModelLibrary& Instance();
 
     int levelCount() const { return static_cast<int>(levels_.size()); }
@@ -95,8 +100,6 @@ class ModelLibrary {
     std::vector<EnvironmentLook> environments_;
     std::shared_ptr<engine::Material> modelMaterial_;
     std::shared_ptr<engine::Material> bubbleMaterial_;
-    std::vector<std::string> environmentObstacles_;
-    std::vector<glm::vec4> environmentObstacleTints_;
     mutable int currentEnvironment_ = 0;
 };
 
