@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/ObjectSlots.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -69,6 +70,7 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    friend ObjectId IdOf(const Component& component);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -19,7 +19,7 @@ ObjectId IdOf(const Transform& transform) {
     return transform.gameObject().id();
 }
 ObjectId IdOf(const Component& component) {
-    return component.gameObject().id();
+    return component.owner_ ? component.owner_->id() : ObjectSlots::kOutsideAnyObject;
 }
 
 bool GameObject::ParentActive() const {

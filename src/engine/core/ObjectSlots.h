@@ -18,11 +18,15 @@ struct ObjectId {
 /// to the most objects alive at once.
 class ObjectSlots {
   public:
+    /// Slot 0 is never handed out and its generation never moves: the empty id (0, 0) reads as dead and this
+    /// one as alive for good, for a component made outside any object, which no scene destroys.
+    static constexpr ObjectId kOutsideAnyObject{0, 1};
+
     /// A fresh id for a new object.
     static ObjectId Acquire();
     /// The object is gone: its id, and every copy of it, reads as dead from now on.
     static void Release(ObjectId id);
-    /// One index and one compare: the empty id names slot 0, which is never handed out.
+    /// One index and one compare.
     static bool Alive(ObjectId id) { return generations_[id.index] == id.generation; }
 
   private:

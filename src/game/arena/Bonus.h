@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/state/BonusType.h"
 
@@ -15,9 +16,9 @@ namespace Tavrin {
 class Bonus : public engine::Component {
   public:
     BonusType type = BonusType::None;
-    engine::GameObject* body = nullptr;
-    engine::GameObject* fx = nullptr;
-    engine::CapsuleCollider* capsuleCollider = nullptr;
+    engine::ObjectRef<engine::GameObject> body;
+    engine::ObjectRef<engine::GameObject> fx;
+    engine::ObjectRef<engine::CapsuleCollider> capsuleCollider;
 
     void CollectHandler();
 

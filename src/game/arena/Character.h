@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationEventHandler.h"
 #include "engine/anim/AnimationEventListener.h"
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/state/BonusType.h"
 #include "game/state/CharacterState.h"
@@ -28,16 +29,16 @@ class Character : public engine::AnimationEventHandler, public engine::Animation
     void AnimationEvent(const std::string& /*type*/) override {}
 
     CharacterSide side = CharacterSide::None;
-    engine::Transform* body = nullptr;
-    engine::RigidBody* rigidBody = nullptr;
-    engine::CapsuleCollider* capsuleCollider = nullptr;
-    engine::GameObject* upgradeFx = nullptr;
-    engine::GameObject* shield = nullptr;
+    engine::ObjectRef<engine::Transform> body;
+    engine::ObjectRef<engine::RigidBody> rigidBody;
+    engine::ObjectRef<engine::CapsuleCollider> capsuleCollider;
+    engine::ObjectRef<engine::GameObject> upgradeFx;
+    engine::ObjectRef<engine::GameObject> shield;
     std::string nickname;
-    Character* chaser = nullptr;
+    engine::ObjectRef<Character> chaser;
     bool isLastFive = false;
     float distanceToCenter = 0.f;
-    engine::GameObject* character = nullptr;
+    engine::ObjectRef<engine::GameObject> character;
     glm::vec3 velocity{0.f};
     glm::vec3 desiredMoveDirection{0.f};
     glm::vec3 targetPos{0.f};
@@ -92,7 +93,7 @@ class Character : public engine::AnimationEventHandler, public engine::Animation
   private:
     // A timer rather than a timed sequence: eating happens many times a second and must not allocate.
     float attackEndTime_ = -1.f;
-    Character* target_ = nullptr;
+    engine::ObjectRef<Character> target_;
     int collectedCount_ = 0;
     glm::vec3 targetDir_{0.f};
     int level_ = 0;

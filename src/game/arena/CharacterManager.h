@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventManager.h"
 #include "game/state/CharacterState.h"
 #include "game/state/EnemyBehaviour.h"
@@ -35,25 +36,25 @@ class CharacterManager : public engine::Component {
     using ModelFactory =
         std::function<engine::GameObject&(engine::Scene&, int level, const std::string& name)>;
 
-    Player* player = nullptr;
-    engine::Transform* enemyContainer = nullptr;
+    engine::ObjectRef<Player> player;
+    engine::ObjectRef<engine::Transform> enemyContainer;
     /// The screen controller's power bars, wired by the scene: made at spawn, returned at removal, moved
     /// after every frame.
     std::function<void(Enemy&)> powerBarCreated;
     std::function<void(Enemy&)> powerBarPooled;
-    std::function<void(const std::vector<Enemy*>&)> powerBarsMoved;
+    std::function<void(const std::vector<engine::ObjectRef<Enemy>>&)> powerBarsMoved;
     EnemyFactory enemyTemplate;
     ObjectFactory characterPieceTemplate;
     ModelFactory modelTemplate;
-    std::vector<Enemy*> enemies;
+    std::vector<engine::ObjectRef<Enemy>> enemies;
     float nextSpawnTime = 0.f;
     float nextFakeRemoveTime = 0.f;
-    std::vector<Enemy*> enemyPool;
+    std::vector<engine::ObjectRef<Enemy>> enemyPool;
     std::map<int, std::vector<engine::GameObject*>> characterPool;
     /// Live pieces with their points, in the order they were dropped (a list, so that every walk over it is
     /// the same on every run).
     std::vector<std::pair<engine::GameObject*, int>> characterPiecePoints;
-    std::vector<engine::GameObject*> characterPiecePool;
+    std::vector<engine::ObjectRef<engine::GameObject>> characterPiecePool;
     std::vector<EnemyBehaviour> behaviours;
     std::vector<int> enemySpawnLevels;
 

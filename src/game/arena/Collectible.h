@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/state/CharacterState.h"
 #include "game/state/CollectibleType.h"
 
@@ -21,13 +22,13 @@ class GridCell;
 /// on contact. It carries a visual model only while its grid cell is switched on.
 class Collectible : public engine::Component {
   public:
-    CollectibleManager* manager = nullptr;
+    engine::ObjectRef<CollectibleManager> manager;
     CollectibleType type = CollectibleType::None;
     int sector = -1;
-    GridCell* parentCell = nullptr;
-    engine::GameObject* body = nullptr;
-    engine::RigidBody* rigidBody = nullptr;
-    engine::Transform* chaser = nullptr;
+    engine::ObjectRef<GridCell> parentCell;
+    engine::ObjectRef<engine::GameObject> body;
+    engine::ObjectRef<engine::RigidBody> rigidBody;
+    engine::ObjectRef<engine::Transform> chaser;
     /// The animation state last asked for.
     std::string animationState;
 

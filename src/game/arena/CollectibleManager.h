@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/state/BonusType.h"
 #include "game/state/CollectibleType.h"
@@ -43,9 +44,9 @@ class CollectibleManager : public engine::Component {
     CollectibleFactory collectibleTemplate;
     ObjectFactory eliminateFxTemplate;
     BodyFactory bodyTemplate;
-    engine::Transform* collectibleContainer = nullptr;
-    engine::Transform* collectiblePoolContainer = nullptr;
-    engine::Transform* bodyPoolContainer = nullptr;
+    engine::ObjectRef<engine::Transform> collectibleContainer;
+    engine::ObjectRef<engine::Transform> collectiblePoolContainer;
+    engine::ObjectRef<engine::Transform> bodyPoolContainer;
     int currentSector = 0;
     float cellWidth = 10.f;
     float previousRadius = -1.f;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "game/arena/Character.h"
 
 namespace Tavrin {
@@ -15,8 +16,8 @@ class Enemy : public Character {
     /// The enemy a model collider belongs to: the model hangs two levels below the enemy's root.
     static Enemy* OfModelCollider(engine::Collider& collider);
 
-    engine::Transform* powerBarLocation = nullptr;
-    engine::GameObject* targetCollectible = nullptr;
+    engine::ObjectRef<engine::Transform> powerBarLocation;
+    engine::ObjectRef<engine::GameObject> targetCollectible;
     bool wasDetected = false;
     bool didLeaveDetector = false;
     float spawnTime = 0.f;

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace Tavrin {
 
@@ -15,9 +16,9 @@ class CollectibleManager;
 /// collectibles of an active cell are active objects with a model.
 class GridCell : public engine::Component {
   public:
-    CollectibleManager* manager = nullptr;
+    engine::ObjectRef<CollectibleManager> manager;
     std::vector<glm::vec3> locations;
-    std::vector<Collectible*> collectibles;
+    std::vector<engine::ObjectRef<Collectible>> collectibles;
 
     bool active() const { return active_; }
     void SetCellActive(bool value);

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class BoxCollider;
@@ -21,9 +22,9 @@ class GridCell;
 /// by comparing extents; a cell switched off, or the box switched off, is let go without switching it.
 class GridCellDetector : public engine::Component {
   public:
-    engine::BoxCollider* boxCollider = nullptr;
+    engine::ObjectRef<engine::BoxCollider> boxCollider;
     /// The field whose cells the box switches.
-    CollectibleManager* field = nullptr;
+    engine::ObjectRef<CollectibleManager> field;
 
     bool isEnabled() const { return isEnabled_; }
     void SetIsEnabled(bool value);

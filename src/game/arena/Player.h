@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/arena/Character.h"
 #include "game/arena/JoystickInput.h"
@@ -26,14 +27,14 @@ class Player : public Character {
 
     Player();
 
-    GridCellDetector* detector = nullptr;
+    engine::ObjectRef<GridCellDetector> detector;
     /// What the on-screen joystick reports; the joystick writes into it.
     JoystickInput floatingJoystick;
     /// The end-of-match earnings counter's gem intake, wired by the scene.
     std::function<void(int64_t gems)> earningCollector;
-    engine::RigidBody* gridCellDetector = nullptr;
+    engine::ObjectRef<engine::RigidBody> gridCellDetector;
     /// The camera that steering is relative to.
-    engine::Transform* cameraTransform = nullptr;
+    engine::ObjectRef<engine::Transform> cameraTransform;
     bool shallShowBattleRoyale = false;
 
     int collectedCount() const override;

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace Tavrin {
 
@@ -26,7 +27,7 @@ class RenderDetector : public engine::Component {
   private:
     std::vector<const engine::Collider*> inside_;  // model colliders in the volume at the last step
     std::vector<const engine::Collider*> scratch_;
-    std::vector<Enemy*> leaving_;
+    std::vector<engine::ObjectRef<Enemy>> leaving_;
 };
 
 }  // namespace Tavrin

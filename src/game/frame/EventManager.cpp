@@ -56,7 +56,7 @@ void EventManager::SendAnnounceEvent(const std::string& eliminator, const std::s
     announceEvent->Invoke(eliminator, eliminated, isPlayer, type);
 }
 
-void EventManager::SendBonusEvent(Character* character, BonusType type) const {
+void EventManager::SendBonusEvent(engine::ObjectRef<Character> character, BonusType type) const {
     bonusEvent->Invoke(character, type);
 }
 

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/Channel.h"
 #include "game/frame/EventTypes.h"
 #include "game/state/BonusType.h"
@@ -19,7 +20,7 @@ using GameEvent = Channel<GameEventType>;
 using UIRefreshEvent = Channel<UIRefreshType>;
 using CollectionEvent = Channel<const glm::vec3&, int>;
 using AnnounceEvent = Channel<const std::string&, const std::string&, bool, EliminationType>;
-using BonusEvent = Channel<Character*, BonusType>;
+using BonusEvent = Channel<engine::ObjectRef<Character>, BonusType>;
 using SoundEvent = Channel<SoundEventType>;
 using AdEvent = Channel<AdActionType, RewardVideoType>;
 using AnalyticsEvent = Channel<AnalyticsType, const std::string&, const std::string&, int>;
@@ -57,7 +58,7 @@ class EventManager : public engine::Component {
     void SendCollectionEvent(const glm::vec3& pos, int point) const;
     void SendAnnounceEvent(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
                            EliminationType type) const;
-    void SendBonusEvent(Character* character, BonusType type) const;
+    void SendBonusEvent(engine::ObjectRef<Character> character, BonusType type) const;
     void SendAdEvent(AdActionType actionType, RewardVideoType rewardVideoType) const;
     void SendAnalyticsEvent(AnalyticsType type, const std::string& eventAction, const std::string& eventLabel,
                             int eventValue) const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "game/arena/MatchDirector.h"
 #include "game/scene/ArenaScene.h"
@@ -55,11 +56,11 @@ struct AutoplayOptions {
 /// The game scene for the bot: bus, central state, driver, arena and the bot, with either the game's screens
 /// or the headless stand-in for them. Tests, the benchmark and --autoplay run on it.
 struct ArenaHeadless {
-    EventManager* events = nullptr;
-    Gamification* gamification = nullptr;
-    Engine* engine = nullptr;
-    MatchDirector* director = nullptr;
-    Bot* bot = nullptr;
+    engine::ObjectRef<EventManager> events;
+    engine::ObjectRef<Gamification> gamification;
+    engine::ObjectRef<Engine> engine;
+    engine::ObjectRef<MatchDirector> director;
+    engine::ObjectRef<Bot> bot;
     ArenaParts arena;
     /// The whole game scene when built with its screens.
     const GameSceneParts* game = nullptr;

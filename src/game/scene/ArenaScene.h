@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "game/state/BonusType.h"
 #include "game/state/CollectibleType.h"
@@ -23,15 +24,15 @@ class Player;
 
 /// The arena's part of the game scene, as built.
 struct ArenaParts {
-    Player* player = nullptr;
-    CharacterManager* characterManager = nullptr;
-    CollectibleManager* collectibleManager = nullptr;
-    BattleRoyale* battleRoyale = nullptr;
-    FloatingJoystick* joystick = nullptr;
-    CameraFollow* cameraFollow = nullptr;
-    GridCellDetector* detector = nullptr;
-    engine::GameObject* environment = nullptr;
-    engine::GameObject* camera = nullptr;
+    engine::ObjectRef<Player> player;
+    engine::ObjectRef<CharacterManager> characterManager;
+    engine::ObjectRef<CollectibleManager> collectibleManager;
+    engine::ObjectRef<BattleRoyale> battleRoyale;
+    engine::ObjectRef<FloatingJoystick> joystick;
+    engine::ObjectRef<CameraFollow> cameraFollow;
+    engine::ObjectRef<GridCellDetector> detector;
+    engine::ObjectRef<engine::GameObject> environment;
+    engine::ObjectRef<engine::GameObject> camera;
 };
 
 /// Builds the arena into a scene that already holds the bus and the central game state, and makes the copies

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/Canvas.h"
 #include "game/scene/ScreenRecord.h"
 
@@ -32,13 +33,13 @@ class Player;
 /// pointer queue (the stick's zone, the screens' buttons by name), as a person's finger does.
 class Bot : public engine::Component {
   public:
-    Player* player = nullptr;
-    FloatingJoystick* joystick = nullptr;
-    CharacterManager* characters = nullptr;
-    CollectibleManager* collectibles = nullptr;
-    MatchDirector* director = nullptr;
+    engine::ObjectRef<Player> player;
+    engine::ObjectRef<FloatingJoystick> joystick;
+    engine::ObjectRef<CharacterManager> characters;
+    engine::ObjectRef<CollectibleManager> collectibles;
+    engine::ObjectRef<MatchDirector> director;
     /// The merge board it looks at between matches; none skips the board.
-    MergeManager* board = nullptr;
+    engine::ObjectRef<MergeManager> board;
     /// Matches still to start; the bot stops pressing battle at 0.
     int matchesLeft = 0;
     /// Set when the bot has no match left to start and nothing more to do on the board: the run is over.
@@ -113,10 +114,10 @@ class Bot : public engine::Component {
     float nextBoardMove_ = 0.f;
     float nextScreenTap_ = 0.f;
     /// The tile of the arena just bought: it is selected next.
-    engine::GameObject* boughtArena_ = nullptr;
+    engine::ObjectRef<engine::GameObject> boughtArena_;
     /// The button the last tap of TapUnder went to.
-    engine::GameObject* tapped_ = nullptr;
-    std::vector<engine::Button*> buttons_;
+    engine::ObjectRef<engine::GameObject> tapped_;
+    std::vector<engine::Button*> buttons_;  // scratch of one look, never kept
     /// Battles pressed so far, and at which one each menu screen was last looked at and the last card video
     /// watched.
     int battles_ = 0;

@@ -37,9 +37,9 @@ class Engine : public engine::Component {
         "LOADING ENVIRONMENT\n<size=36>PLEASE WAIT</size>";
 
     // References, set by the scene builder
-    CollectibleManager* collectibleManager = nullptr;
-    BattleRoyale* battleRoyale = nullptr;
-    Player* player = nullptr;
+    engine::ObjectRef<CollectibleManager> collectibleManager;
+    engine::ObjectRef<BattleRoyale> battleRoyale;
+    engine::ObjectRef<Player> player;
     /// One per environment index.
     std::vector<ObjectTemplate> environmentTemplates;
 

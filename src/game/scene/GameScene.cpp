@@ -97,7 +97,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     if (CharacterManager* characters = arena.characterManager) {
         characters->powerBarCreated = [&ui](Enemy& e) { ui.CreatePowerBar(e); };
         characters->powerBarPooled = [&ui](Enemy& e) { ui.PoolPowerBar(e); };
-        characters->powerBarsMoved = [&ui](const std::vector<Enemy*>& enemies) {
+        characters->powerBarsMoved = [&ui](const std::vector<engine::ObjectRef<Enemy>>& enemies) {
             ui.UpdatePowerBarPositions(enemies);
         };
     }

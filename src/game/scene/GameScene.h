@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/hud/HudBuilder.h"
@@ -23,20 +24,20 @@ class SoundManager;
 
 /// The game scene as built.
 struct GameSceneParts {
-    EventManager* eventManager = nullptr;
-    Gamification* gamification = nullptr;
-    AdController* adController = nullptr;
-    Engine* driver = nullptr;
-    SoundManager* soundManager = nullptr;
-    AnimationController* animationController = nullptr;
+    engine::ObjectRef<EventManager> eventManager;
+    engine::ObjectRef<Gamification> gamification;
+    engine::ObjectRef<AdController> adController;
+    engine::ObjectRef<Engine> driver;
+    engine::ObjectRef<SoundManager> soundManager;
+    engine::ObjectRef<AnimationController> animationController;
     ArenaParts arena;
-    engine::Canvas* canvas = nullptr;
+    engine::ObjectRef<engine::Canvas> canvas;
     /// The Start and End pop-ups and the currency header.
-    PopUp* levelStart = nullptr;
-    PopUp* levelEnd = nullptr;
-    EarningsController* earnings = nullptr;
+    engine::ObjectRef<PopUp> levelStart;
+    engine::ObjectRef<PopUp> levelEnd;
+    engine::ObjectRef<EarningsController> earnings;
     /// The merge board between matches.
-    MergeManager* mergeManager = nullptr;
+    engine::ObjectRef<MergeManager> mergeManager;
     /// The in-match HUD and its listeners.
     HudParts hud;
     /// The screens and pop-ups between matches.

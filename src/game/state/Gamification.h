@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 #include "game/meta/AchievementType.h"
 #include "game/meta/Award.h"
@@ -44,7 +45,7 @@ class Gamification : public engine::Component {
     // References
     /// The three rule sets; the active one is chosen by the first installed version.
     std::array<GameSettings, 3> gameSettingsLib;
-    NotificationController* notificationController = nullptr;
+    engine::ObjectRef<NotificationController> notificationController;
     /// DifficultMatch cohort only.
     std::unique_ptr<LeagueManager> leagueManager;
     /// DifficultMatch cohort with achievements enabled only.

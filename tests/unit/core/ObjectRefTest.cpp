@@ -104,6 +104,9 @@ TEST_F(ObjectRefTest, ADeactivatedObjectIsStillThereAndAnEmptyReferenceIsNothing
     EXPECT_EQ(base.get(), h.holder.component.get());
     h.holder.component.reset();
     EXPECT_EQ(h.holder.component.get(), nullptr);
+
+    Target loose;  // made outside any object: no scene destroys it
+    EXPECT_EQ(ObjectRef<Target>(loose).get(), &loose);
 }
 
 TEST_F(ObjectRefTest, ReferencesIntoASceneThatIsGoneReadEmpty) {

@@ -35,7 +35,7 @@ class AnimationTest : public FreshStart {
     }
     engine::Scene scene;
     AnimationController* controller = nullptr;
-    std::vector<engine::AnimationPlayer*> players;
+    std::vector<engine::ObjectRef<engine::AnimationPlayer>> players;
 };
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(HudTest, EnemyBarsFollowTheirEnemyAndArePooledAndReused) {
     const int made = ui->powerBarContainer->transform().childCount();
     manager.RemoveEnemy(enemy);
     EXPECT_FALSE(bar->gameObject().activeSelf());
-    EXPECT_EQ(ui->powerBarPool, std::vector<PowerBar*>{bar});
+    ASSERT_EQ(ui->powerBarPool.size(), 1u);
+    EXPECT_EQ(ui->powerBarPool[0], bar);
     ui->PoolPowerBar(enemy);  // no bar any more: only the count is refreshed
     EXPECT_EQ(ui->powerBarPool.size(), 1u);
     Enemy& next = manager.CreateEnemy(5, 0, {-6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
@@ -210,7 +211,8 @@ TEST_F(HudTest, FeedLinesStackSlideAndExpire) {
     Run(0.55f);
     ASSERT_EQ(feed.activeAnnounces.size(), 2u);
     EXPECT_FALSE(oldest->gameObject().activeSelf());
-    EXPECT_EQ(feed.announcePool, std::vector<Announce*>{oldest});
+    ASSERT_EQ(feed.announcePool.size(), 1u);
+    EXPECT_EQ(feed.announcePool[0], oldest);
     Run(0.1f);
     EXPECT_GT(LocalY(feed.activeAnnounces[0]), 170.f);
     EXPECT_LT(LocalY(feed.activeAnnounces[0]), 240.f);
@@ -287,7 +289,7 @@ TEST_F(HudTest, RivalBarsKeepClearOfTheFixedHud) {
     CharacterManager& manager = *parts.arena.characterManager;
     Enemy& enemy = manager.CreateEnemy(2, 0, {6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
     PowerBar& bar = *ui->powerBars.at(&enemy);
-    const std::vector<Enemy*> enemies{&enemy};
+    const std::vector<engine::ObjectRef<Enemy>> enemies{&enemy};
     const engine::Canvas& canvas = *engine::Canvas::main();
     for (engine::RectTransform* fixed : ui->fixedHud) {
         if (!fixed->gameObject().activeInHierarchy()) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class GameObject;
@@ -16,11 +17,11 @@ namespace Tavrin {
 /// spent, and "xN" uses left.
 class ActiveDailyReward : public engine::Component {
   public:
-    engine::GameObject* widget = nullptr;
-    engine::Image* fill = nullptr;
-    engine::Image* icon = nullptr;
-    engine::GameObject* countBadge = nullptr;
-    engine::Text* countTxt = nullptr;
+    engine::ObjectRef<engine::GameObject> widget;
+    engine::ObjectRef<engine::Image> fill;
+    engine::ObjectRef<engine::Image> icon;
+    engine::ObjectRef<engine::GameObject> countBadge;
+    engine::ObjectRef<engine::Text> countTxt;
 
     static ActiveDailyReward& Build(engine::Scene& scene, engine::Transform* parent);
 

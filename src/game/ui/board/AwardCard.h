@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationEventHandler.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -22,11 +23,11 @@ class AwardCard : public engine::AnimationEventHandler {
     static constexpr const char* kRevealClip = "AwardCardReveal";
     static constexpr float kFlightSeconds = 0.25f;
 
-    AwardChest* chest = nullptr;
-    engine::Image* avatar = nullptr;
-    engine::Text* nameTxt = nullptr;
-    engine::Text* levelTxt = nullptr;
-    engine::AnimationPlayer* anim = nullptr;
+    engine::ObjectRef<AwardChest> chest;
+    engine::ObjectRef<engine::Image> avatar;
+    engine::ObjectRef<engine::Text> nameTxt;
+    engine::ObjectRef<engine::Text> levelTxt;
+    engine::ObjectRef<engine::AnimationPlayer> anim;
     int targetSlotIndex = -1;
 
     static AwardCard& Create(engine::Scene& scene, engine::Transform* parent);

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Scene;
@@ -21,11 +22,11 @@ class MergeManager;
 /// fly one by one into the board's empty slots. It hides itself when the last card has landed.
 class AwardChest : public engine::Component {
   public:
-    MergeManager* mergeManager = nullptr;
+    engine::ObjectRef<MergeManager> mergeManager;
     /// Its length caps the cards of one chest.
-    std::vector<AwardCard*> cards;
+    std::vector<engine::ObjectRef<AwardCard>> cards;
     float spacing = 0.f;
-    std::vector<AwardCard*> activeCards;
+    std::vector<engine::ObjectRef<AwardCard>> activeCards;
 
     /// Built hidden under parent; the component sits on an always-active holder.
     static AwardChest& Build(engine::Scene& scene, engine::Transform* parent, MergeManager* board,
@@ -38,7 +39,7 @@ class AwardChest : public engine::Component {
     bool isShown() const;
 
   private:
-    engine::Transform* view_ = nullptr;
+    engine::ObjectRef<engine::Transform> view_;
 };
 
 }  // namespace Tavrin

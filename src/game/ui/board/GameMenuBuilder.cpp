@@ -27,7 +27,8 @@ struct MenuEntry {
 };
 
 /// A small red dot with a count at a button's top right corner; hidden until a rule shows it.
-engine::GameObject& Badge(engine::Scene& scene, engine::Transform* parent, engine::Text** countTxt) {
+engine::GameObject& Badge(engine::Scene& scene, engine::Transform* parent,
+                          engine::ObjectRef<engine::Text>* countTxt) {
     engine::Image& dot = Widgets::CreateImage(scene, "Badge", parent,
                                               {.rect = {.size = {54.f, 54.f}, .position = {52.f, 52.f}},
                                                .sprite = "badge",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class GameObject;
@@ -20,17 +21,17 @@ namespace Tavrin {
 class HeaderCardDeck : public engine::Component {
   public:
     /// Its children are the thumbnails, each with a child label "LevelTxt".
-    engine::Transform* cardContainer = nullptr;
-    engine::RectTransform* background = nullptr;
-    engine::GameObject* badge = nullptr;
-    engine::Text* badgeTxt = nullptr;
+    engine::ObjectRef<engine::Transform> cardContainer;
+    engine::ObjectRef<engine::RectTransform> background;
+    engine::ObjectRef<engine::GameObject> badge;
+    engine::ObjectRef<engine::Text> badgeTxt;
     float startX = 0.f;
     float spacing = 0.f;
     float padding = 0.f;
     float badgeMargin = 0.f;
 
     // Set at run time
-    std::vector<engine::RectTransform*> cards;
+    std::vector<engine::ObjectRef<engine::RectTransform>> cards;
     std::map<engine::RectTransform*, engine::Text*> levelLabels;
 
     static HeaderCardDeck& Build(engine::Scene& scene, engine::Transform* parent, int thumbnails = 4);

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/AnimationEventHandler.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
@@ -47,37 +48,37 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     static constexpr float kPreviewFacingYaw = 200.f;
 
     // Set up with the screen
-    UIController* uiController = nullptr;
+    engine::ObjectRef<UIController> uiController;
     /// Pays the gems of a merge: stored at once, their icons fly from the slot into the header.
-    EarningCollector* earningCollector = nullptr;
-    engine::GameObject* content = nullptr;
+    engine::ObjectRef<EarningCollector> earningCollector;
+    engine::ObjectRef<engine::GameObject> content;
     /// A full-screen fade; its clip ends with the animation event "DidFadeIn".
-    engine::GameObject* fader = nullptr;
-    engine::AnimationPlayer* faderAnimation = nullptr;
+    engine::ObjectRef<engine::GameObject> fader;
+    engine::ObjectRef<engine::AnimationPlayer> faderAnimation;
     /// The slot views in formation order; their count caps the slots the board can show.
-    std::vector<MergeSlot*> slots;
+    std::vector<engine::ObjectRef<MergeSlot>> slots;
     /// The floating card under the finger; not in `slots`, index negative.
-    MergeSlot* dragSlot = nullptr;
+    engine::ObjectRef<MergeSlot> dragSlot;
     /// The rectangle the slots and the floating card are laid out in.
-    engine::RectTransform* board = nullptr;
+    engine::ObjectRef<engine::RectTransform> board;
     glm::vec2 spacing{16.f, 18.f};
-    engine::Camera* mainCamera = nullptr;
+    engine::ObjectRef<engine::Camera> mainCamera;
     /// Draws only the "MergeUI" layer.
-    engine::Camera* characterCamera = nullptr;
-    engine::GameObject* characterCameraBg = nullptr;
+    engine::ObjectRef<engine::Camera> characterCamera;
+    engine::ObjectRef<engine::GameObject> characterCameraBg;
     /// The match's participant count, hidden while the board shows.
-    engine::GameObject* participantCount = nullptr;
-    engine::Transform* characterContainer = nullptr;
-    engine::GameObject* upgradeFX = nullptr;
-    engine::Button* purchaseBtn = nullptr;
-    engine::Image* purchaseBtnAvatar = nullptr;
-    engine::Text* purchaseCostTxt = nullptr;
-    engine::Button* claimBtn = nullptr;
-    engine::Image* claimBtnAvatar = nullptr;
-    engine::Button* purchaseRvBtn = nullptr;
-    engine::Image* purchaseRVBtnAvatar = nullptr;
-    engine::Text* characterLevelTxt = nullptr;
-    engine::Text* characterNameTxt = nullptr;
+    engine::ObjectRef<engine::GameObject> participantCount;
+    engine::ObjectRef<engine::Transform> characterContainer;
+    engine::ObjectRef<engine::GameObject> upgradeFX;
+    engine::ObjectRef<engine::Button> purchaseBtn;
+    engine::ObjectRef<engine::Image> purchaseBtnAvatar;
+    engine::ObjectRef<engine::Text> purchaseCostTxt;
+    engine::ObjectRef<engine::Button> claimBtn;
+    engine::ObjectRef<engine::Image> claimBtnAvatar;
+    engine::ObjectRef<engine::Button> purchaseRvBtn;
+    engine::ObjectRef<engine::Image> purchaseRVBtnAvatar;
+    engine::ObjectRef<engine::Text> characterLevelTxt;
+    engine::ObjectRef<engine::Text> characterNameTxt;
     /// [0] the buying hint, [1] the merging hint.
     std::array<engine::GameObject*, 2> tutorialItems{};
     /// Makes a level's character model (meshes and all) for the preview.
@@ -89,9 +90,9 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     float maxBoardScale = 1.3f;
 
     // Set at run time
-    std::vector<MergeSlot*> activeSlots;
-    MergeSlot* draggedSlot = nullptr;
-    engine::GameObject* character = nullptr;
+    std::vector<engine::ObjectRef<MergeSlot>> activeSlots;
+    engine::ObjectRef<MergeSlot> draggedSlot;
+    engine::ObjectRef<engine::GameObject> character;
     int characterLevel = 0;
     float cameraDefaultSize = 0.f;
     glm::vec2 slotSize{0.f};
@@ -134,7 +135,7 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     void FitBoard(bool animated);
     void Feedback(SoundEventType sound) const;
 
-    engine::Canvas* canvas_ = nullptr;
+    engine::ObjectRef<engine::Canvas> canvas_;
     mutable std::vector<engine::UiHit> uiHits_;
     mutable std::vector<MergeSlot*> hitSlots_;
     bool pressed_ = false;

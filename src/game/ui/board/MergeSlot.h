@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
 #include "game/meta/SlotState.h"
 
@@ -34,17 +35,17 @@ class MergeSlot : public engine::Component {
     /// One per state, by state value; exactly the current state's object is shown.
     std::array<engine::GameObject*, 3> stateObjects{};
     /// Takes the touches of the slot (the board's drags find the slot through it).
-    engine::Image* tapper = nullptr;
-    engine::Image* background = nullptr;
-    engine::Image* avatar = nullptr;
-    engine::Text* nameTxt = nullptr;
-    engine::Text* levelTxt = nullptr;
-    engine::Button* unlockBtn = nullptr;
-    engine::Button* upgradeBtn = nullptr;
-    engine::Text* gemTxt = nullptr;
-    engine::Text* upgradeCostTxt = nullptr;
-    engine::Image* frame = nullptr;
-    engine::AnimationPlayer* bounceAnim = nullptr;
+    engine::ObjectRef<engine::Image> tapper;
+    engine::ObjectRef<engine::Image> background;
+    engine::ObjectRef<engine::Image> avatar;
+    engine::ObjectRef<engine::Text> nameTxt;
+    engine::ObjectRef<engine::Text> levelTxt;
+    engine::ObjectRef<engine::Button> unlockBtn;
+    engine::ObjectRef<engine::Button> upgradeBtn;
+    engine::ObjectRef<engine::Text> gemTxt;
+    engine::ObjectRef<engine::Text> upgradeCostTxt;
+    engine::ObjectRef<engine::Image> frame;
+    engine::ObjectRef<engine::AnimationPlayer> bounceAnim;
     /// Position in the formation; negative for the floating card of a drag.
     int index = 0;
     /// [0] locked, [1] empty, [2] card.

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/state/CharacterState.h"
 
 namespace engine {
@@ -28,8 +29,8 @@ class Announce : public engine::Component {
     static constexpr glm::vec4 kLineColor{0.f, 0.f, 0.f, 0.45f};
     static constexpr glm::vec4 kUserLineColor{0.08f, 0.3f, 0.72f, 0.8f};
 
-    engine::Text* labelTxt = nullptr;
-    engine::Image* background = nullptr;
+    engine::ObjectRef<engine::Text> labelTxt;
+    engine::ObjectRef<engine::Image> background;
     /// [0] the eliminator when the user was eliminated, [1] the eliminator of a computer character, [2] the
     /// eliminated name.
     std::array<glm::vec4, 3> colors{glm::vec4{1.f, 0.3f, 0.3f, 1.f}, glm::vec4{1.f, 0.95f, 0.f, 1.f},

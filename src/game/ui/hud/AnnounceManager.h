@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/state/CharacterState.h"
 
@@ -25,8 +26,8 @@ class AnnounceManager : public engine::Component {
     static constexpr float kLineStep = 70.f;
 
     std::function<Announce&(engine::Scene&)> announceTemplate;
-    std::vector<Announce*> activeAnnounces;
-    std::vector<Announce*> announcePool;
+    std::vector<engine::ObjectRef<Announce>> activeAnnounces;
+    std::vector<engine::ObjectRef<Announce>> announcePool;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Scene;
@@ -16,7 +17,7 @@ class CollectibleLabel : public engine::Component {
     /// How far the label rises over its life, in canvas units.
     static constexpr float kRise = 90.f;
 
-    engine::Text* labelTxt = nullptr;
+    engine::ObjectRef<engine::Text> labelTxt;
 
     /// The template: a label under parent.
     static CollectibleLabel& Build(engine::Scene& scene, engine::Transform* parent);

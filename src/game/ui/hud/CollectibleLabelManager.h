@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -26,9 +27,9 @@ class CollectibleLabelManager : public engine::Component {
     /// The label stands this far above the eaten collectible, in world units.
     static constexpr float kLift = 2.f;
 
-    UIController* uiController = nullptr;
+    engine::ObjectRef<UIController> uiController;
     std::function<CollectibleLabel&(engine::Scene&)> collectibleLabelTemplate;
-    std::vector<CollectibleLabel*> collectibleLabelPool;
+    std::vector<engine::ObjectRef<CollectibleLabel>> collectibleLabelPool;
 
     void Awake() override;
     void Start() override;

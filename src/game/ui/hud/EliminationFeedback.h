@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/state/CharacterState.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ class EliminationFeedback : public engine::Component {
     static constexpr glm::vec4 kLossFlash{1.0f, 0.15f, 0.1f, 0.55f};
 
     /// The full-screen picture that flashes; hidden while idle.
-    engine::Image* flash = nullptr;
+    engine::ObjectRef<engine::Image> flash;
     /// The camera to nudge; the main camera when unset.
-    engine::Transform* camera = nullptr;
+    engine::ObjectRef<engine::Transform> camera;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 
 namespace engine {
@@ -19,10 +20,10 @@ class FloatingJoystick;
 /// away when the match ends and comes back when the next one starts.
 class FloatingJoystickView : public engine::Component {
   public:
-    FloatingJoystick* joystick = nullptr;
-    engine::GameObject* thumbZone = nullptr;
-    engine::RectTransform* background = nullptr;
-    engine::RectTransform* handle = nullptr;
+    engine::ObjectRef<FloatingJoystick> joystick;
+    engine::ObjectRef<engine::GameObject> thumbZone;
+    engine::ObjectRef<engine::RectTransform> background;
+    engine::ObjectRef<engine::RectTransform> handle;
 
     /// Builds the zone and the two pictures as the canvas's first children; call before the screens are
     /// built so that they sit above it.

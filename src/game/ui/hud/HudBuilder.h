@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 #include <vector>
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Scene;
@@ -18,11 +19,11 @@ class UIController;
 
 /// The match screen's components; the three listeners are made first, with the bus, and dressed later.
 struct HudParts {
-    UIController* controller = nullptr;
-    CollectibleLabelManager* labels = nullptr;
-    AnnounceManager* feed = nullptr;
-    MiniMap* miniMap = nullptr;
-    MatchAlert* matchAlert = nullptr;
+    engine::ObjectRef<UIController> controller;
+    engine::ObjectRef<CollectibleLabelManager> labels;
+    engine::ObjectRef<AnnounceManager> feed;
+    engine::ObjectRef<MiniMap> miniMap;
+    engine::ObjectRef<MatchAlert> matchAlert;
 };
 
 /// Builds the in-match HUD on the canvas: power bars, participant count, death-match clock, alert box, gem

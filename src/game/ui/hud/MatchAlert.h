@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/frame/EventTypes.h"
 #include "game/ui/hud/MatchAlertColorTheme.h"
@@ -24,11 +25,11 @@ class MatchAlert : public engine::Component {
     /// The banner stays hidden this long before a new message shows.
     static constexpr float kGapSeconds = 0.1f;
 
-    engine::GameObject* content = nullptr;
-    std::vector<engine::Image*> backgrounds;
-    std::vector<engine::Image*> lines;
-    std::vector<engine::Image*> glows;
-    engine::Text* labelTxt = nullptr;
+    engine::ObjectRef<engine::GameObject> content;
+    std::vector<engine::ObjectRef<engine::Image>> backgrounds;
+    std::vector<engine::ObjectRef<engine::Image>> lines;
+    std::vector<engine::ObjectRef<engine::Image>> glows;
+    engine::ObjectRef<engine::Text> labelTxt;
     std::vector<MatchAlertColorTheme> themes;
     float defaultDuration = kDefaultDuration;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class CanvasGroup;
@@ -20,7 +21,7 @@ class MatchHudFade : public engine::Component {
 
     /// Whose game menu is watched.
     const UIController* ui = nullptr;
-    std::vector<engine::CanvasGroup*> parts;
+    std::vector<engine::ObjectRef<engine::CanvasGroup>> parts;
 
     void LateUpdate() override;
 };

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/frame/EventTypes.h"
 
@@ -35,11 +36,11 @@ class MiniMap : public engine::Component {
     static constexpr float kCircleSpriteRadius = 60.f / 64.f;
     static constexpr glm::vec4 kRimColor{1.f, 1.f, 1.f, 1.f};
 
-    engine::RectTransform* map = nullptr;
-    engine::RectTransform* battleRoyale = nullptr;
-    engine::Image* mapImage = nullptr;
+    engine::ObjectRef<engine::RectTransform> map;
+    engine::ObjectRef<engine::RectTransform> battleRoyale;
+    engine::ObjectRef<engine::Image> mapImage;
     std::vector<const engine::Sprite*> mapSprites;
-    engine::Image* mapBackground = nullptr;
+    engine::ObjectRef<engine::Image> mapBackground;
     std::vector<glm::vec4> mapBackgroundColors;
     /// Map units per world unit, negative: the map moves against the character.
     float posMultiplier = 0.f;

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/UiRect.h"
 #include "game/state/BonusType.h"
 
@@ -32,13 +33,13 @@ class PowerBar : public engine::Component {
     static constexpr float kBonusBackgroundWidth = 154.f;
 
     // Set up with the bar
-    engine::Text* leveltTxt = nullptr;
-    engine::Text* collectionsTxt = nullptr;
-    engine::Text* nicknameTxt = nullptr;
-    engine::RectTransform* background = nullptr;
-    engine::RectTransform* fill = nullptr;
-    engine::GameObject* bonusIcon = nullptr;
-    engine::RectTransform* bonusIconMask = nullptr;
+    engine::ObjectRef<engine::Text> leveltTxt;
+    engine::ObjectRef<engine::Text> collectionsTxt;
+    engine::ObjectRef<engine::Text> nicknameTxt;
+    engine::ObjectRef<engine::RectTransform> background;
+    engine::ObjectRef<engine::RectTransform> fill;
+    engine::ObjectRef<engine::GameObject> bonusIcon;
+    engine::ObjectRef<engine::RectTransform> bonusIconMask;
     std::array<engine::Image*, 2> bonusIconImages{};
     /// By bonus type - 1: SpeedBooster, Shield.
     std::array<const engine::Sprite*, 2> bonusIconSprites{};
@@ -46,7 +47,7 @@ class PowerBar : public engine::Component {
     // Set at run time
     glm::vec2 backgroundDefaultSize{0.f};
     glm::vec2 bonusIconDefaultSize{0.f};
-    engine::RectTransform* rt = nullptr;
+    engine::ObjectRef<engine::RectTransform> rt;
 
     /// The template: a bar under parent, its bonus icon hidden.
     static PowerBar& Build(engine::Scene& scene, engine::Transform* parent, const std::string& name);
@@ -77,7 +78,7 @@ class PowerBar : public engine::Component {
 
     BonusType bonusType_ = BonusType::None;
     int shownLevel_ = -1;
-    engine::CanvasGroup* group_ = nullptr;
+    engine::ObjectRef<engine::CanvasGroup> group_;
 };
 
 }  // namespace Tavrin

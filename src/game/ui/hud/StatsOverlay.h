@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class App;
@@ -47,7 +48,7 @@ class StatsOverlay : public engine::Component {
     static void FrameStarted(engine::App& app);
     static void FrameDrawn(engine::Renderer& renderer);
 
-    engine::Text* text_ = nullptr;
+    engine::ObjectRef<engine::Text> text_;
     long shownVersion_ = -1;
 };
 

@@ -417,7 +417,7 @@ float UIController::Clearance(const PowerBar& bar) const {
     return gap;
 }
 
-void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
+void UIController::UpdatePowerBarPositions(const std::vector<engine::ObjectRef<Enemy>>& enemies) {
     Gamification* g = Gamification::Instance;
     // The fixed interface does not move while the bars do.
     MeasureFixedHud();
@@ -440,7 +440,7 @@ void UIController::UpdatePowerBarPositions(const std::vector<Enemy*>& enemies) {
 }
 
 glm::vec2 UIController::Convert3DPosition(const glm::vec3& world) const {
-    const engine::Camera* camera = mainCamera ? mainCamera : engine::Camera::main();
+    const engine::Camera* camera = mainCamera ? mainCamera.get() : engine::Camera::main();
     if (!camera || !canvasRt) return glm::vec2(0.f);
     const glm::vec3 v = camera->WorldToViewportPoint(world);
     const glm::vec2 size = canvasRt->size();

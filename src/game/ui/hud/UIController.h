@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/AnimationEventHandler.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/UiRect.h"
 #include "game/frame/EventTypes.h"
@@ -58,43 +59,43 @@ class UIController : public engine::AnimationEventHandler {
 
     // Set up with the screen
     std::function<PowerBar&(engine::Scene&)> powerBarTemplate;
-    PowerBar* playerPowerBar = nullptr;
-    MiniMap* miniMap = nullptr;
-    engine::GameObject* tapBlocker = nullptr;
-    engine::GameObject* floatingJoystick = nullptr;
-    engine::Text* participantCountTxt = nullptr;
-    engine::GameObject* deathMatchClock = nullptr;
-    engine::Text* deathMatchTimeTxt = nullptr;
-    engine::GameObject* alertBox = nullptr;
-    engine::Text* alertBoxTxt = nullptr;
-    engine::Text* leagueTxt = nullptr;
-    engine::RectTransform* powerBarContainer = nullptr;
-    engine::GameObject* playerGemFx = nullptr;
-    engine::Text* playerGemFxTxt = nullptr;
-    MatchAlert* matchAlert = nullptr;
+    engine::ObjectRef<PowerBar> playerPowerBar;
+    engine::ObjectRef<MiniMap> miniMap;
+    engine::ObjectRef<engine::GameObject> tapBlocker;
+    engine::ObjectRef<engine::GameObject> floatingJoystick;
+    engine::ObjectRef<engine::Text> participantCountTxt;
+    engine::ObjectRef<engine::GameObject> deathMatchClock;
+    engine::ObjectRef<engine::Text> deathMatchTimeTxt;
+    engine::ObjectRef<engine::GameObject> alertBox;
+    engine::ObjectRef<engine::Text> alertBoxTxt;
+    engine::ObjectRef<engine::Text> leagueTxt;
+    engine::ObjectRef<engine::RectTransform> powerBarContainer;
+    engine::ObjectRef<engine::GameObject> playerGemFx;
+    engine::ObjectRef<engine::Text> playerGemFxTxt;
+    engine::ObjectRef<MatchAlert> matchAlert;
     /// The fixed parts of the HUD that the rivals' bars keep clear of (the user's bar, the participant box,
     /// the minimap, the death-match clock); hidden ones are skipped.
-    std::vector<engine::RectTransform*> fixedHud;
+    std::vector<engine::ObjectRef<engine::RectTransform>> fixedHud;
     /// The game menu between matches and its buttons in menu order: [0] settings, [1] leagues, [2] arenas
     /// (both only in the harder cohort), [3] achievements, [4] daily rewards, [5] card collection.
-    engine::GameObject* gameMenu = nullptr;
-    std::vector<engine::GameObject*> gameMenuButtons;
-    engine::GameObject* leagueBadge = nullptr;
-    engine::Text* leagueCountTxt = nullptr;
-    engine::GameObject* environmentBadge = nullptr;
-    engine::GameObject* achievementBadge = nullptr;
-    engine::Text* achievementCountTxt = nullptr;
-    engine::GameObject* dailyRewardBadge = nullptr;
-    MergeManager* mergeManager = nullptr;
+    engine::ObjectRef<engine::GameObject> gameMenu;
+    std::vector<engine::ObjectRef<engine::GameObject>> gameMenuButtons;
+    engine::ObjectRef<engine::GameObject> leagueBadge;
+    engine::ObjectRef<engine::Text> leagueCountTxt;
+    engine::ObjectRef<engine::GameObject> environmentBadge;
+    engine::ObjectRef<engine::GameObject> achievementBadge;
+    engine::ObjectRef<engine::Text> achievementCountTxt;
+    engine::ObjectRef<engine::GameObject> dailyRewardBadge;
+    engine::ObjectRef<MergeManager> mergeManager;
     /// The pop-ups; an unset one is not shown (and its menu button is not offered).
-    PopUp* levelEnd = nullptr;
-    PopUp* settings = nullptr;
-    PopUp* cardCollection = nullptr;
-    PopUp* characterCard = nullptr;
-    PopUp* environmentShop = nullptr;
-    PopUp* leagueComplete = nullptr;
-    PopUp* achievementComplete = nullptr;
-    PopUp* dailyRewardClaim = nullptr;
+    engine::ObjectRef<PopUp> levelEnd;
+    engine::ObjectRef<PopUp> settings;
+    engine::ObjectRef<PopUp> cardCollection;
+    engine::ObjectRef<PopUp> characterCard;
+    engine::ObjectRef<PopUp> environmentShop;
+    engine::ObjectRef<PopUp> leagueComplete;
+    engine::ObjectRef<PopUp> achievementComplete;
+    engine::ObjectRef<PopUp> dailyRewardClaim;
     ScreenHooks leagueController;
     ScreenHooks achievementController;
     ScreenHooks dailyRewardController;
@@ -103,13 +104,13 @@ class UIController : public engine::AnimationEventHandler {
     std::function<void()> refreshActiveDailyReward;
     std::function<void()> refreshEnvironmentShop;
     /// The currency header.
-    EarningsController* earningsController = nullptr;
+    engine::ObjectRef<EarningsController> earningsController;
 
     // Set at run time
     std::map<Character*, PowerBar*> powerBars;
-    std::vector<PowerBar*> powerBarPool;
-    engine::Camera* mainCamera = nullptr;
-    engine::RectTransform* canvasRt = nullptr;
+    std::vector<engine::ObjectRef<PowerBar>> powerBarPool;
+    engine::ObjectRef<engine::Camera> mainCamera;
+    engine::ObjectRef<engine::RectTransform> canvasRt;
 
     void Awake() override;
     void Start() override;
@@ -127,7 +128,7 @@ class UIController : public engine::AnimationEventHandler {
 
     void CreatePowerBar(Enemy& enemy);
     void PoolPowerBar(Enemy& enemy);
-    void UpdatePowerBarPositions(const std::vector<Enemy*>& enemies);
+    void UpdatePowerBarPositions(const std::vector<engine::ObjectRef<Enemy>>& enemies);
     /// How far a rival's bar is from the nearest shown part of `fixedHud`, at most the fade distance.
     float HudClearance(const PowerBar& bar);
     /// A point of the arena on the canvas, measured from the canvas centre, through the main camera.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/StringHash.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class AnimationController : public engine::Component {
     static inline AnimationController* Instance = nullptr;
 
     /// The players it controls, set up with the scene.
-    std::vector<engine::AnimationPlayer*> animations;
+    std::vector<engine::ObjectRef<engine::AnimationPlayer>> animations;
     /// Clip name to the player that holds it, built at start-up.
     std::unordered_map<std::string, engine::AnimationPlayer*, engine::StringHash, std::equal_to<>> library;
 

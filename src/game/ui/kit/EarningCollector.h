@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 #include "game/state/Currency.h"
 
@@ -38,17 +39,17 @@ class EarningCollector : public engine::Component {
     /// Makes a new item; empty: a plain icon of `sprite()`.
     std::function<EarningCollectorItem&(engine::Scene&)> itemTemplate;
     /// When set, icons always start here, whatever the caller gives.
-    engine::Transform* startLocation = nullptr;
+    engine::ObjectRef<engine::Transform> startLocation;
     /// Where the icons land: the currency's place in the header.
-    engine::Transform* target = nullptr;
+    engine::ObjectRef<engine::Transform> target;
     GameEventType completeEvent = GameEventType::None;
     bool disableTapBlocker = false;
     /// The header that counts the payment up as it lands; none shows it at once.
-    EarningsController* header = nullptr;
+    engine::ObjectRef<EarningsController> header;
 
     /// The queue of pieces, smallest first.
     std::vector<int64_t> earnings;
-    std::vector<EarningCollectorItem*> itemPool;
+    std::vector<engine::ObjectRef<EarningCollectorItem>> itemPool;
     glm::vec3 startPos{0.f};
     /// Game time before which the next icon does not leave.
     float lastCollectTime = 0.f;

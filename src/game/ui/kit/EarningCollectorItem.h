@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Image;
@@ -23,9 +24,9 @@ class EarningCollectorItem : public engine::Component {
   public:
     static constexpr float kFlightSeconds = 0.25f;
 
-    EarningCollector* collector = nullptr;
+    engine::ObjectRef<EarningCollector> collector;
     /// Its picture, found on the item itself when first needed.
-    engine::Image* image = nullptr;
+    engine::ObjectRef<engine::Image> image;
     int64_t earning = 0;
 
     static EarningCollectorItem& Build(engine::Scene& scene, engine::Transform* parent,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/state/Currency.h"
 
 namespace engine {
@@ -20,14 +21,14 @@ namespace Tavrin {
 /// up as the icons land.
 class EarningsController : public engine::Component {
   public:
-    engine::GameObject* golds = nullptr;
-    engine::GameObject* gems = nullptr;
-    engine::GameObject* rubies = nullptr;
-    engine::GameObject* cards = nullptr;
-    engine::Text* goldTxt = nullptr;
-    engine::Text* gemTxt = nullptr;
-    engine::Text* rubyTxt = nullptr;
-    engine::Text* cardTxt = nullptr;
+    engine::ObjectRef<engine::GameObject> golds;
+    engine::ObjectRef<engine::GameObject> gems;
+    engine::ObjectRef<engine::GameObject> rubies;
+    engine::ObjectRef<engine::GameObject> cards;
+    engine::ObjectRef<engine::Text> goldTxt;
+    engine::ObjectRef<engine::Text> gemTxt;
+    engine::ObjectRef<engine::Text> rubyTxt;
+    engine::ObjectRef<engine::Text> cardTxt;
     /// Where each currency's coins land (its icon), indexed by currency - 1.
     std::array<engine::Transform*, 4> targets{};
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ class SoundManager : public engine::Component {
     void OnDestroy() override;
 
   private:
-    engine::AudioSource* source_ = nullptr;
+    engine::ObjectRef<engine::AudioSource> source_;
 };
 
 }  // namespace Tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 #include "game/ui/kit/AwardPayOut.h"
 #include "game/ui/popups/PopUp.h"
@@ -17,7 +18,7 @@ class AchievementListItem;
 /// When its award has landed the next claimable one follows.
 class AchievementCompletePopUp : public PopUp {
   public:
-    AchievementListItem* achievementItem = nullptr;
+    engine::ObjectRef<AchievementListItem> achievementItem;
     /// The gem and card collectors, which close the pop-up when their icons have landed; the plain credit
     /// (and the close at once) when unset.
     AwardPayOut::Handler gemCollector;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Button;
@@ -28,13 +29,13 @@ class AdOverlay : public engine::Component {
     /// Builds the overlay as the last child of the canvas, so it covers every screen.
     static AdOverlay& Build(engine::Scene& scene, engine::Transform* canvas);
 
-    engine::GameObject* screen = nullptr;
-    engine::GameObject* banner = nullptr;
-    engine::Button* closeBtn = nullptr;
-    engine::Text* titleTxt = nullptr;
-    engine::Text* countdownTxt = nullptr;
-    engine::Image* progress = nullptr;
-    engine::RectTransform* clipIcon = nullptr;
+    engine::ObjectRef<engine::GameObject> screen;
+    engine::ObjectRef<engine::GameObject> banner;
+    engine::ObjectRef<engine::Button> closeBtn;
+    engine::ObjectRef<engine::Text> titleTxt;
+    engine::ObjectRef<engine::Text> countdownTxt;
+    engine::ObjectRef<engine::Image> progress;
+    engine::ObjectRef<engine::RectTransform> clipIcon;
 
     void Awake() override;
     void Update() override;

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class CharacterCard;
 class CardCollectionPopUp : public PopUp {
   public:
     std::function<CharacterCard&(engine::Scene&, engine::Transform*)> cardTemplate;
-    engine::RectTransform* cardContainer = nullptr;
+    engine::ObjectRef<engine::RectTransform> cardContainer;
     float cardStartX = 0.f;
     float cardStartY = 0.f;
     float cardWidth = 0.f;

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class GameObject;
@@ -23,11 +24,11 @@ class CharacterCard : public engine::Component {
   public:
     static constexpr glm::vec2 kSize{300.f, 380.f};
 
-    engine::Text* nameTxt = nullptr;
-    engine::Image* cardBackground = nullptr;
-    engine::Image* avatarImage = nullptr;
-    engine::Image* avatarBackground = nullptr;
-    engine::GameObject* locked = nullptr;
+    engine::ObjectRef<engine::Text> nameTxt;
+    engine::ObjectRef<engine::Image> cardBackground;
+    engine::ObjectRef<engine::Image> avatarImage;
+    engine::ObjectRef<engine::Image> avatarBackground;
+    engine::ObjectRef<engine::GameObject> locked;
     glm::vec4 avatarLockedColor{0.f, 0.f, 0.f, 0.28f};
 
     int level = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ObjectRef.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace engine {
@@ -14,8 +15,8 @@ namespace Tavrin {
 /// The character the next match starts with: the start level's picture and name.
 class CharacterCardPopUp : public PopUp {
   public:
-    engine::Image* characterCardImage = nullptr;
-    engine::Text* characterCardNameTxt = nullptr;
+    engine::ObjectRef<engine::Image> characterCardImage;
+    engine::ObjectRef<engine::Text> characterCardNameTxt;
 
     static CharacterCardPopUp& Build(engine::Scene& scene, engine::Transform* canvas);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 #include "game/ui/kit/AwardPayOut.h"
 #include "game/ui/popups/PopUp.h"
@@ -24,11 +25,11 @@ class DailyRewardController;
 /// and cards close it when their icons have landed. Closing returns to the calendar.
 class DailyRewardClaimPopUp : public PopUp {
   public:
-    DailyRewardController* dailyRewardController = nullptr;
-    engine::Image* dailyRewardIcon = nullptr;
-    engine::Text* dailyRewardDayTxt = nullptr;
-    engine::Text* dailyRewardTitleTxt = nullptr;
-    engine::Text* dailyRewardDetailTxt = nullptr;
+    engine::ObjectRef<DailyRewardController> dailyRewardController;
+    engine::ObjectRef<engine::Image> dailyRewardIcon;
+    engine::ObjectRef<engine::Text> dailyRewardDayTxt;
+    engine::ObjectRef<engine::Text> dailyRewardTitleTxt;
+    engine::ObjectRef<engine::Text> dailyRewardDetailTxt;
     /// [0] "ClaimDRBtn", [1] "ClaimDRRVBtn".
     std::array<engine::Button*, 2> dailyRewardClaimButtons{};
     /// An arena's name by index, for the special-environment day's detail.

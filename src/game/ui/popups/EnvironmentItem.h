@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Button;
@@ -25,15 +26,15 @@ class EnvironmentItem : public engine::Component {
     static constexpr int kBought = 1;
     static constexpr int kSelected = 2;
 
-    engine::Image* background = nullptr;
-    engine::Image* visual = nullptr;
-    engine::GameObject* selectionFrame = nullptr;
-    engine::GameObject* glow = nullptr;
-    engine::Button* purchaseButton = nullptr;
-    engine::Button* selectionBtn = nullptr;
-    engine::Text* titleTxt = nullptr;
-    engine::Text* priceTxt = nullptr;
-    engine::Text* selectionTxt = nullptr;
+    engine::ObjectRef<engine::Image> background;
+    engine::ObjectRef<engine::Image> visual;
+    engine::ObjectRef<engine::GameObject> selectionFrame;
+    engine::ObjectRef<engine::GameObject> glow;
+    engine::ObjectRef<engine::Button> purchaseButton;
+    engine::ObjectRef<engine::Button> selectionBtn;
+    engine::ObjectRef<engine::Text> titleTxt;
+    engine::ObjectRef<engine::Text> priceTxt;
+    engine::ObjectRef<engine::Text> selectionTxt;
 
     int index = 0;
     int price = 0;

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/ObjectRef.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class EnvironmentShopPopUp : public PopUp {
     };
 
     std::function<EnvironmentItem&(engine::Scene&, engine::Transform*)> environmentItemTemplate;
-    engine::RectTransform* environmentsContent = nullptr;
+    engine::ObjectRef<engine::RectTransform> environmentsContent;
     /// The arena pictures; filled on first use when empty.
     std::vector<Picture> environmentAtlas;
     std::function<std::vector<Picture>()> loadAtlas;
@@ -42,7 +43,7 @@ class EnvironmentShopPopUp : public PopUp {
     std::array<MedalShopSlot*, 3> medalSlots{};
 
     // Set at run time
-    std::vector<EnvironmentItem*> environmentItems;
+    std::vector<engine::ObjectRef<EnvironmentItem>> environmentItems;
 
     static EnvironmentShopPopUp& Build(engine::Scene& scene, engine::Transform* canvas);
 

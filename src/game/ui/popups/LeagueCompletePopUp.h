@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace engine {
@@ -18,11 +19,11 @@ namespace Tavrin {
 /// unlocked. Closing it lets the achievement chain follow.
 class LeagueCompletePopUp : public PopUp {
   public:
-    engine::Image* medalImage = nullptr;
+    engine::ObjectRef<engine::Image> medalImage;
     /// By Medal: gold, silver, bronze.
     std::array<std::string, 3> medalSprites{"medal_gold", "medal_silver", "medal_bronze"};
-    engine::Text* completedLeagueTxt = nullptr;
-    engine::Text* unlockedLeagueTxt = nullptr;
+    engine::ObjectRef<engine::Text> completedLeagueTxt;
+    engine::ObjectRef<engine::Text> unlockedLeagueTxt;
 
     static LeagueCompletePopUp& Build(engine::Scene& scene, engine::Transform* canvas);
 

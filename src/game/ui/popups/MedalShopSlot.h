@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/state/Medal.h"
 #include "game/ui/kit/AwardPayOut.h"
 
@@ -23,13 +24,13 @@ class MedalShopSlot : public engine::Component {
     Medal medal = Medal::Gold;
     /// The ruby collector; the plain credit when unset.
     AwardPayOut::Handler earningCollector;
-    engine::Image* medalIcon = nullptr;
+    engine::ObjectRef<engine::Image> medalIcon;
     std::array<std::string, 3> medalSprites{"medal_gold", "medal_silver", "medal_bronze"};
-    engine::Text* countTxt = nullptr;
-    engine::Text* earningTxt = nullptr;
-    engine::Button* claimBtn = nullptr;
-    engine::Button* multiplierBtn = nullptr;
-    engine::Transform* collectionStart = nullptr;
+    engine::ObjectRef<engine::Text> countTxt;
+    engine::ObjectRef<engine::Text> earningTxt;
+    engine::ObjectRef<engine::Button> claimBtn;
+    engine::ObjectRef<engine::Button> multiplierBtn;
+    engine::ObjectRef<engine::Transform> collectionStart;
 
     static MedalShopSlot& Create(engine::Scene& scene, engine::Transform* parent, Medal medal);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class GameObject;
@@ -20,9 +21,9 @@ class NotificationToast : public engine::Component {
 
     static NotificationToast& Build(engine::Scene& scene, engine::Transform* canvas);
 
-    engine::RectTransform* panel = nullptr;
-    engine::Text* titleTxt = nullptr;
-    engine::Text* messageTxt = nullptr;
+    engine::ObjectRef<engine::RectTransform> panel;
+    engine::ObjectRef<engine::Text> titleTxt;
+    engine::ObjectRef<engine::Text> messageTxt;
 
     void Update() override;
 

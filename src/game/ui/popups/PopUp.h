@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationEventHandler.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/frame/EventTypes.h"
 #include "game/ui/popups/PopUpType.h"
@@ -45,40 +46,40 @@ class PopUp : public engine::AnimationEventHandler {
 
     PopUpType type = PopUpType::None;
     /// The visible body.
-    engine::GameObject* content = nullptr;
+    engine::ObjectRef<engine::GameObject> content;
     /// Full-screen fade object with its animation player.
-    engine::GameObject* fader = nullptr;
-    engine::AnimationPlayer* faderAnimation = nullptr;
+    engine::ObjectRef<engine::GameObject> fader;
+    engine::ObjectRef<engine::AnimationPlayer> faderAnimation;
     /// [0] gold, [1] gems.
-    std::vector<EarningCollector*> earningCollectors;
+    std::vector<engine::ObjectRef<EarningCollector>> earningCollectors;
 
     // Start
-    engine::Text* connectingTxt = nullptr;
-    engine::Text* hintTxt = nullptr;
-    engine::Button* startBattleBtn = nullptr;
+    engine::ObjectRef<engine::Text> connectingTxt;
+    engine::ObjectRef<engine::Text> hintTxt;
+    engine::ObjectRef<engine::Button> startBattleBtn;
     int connectedCount = 0;
 
     // End
-    engine::GameObject* rankBadge = nullptr;
-    engine::Text* rankTxt = nullptr;
-    engine::Image* medalImage = nullptr;
+    engine::ObjectRef<engine::GameObject> rankBadge;
+    engine::ObjectRef<engine::Text> rankTxt;
+    engine::ObjectRef<engine::Image> medalImage;
     /// By medal: gold, silver, bronze.
     std::array<std::string, 3> medalSprites{"medal_gold", "medal_silver", "medal_bronze"};
     /// Eliminations, upgrades, collectibles eaten.
     std::array<engine::Text*, 3> statsTxt{};
-    engine::Text* earningTxt = nullptr;
-    engine::Text* multipliedEarningTxt = nullptr;
-    engine::Text* bonusTxt = nullptr;
+    engine::ObjectRef<engine::Text> earningTxt;
+    engine::ObjectRef<engine::Text> multipliedEarningTxt;
+    engine::ObjectRef<engine::Text> bonusTxt;
     /// The ribbon behind the bonus phrase, shown with it.
-    engine::GameObject* bonusRibbon = nullptr;
-    engine::Text* gemEarningsTxt = nullptr;
-    engine::Text* gemEarningMultiplierTxt = nullptr;
+    engine::ObjectRef<engine::GameObject> bonusRibbon;
+    engine::ObjectRef<engine::Text> gemEarningsTxt;
+    engine::ObjectRef<engine::Text> gemEarningMultiplierTxt;
     /// Runs along the multiplier bar; only its local x matters.
-    engine::Transform* multipliedEarningMark = nullptr;
-    engine::Button* claimBtn = nullptr;
-    engine::Button* gemBtn = nullptr;
-    engine::Button* noThanksBtn = nullptr;
-    engine::AnimationPlayer* gemBtnAnim = nullptr;
+    engine::ObjectRef<engine::Transform> multipliedEarningMark;
+    engine::ObjectRef<engine::Button> claimBtn;
+    engine::ObjectRef<engine::Button> gemBtn;
+    engine::ObjectRef<engine::Button> noThanksBtn;
+    engine::ObjectRef<engine::AnimationPlayer> gemBtnAnim;
     bool isMultiplierRunning = false;
     /// Called once the fade has uncovered the board and the pop-up has closed (what follows the End pop-up
     /// opens then, never over it).

@@ -71,7 +71,8 @@ void PopUp::OpenEnd() {
     if (rank > 3 && rankTxt) rankTxt->SetText(Extensions::Rank(rank));
     if (podium && medalImage) medalImage->SetSprite(medalSprites[static_cast<size_t>(rank - 1)]);
     // The result pops in.
-    engine::GameObject* result = podium ? (medalImage ? &medalImage->gameObject() : nullptr) : rankBadge;
+    engine::GameObject* result =
+        podium ? (medalImage ? &medalImage->gameObject() : nullptr) : rankBadge.get();
     if (engine::AnimationPlayer* pop = result ? result->GetComponent<engine::AnimationPlayer>() : nullptr)
         pop->Play(kResultPop);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Button;
@@ -23,9 +24,9 @@ class RatingDialog : public engine::Component {
 
     static RatingDialog& Build(engine::Scene& scene, engine::Transform* canvas);
 
-    engine::GameObject* dialog = nullptr;
-    engine::GameObject* thanks = nullptr;
-    engine::GameObject* later = nullptr;
+    engine::ObjectRef<engine::GameObject> dialog;
+    engine::ObjectRef<engine::GameObject> thanks;
+    engine::ObjectRef<engine::GameObject> later;
     std::array<engine::Image*, 5> stars{};
 
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
 #include "game/meta/AchievementType.h"
 #include "game/ui/kit/AwardPayOut.h"
@@ -33,7 +34,7 @@ class AchievementController : public ScrolledController {
     AchievementType rewardVideoListener = AchievementType::None;
 
     // Set at run time
-    std::vector<AchievementListItem*> items;
+    std::vector<engine::ObjectRef<AchievementListItem>> items;
 
     static AchievementController& Build(engine::Scene& scene, engine::Transform* canvas);
 

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/meta/AchievementType.h"
 #include "game/state/AchievementMeta.h"
 
@@ -32,26 +33,26 @@ struct Achievement;
 class AchievementListItem : public engine::Component {
   public:
     /// The list the row is in; none for the row of the achievement complete pop-up.
-    AchievementController* controller = nullptr;
+    engine::ObjectRef<AchievementController> controller;
     /// Pays a claim (achievement, from, multiplier); the list's collectors when unset.
     std::function<void(Achievement&, glm::vec3, int)> collect;
     /// Asks for the video that doubles the claim; the list's request when unset.
     std::function<void(AchievementType)> requestVideo;
-    engine::Text* titleTxt = nullptr;
-    engine::Image* icon = nullptr;
-    engine::Image* earningIcon = nullptr;
-    engine::Text* earningTxt = nullptr;
-    engine::Text* missionTxt = nullptr;
-    engine::Text* targetTxt = nullptr;
-    engine::RectTransform* progressBar = nullptr;
-    engine::Image* barFill = nullptr;
+    engine::ObjectRef<engine::Text> titleTxt;
+    engine::ObjectRef<engine::Image> icon;
+    engine::ObjectRef<engine::Image> earningIcon;
+    engine::ObjectRef<engine::Text> earningTxt;
+    engine::ObjectRef<engine::Text> missionTxt;
+    engine::ObjectRef<engine::Text> targetTxt;
+    engine::ObjectRef<engine::RectTransform> progressBar;
+    engine::ObjectRef<engine::Image> barFill;
     float barWidth = 440.f;
     /// [0] not claimable, [1] claimable.
     std::array<engine::GameObject*, 2> backgrounds{};
-    engine::GameObject* buttonContainer = nullptr;
-    engine::Button* claimBtn = nullptr;
-    engine::Button* claimRVBtn = nullptr;
-    engine::AnimationPlayer* bounce = nullptr;
+    engine::ObjectRef<engine::GameObject> buttonContainer;
+    engine::ObjectRef<engine::Button> claimBtn;
+    engine::ObjectRef<engine::Button> claimRVBtn;
+    engine::ObjectRef<engine::AnimationPlayer> bounce;
     /// [0] gem awards, [1] card awards.
     std::array<std::string, 2> barFillSprites{"bar_gem", "bar_card"};
     /// False where the row stands for one finished task until its pop-up closes: a claim then leaves the

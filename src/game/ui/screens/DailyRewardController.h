@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/ui/screens/ScrolledController.h"
 
@@ -27,11 +28,11 @@ class DailyRewardController : public ScrolledController {
     /// Makes a day cell: weekly or daily.
     std::function<DailyRewardListItem&(engine::Scene&, engine::Transform*, bool weekly)> itemTemplate;
     float weekHeight = 0.f;
-    engine::GameObject* tapBlocker = nullptr;
-    engine::RectTransform* tomorrowsRewardLabel = nullptr;
+    engine::ObjectRef<engine::GameObject> tapBlocker;
+    engine::ObjectRef<engine::RectTransform> tomorrowsRewardLabel;
 
     // Set at run time
-    std::vector<DailyRewardListItem*> items;
+    std::vector<engine::ObjectRef<DailyRewardListItem>> items;
     int todaysRewardIndex = -1;
 
     static DailyRewardController& Build(engine::Scene& scene, engine::Transform* canvas);

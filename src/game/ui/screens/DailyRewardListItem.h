@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/meta/DailyRewardType.h"
 
 namespace engine {
@@ -24,14 +25,14 @@ struct DailyReward;
 /// is claimed or missed. Today's open day bounces in a gold frame and can be tapped to claim.
 class DailyRewardListItem : public engine::Component {
   public:
-    engine::Text* dayTxt = nullptr;
-    engine::Text* awardTxt = nullptr;
-    engine::Image* icon = nullptr;
-    engine::Image* stamp = nullptr;
-    engine::Button* launchBtn = nullptr;
-    engine::AnimationPlayer* bounce = nullptr;
+    engine::ObjectRef<engine::Text> dayTxt;
+    engine::ObjectRef<engine::Text> awardTxt;
+    engine::ObjectRef<engine::Image> icon;
+    engine::ObjectRef<engine::Image> stamp;
+    engine::ObjectRef<engine::Button> launchBtn;
+    engine::ObjectRef<engine::AnimationPlayer> bounce;
     /// The gold frame around today's open day.
-    engine::GameObject* highlight = nullptr;
+    engine::ObjectRef<engine::GameObject> highlight;
     /// By state - 1: Expired, Claimed.
     std::array<std::string, 2> stampSprites{"close", "check"};
 

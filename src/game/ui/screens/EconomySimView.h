@@ -3,6 +3,7 @@
 #include <iosfwd>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Scene;
@@ -17,12 +18,12 @@ class EconomySim;
 /// purchase cost as labels, the simulator's output, and its "PurchaseBtn" and "PlayBtn".
 class EconomySimView : public engine::Component {
   public:
-    EconomySim* sim = nullptr;
-    engine::Text* goldTxt = nullptr;
-    engine::Text* playerLevelTxt = nullptr;
-    engine::Text* clickCountTxt = nullptr;
-    engine::Text* purchaseCostTxt = nullptr;
-    engine::Text* outputTxt = nullptr;
+    engine::ObjectRef<EconomySim> sim;
+    engine::ObjectRef<engine::Text> goldTxt;
+    engine::ObjectRef<engine::Text> playerLevelTxt;
+    engine::ObjectRef<engine::Text> clickCountTxt;
+    engine::ObjectRef<engine::Text> purchaseCostTxt;
+    engine::ObjectRef<engine::Text> outputTxt;
 
     /// The whole screen on its own canvas.
     static EconomySimView& Build(engine::Scene& scene);

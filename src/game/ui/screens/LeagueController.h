@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectRef.h"
 #include "game/ui/screens/ScrolledController.h"
 
 namespace engine {
@@ -29,8 +30,8 @@ class LeagueController : public ScrolledController {
     std::array<std::string, 3> medalSprites{"medal_gold", "medal_silver", "medal_bronze"};
 
     // Set at run time
-    std::vector<LeagueListItem*> items;
-    LeagueListItem* selectedItem = nullptr;
+    std::vector<engine::ObjectRef<LeagueListItem>> items;
+    engine::ObjectRef<LeagueListItem> selectedItem;
 
     static LeagueController& Build(engine::Scene& scene, engine::Transform* canvas);
 

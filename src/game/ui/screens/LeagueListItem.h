@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Button;
@@ -27,19 +28,19 @@ class LeagueListItem : public engine::Component {
     static constexpr float kHeight = 144.f;
     static constexpr float kSelectedHeight = 234.f;
 
-    LeagueController* controller = nullptr;
-    engine::RectTransform* background = nullptr;
-    engine::GameObject* itemContent = nullptr;
-    engine::GameObject* lockIcon = nullptr;
-    engine::Button* selectBtn = nullptr;
-    engine::Text* titleTxt = nullptr;
-    engine::Text* participantsTxt = nullptr;
-    engine::Image* trophy = nullptr;
-    engine::RectTransform* stars = nullptr;
-    engine::Image* medal = nullptr;
-    engine::GameObject* selected = nullptr;
-    engine::RectTransform* opponentsBackground = nullptr;
-    engine::Transform* opponentContainer = nullptr;
+    engine::ObjectRef<LeagueController> controller;
+    engine::ObjectRef<engine::RectTransform> background;
+    engine::ObjectRef<engine::GameObject> itemContent;
+    engine::ObjectRef<engine::GameObject> lockIcon;
+    engine::ObjectRef<engine::Button> selectBtn;
+    engine::ObjectRef<engine::Text> titleTxt;
+    engine::ObjectRef<engine::Text> participantsTxt;
+    engine::ObjectRef<engine::Image> trophy;
+    engine::ObjectRef<engine::RectTransform> stars;
+    engine::ObjectRef<engine::Image> medal;
+    engine::ObjectRef<engine::GameObject> selected;
+    engine::ObjectRef<engine::RectTransform> opponentsBackground;
+    engine::ObjectRef<engine::Transform> opponentContainer;
     /// The opponents' levels, computed at the first selection.
     std::vector<int> opponentLevels;
     bool didCreateOpponents = false;

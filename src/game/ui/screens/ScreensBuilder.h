@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <vector>
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class GameObject;
@@ -30,20 +31,20 @@ class UIController;
 
 /// The screens between matches as built.
 struct ScreenParts {
-    SettingsPopUp* settings = nullptr;
-    CardCollectionPopUp* cardCollection = nullptr;
-    CharacterCardPopUp* characterCard = nullptr;
-    EnvironmentShopPopUp* environmentShop = nullptr;
-    LeagueCompletePopUp* leagueComplete = nullptr;
-    AchievementCompletePopUp* achievementComplete = nullptr;
-    DailyRewardClaimPopUp* dailyRewardClaim = nullptr;
-    LeagueController* leagueController = nullptr;
-    AchievementController* achievementController = nullptr;
-    DailyRewardController* dailyRewardController = nullptr;
-    HeaderCardDeck* headerCardDeck = nullptr;
-    ActiveDailyReward* activeDailyReward = nullptr;
+    engine::ObjectRef<SettingsPopUp> settings;
+    engine::ObjectRef<CardCollectionPopUp> cardCollection;
+    engine::ObjectRef<CharacterCardPopUp> characterCard;
+    engine::ObjectRef<EnvironmentShopPopUp> environmentShop;
+    engine::ObjectRef<LeagueCompletePopUp> leagueComplete;
+    engine::ObjectRef<AchievementCompletePopUp> achievementComplete;
+    engine::ObjectRef<DailyRewardClaimPopUp> dailyRewardClaim;
+    engine::ObjectRef<LeagueController> leagueController;
+    engine::ObjectRef<AchievementController> achievementController;
+    engine::ObjectRef<DailyRewardController> dailyRewardController;
+    engine::ObjectRef<HeaderCardDeck> headerCardDeck;
+    engine::ObjectRef<ActiveDailyReward> activeDailyReward;
     /// The card chest of a paid-out card video; none without the merge board.
-    AwardChest* awardChest = nullptr;
+    engine::ObjectRef<AwardChest> awardChest;
 };
 
 /// Builds the list screens and the pop-ups between matches over the canvas and hands them to the screen

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class RectTransform;
@@ -17,9 +18,9 @@ namespace Tavrin {
 class ScrolledController : public engine::Component {
   public:
     /// The visible window of the list.
-    engine::ScrollRect* scrollRect = nullptr;
+    engine::ObjectRef<engine::ScrollRect> scrollRect;
     /// The scrolled content rectangle.
-    engine::RectTransform* itemContainer = nullptr;
+    engine::ObjectRef<engine::RectTransform> itemContainer;
     float itemHeight = 0.f;
     /// Entry 0, when present, is the gap kept above a row that is scrolled to (canvas pixels).
     std::vector<float> verticalPadding;

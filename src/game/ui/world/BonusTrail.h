@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class ParticleSystem;
@@ -20,8 +21,8 @@ class BonusTrail : public engine::Component {
     void Update() override;
 
   private:
-    Character* character_ = nullptr;
-    engine::ParticleSystem* sparks_ = nullptr;
+    engine::ObjectRef<Character> character_;
+    engine::ObjectRef<engine::ParticleSystem> sparks_;
     float owed_ = 0.0f;
 };
 

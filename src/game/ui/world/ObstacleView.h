@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class MeshRenderer;
@@ -23,7 +24,7 @@ class ObstacleView : public engine::Component {
     void LateUpdate() override;
 
   private:
-    engine::MeshRenderer* renderer_ = nullptr;
+    engine::ObjectRef<engine::MeshRenderer> renderer_;
     float shownFor_ = -1.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class LineRenderer;
@@ -18,13 +19,13 @@ class BattleRoyale;
 /// colours (outline and overlay).
 class RingView : public engine::Component {
   public:
-    engine::LineRenderer* outline = nullptr;
+    engine::ObjectRef<engine::LineRenderer> outline;
     std::shared_ptr<engine::Material> overlay;
 
     void LateUpdate() override;
 
   private:
-    BattleRoyale* ring_ = nullptr;
+    engine::ObjectRef<BattleRoyale> ring_;
     int environment_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class Mesh;
@@ -23,8 +24,8 @@ class RingWall : public engine::Component {
     void LateUpdate() override;
 
   private:
-    BattleRoyale* ring_ = nullptr;
-    engine::MeshRenderer* renderer_ = nullptr;
+    engine::ObjectRef<BattleRoyale> ring_;
+    engine::ObjectRef<engine::MeshRenderer> renderer_;
     int environment_ = -1;
 };
 

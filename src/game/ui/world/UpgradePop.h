@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 class MeshRenderer;
@@ -26,7 +27,7 @@ class UpgradePop : public engine::Component {
     engine::MeshRenderer* Model() const;
 
     float elapsed_ = 0.0f;
-    engine::MeshRenderer* popped_ = nullptr;
+    engine::ObjectRef<engine::MeshRenderer> popped_;
 };
 
 }  // namespace Tavrin
