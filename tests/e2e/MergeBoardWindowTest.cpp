@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/AwardCard.h"

@@ -15,25 +15,38 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each folder under src/ belongs to one layer library; a layer may include itself and the layers listed for
-// it. The lists are whole (not just the direct links), so a broken rule reads as one line here.
-const std::map<std::string, std::string> kLayerOfFolder = {
-    {"engine/core", "engine_core"},
-    {"engine/storage", "engine_storage"},
-    {"engine/platform", "engine_platform"},
-    {"engine/physics", "engine_physics"},
-    {"engine/render", "engine_render"},
-    {"engine/anim", "engine_anim"},
-    {"engine/tween", "engine_tween"},
-    {"engine/ui", "engine_ui"},
-    {"engine/audio", "engine_audio"},
-    {"game/frame", "game_rules"},
-    {"game/state", "game_rules"},
-    {"game/meta", "game_rules"},
-    {"game/arena", "game_arena"},
-    {"game/services", "game_services"},
-    {"game/ui", "game_ui"},
-    {"game/scene", "game_scene"},
-    {"app", "app"},
+// it. The lists are whole (not just the direct links), so a broken rule reads as one line here. Inside a
+// layer the folders stand on tiers: a folder includes its own tier and those below. The rules read upward
+// from the frame (the bus and the flags every rule raises or reads) through the meta-game's own records to
+// the state that ties them together; the interface's kit and world views lie under the screens that use them,
+// whose four folders still share one tier.
+struct Folder {
+    const char* layer;
+    int tier;
+};
+const std::map<std::string, Folder> kFolders = {
+    {"engine/core", {"engine_core", 0}},
+    {"engine/storage", {"engine_storage", 0}},
+    {"engine/platform", {"engine_platform", 0}},
+    {"engine/physics", {"engine_physics", 0}},
+    {"engine/render", {"engine_render", 0}},
+    {"engine/anim", {"engine_anim", 0}},
+    {"engine/tween", {"engine_tween", 0}},
+    {"engine/ui", {"engine_ui", 0}},
+    {"engine/audio", {"engine_audio", 0}},
+    {"game/frame", {"game_rules", 0}},
+    {"game/meta", {"game_rules", 1}},
+    {"game/state", {"game_rules", 2}},
+    {"game/arena", {"game_arena", 0}},
+    {"game/services", {"game_services", 0}},
+    {"game/ui/kit", {"game_ui", 0}},
+    {"game/ui/world", {"game_ui", 1}},
+    {"game/ui/hud", {"game_ui", 2}},
+    {"game/ui/board", {"game_ui", 2}},
+    {"game/ui/popups", {"game_ui", 2}},
+    {"game/ui/screens", {"game_ui", 2}},
+    {"game/scene", {"game_scene", 0}},
+    {"app", {"app", 0}},
 };
 
 const std::set<std::string> kEngineBelowRender = {"engine_core", "engine_platform"};
@@ -80,11 +93,29 @@ const std::vector<std::pair<std::string, std::set<std::string>>> kWrappedHeaders
     {"stb/", {"engine_render", "engine_ui"}},
 };
 
-/// The layer of a path relative to src/ ("game/arena/Player.h"), or empty when no layer holds its folder.
-std::string LayerOf(const std::string& path) {
-    for (const auto& [folder, layer] : kLayerOfFolder)
-        if (path.rfind(folder + "/", 0) == 0) return layer;
-    return {};
+/// The listed folder that holds a path relative to src/ ("game/arena/Player.h"), or empty when none does.
+std::string FolderOf(const std::string& path) {
+    std::string best;
+    for (const auto& [folder, info] : kFolders)
+        if (path.rfind(folder + "/", 0) == 0 && folder.size() > best.size()) best = folder;
+    return best;
+}
+
+/// Every listed folder that `src` lacks, and every folder of sources that no listed folder holds.
+std::vector<std::string> FolderListErrors(const fs::path& src) {
+    std::vector<std::string> found;
+    for (const auto& [folder, info] : kFolders)
+        if (!fs::is_directory(src / folder)) found.push_back(folder + ": listed folder is missing");
+    std::set<std::string> unlisted;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        const std::string relative = fs::relative(entry.path(), src).generic_string();
+        if (FolderOf(relative).empty())
+            unlisted.insert(fs::relative(entry.path().parent_path(), src).generic_string());
+    }
+    for (const std::string& folder : unlisted) found.push_back(folder + ": folder is not listed");
+    return found;
 }
 
 /// Every include under `src` that goes against the layers, one line each: "file:line: what".
@@ -99,11 +130,12 @@ std::vector<std::string> BackIncludes(const fs::path& src) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const std::string relative = fs::relative(file, src).generic_string();
-        const std::string layer = LayerOf(relative);
-        if (layer.empty()) {
+        const std::string from = FolderOf(relative);
+        if (from.empty()) {
             found.push_back(relative + ": folder belongs to no layer");
             continue;
         }
+        const std::string layer = kFolders.at(from).layer;
         const std::set<std::string>& allowed = kMayInclude.at(layer);
         std::ifstream in(file);
         std::string line;
@@ -113,11 +145,16 @@ std::vector<std::string> BackIncludes(const fs::path& src) {
             const std::string target = m[2];
             const std::string where = relative + ":" + std::to_string(number) + ": ";
             if (m[1] == "\"") {
-                const std::string to = LayerOf(target);
-                if (to.empty())
+                const std::string folder = FolderOf(target);
+                if (folder.empty()) {
                     found.push_back(where + target + " is in no layer");
-                else if (to != layer && !allowed.count(to))
-                    found.push_back(where + layer + " includes " + to + " (" + target + ")");
+                    continue;
+                }
+                const Folder& to = kFolders.at(folder);
+                if (to.layer != layer && !allowed.count(to.layer))
+                    found.push_back(where + layer + " includes " + to.layer + " (" + target + ")");
+                else if (to.layer == layer && to.tier > kFolders.at(from).tier)
+                    found.push_back(where + from + " includes " + folder + " above it (" + target + ")");
                 continue;
             }
             for (const auto& [prefix, owners] : kWrappedHeaders)
@@ -139,6 +176,11 @@ using IncludeDirection = FreshStart;
 TEST_F(IncludeDirection, EveryIncludeUnderSrcGoesDownward) {
     const std::vector<std::string> back = BackIncludes(fs::path(GRUMBO_SOURCE_DIR) / "src");
     EXPECT_TRUE(back.empty()) << Lines(back);
+}
+
+TEST_F(IncludeDirection, TheFolderListMatchesTheFoldersUnderSrc) {
+    const std::vector<std::string> errors = FolderListErrors(fs::path(GRUMBO_SOURCE_DIR) / "src");
+    EXPECT_TRUE(errors.empty()) << Lines(errors);
 }
 
 class PlantedTree : public FreshStart {
@@ -169,13 +211,20 @@ TEST_F(PlantedTree, EachIncludeAgainstTheDirectionIsNamed) {
         {"game/frame/E.cpp", "#include \"game/arena/Player.h\"", true},
         {"game/state/F.h", "#include \"game/meta/Award.h\"", false},
         {"game/meta/G.h", "#include \"engine/audio/AudioSource.h\"", true},
-        {"game/arena/H.cpp", "#include \"game/ui/FloatingJoystick.h\"", true},
-        {"game/services/I.cpp", "#include \"game/ui/PopUp.h\"", true},
-        {"game/ui/J.cpp", "#include \"game/services/AdController.h\"", false},
-        {"game/ui/K.cpp", "#include \"game/scene/Engine.h\"", true},
-        {"game/scene/L.cpp", "#include \"game/ui/PopUp.h\"", false},
+        {"game/frame/S.h", "#include \"game/state/BonusType.h\"", true},
+        {"game/meta/T.cpp", "#include \"game/state/Gamification.h\"", true},
+        {"game/meta/U.cpp", "#include \"game/frame/EventManager.h\"", false},
+        {"game/arena/H.cpp", "#include \"game/ui/hud/FloatingJoystick.h\"", true},
+        {"game/services/I.cpp", "#include \"game/ui/kit/ScreenKit.h\"", true},
+        {"game/ui/hud/J.cpp", "#include \"game/services/AdController.h\"", false},
+        {"game/ui/popups/K.cpp", "#include \"game/scene/Engine.h\"", true},
+        {"game/ui/kit/V.cpp", "#include \"game/ui/screens/ScreensBuilder.h\"", true},
+        {"game/ui/world/W.cpp", "#include \"game/ui/kit/ScreenKit.h\"", false},
+        {"game/ui/screens/X.cpp", "#include \"game/ui/hud/MiniMap.h\"", false},
+        {"game/ui/Y.cpp", "#include \"game/ui/kit/ScreenKit.h\"", true},
+        {"game/scene/L.cpp", "#include \"game/ui/kit/ScreenKit.h\"", false},
         {"game/arena/M.cpp", "#include <SDL.h>", true},
-        {"game/ui/N.cpp", "#include <btBulletDynamicsCommon.h>", true},
+        {"game/ui/board/N.cpp", "#include <btBulletDynamicsCommon.h>", true},
         {"engine/physics/O.cpp", "#include <btBulletDynamicsCommon.h>", false},
         {"game/arena/P.cpp", "#include \"gameplay/Q.h\"", true},
         {"tools/R.cpp", "#include \"engine/core/Log.h\"", true},
@@ -187,6 +236,18 @@ TEST_F(PlantedTree, EachIncludeAgainstTheDirectionIsNamed) {
     EXPECT_NE(report.find("game/frame/E.cpp:2: game_rules includes game_arena (game/arena/Player.h)"),
               std::string::npos)
         << report;
+    EXPECT_NE(
+        report.find("game/meta/T.cpp:2: game/meta includes game/state above it (game/state/Gamification.h)"),
+        std::string::npos)
+        << report;
+}
+
+TEST_F(PlantedTree, AMissingOrUnlistedFolderIsNamed) {
+    for (const auto& [folder, info] : kFolders)
+        if (folder != "game/arena") Plant(folder + "/A.h", "#pragma once\n");
+    Plant("game/gameplay/B.h", "#pragma once\n");
+    EXPECT_EQ(FolderListErrors(root_), (std::vector<std::string>{"game/arena: listed folder is missing",
+                                                                 "game/gameplay: folder is not listed"}));
 }
 
 }  // namespace

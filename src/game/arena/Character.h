@@ -9,8 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
-#include "game/state/BonusType.h"
-#include "game/state/CharacterState.h"
+#include "game/frame/BonusType.h"
+#include "game/frame/CharacterState.h"
 
 namespace engine {
 class RigidBody;

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "game/frame/EventManager.h"
-#include "game/state/CharacterState.h"
+#include "game/frame/CharacterState.h"
 #include "game/state/EnemyBehaviour.h"
 
 namespace engine {

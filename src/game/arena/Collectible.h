@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
-#include "game/state/CharacterState.h"
+#include "game/frame/CharacterState.h"
 #include "game/state/CollectibleType.h"
 
 namespace engine {

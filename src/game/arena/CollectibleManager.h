@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
-#include "game/state/BonusType.h"
+#include "game/frame/BonusType.h"
 #include "game/state/CollectibleType.h"
 
 namespace engine {

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Utilities.h"
-#include "game/state/Gamification.h"
 
 namespace Tavrin {
 namespace {
@@ -151,24 +150,8 @@ int Config::VersionNumber(const std::string& version) {
     return total;
 }
 
-bool Config::isMatchActive() {
-    return Gamification::Instance && Gamification::Instance->matchStartTime > 0.0f;
-}
-
-bool Config::shallShowInterstitial() {
-    if (!Gamification::Instance) return false;
-    if (interstitialSwitch && !interstitialSwitch()) return false;
-    return engine::Time::time - lastInterstitialTime >=
-           Gamification::Instance->gameSettings().interstitialFreq;
-}
-
 void Config::ResetInterstitial() {
     lastInterstitialTime = engine::Time::time;
-}
-
-bool Config::shallRequestNotification() {
-    const int matchCount = Gamification::Instance ? Gamification::Instance->matchCount() : 0;
-    return matchCount >= 0 && matchCount <= 9 && !didRequestNotification();
 }
 
 int Config::daysSinceInstall() {

@@ -75,6 +75,8 @@ class Config {
     static bool achievementsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
     static bool dailyRewardsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
 
+    // isMatchActive, shallShowInterstitial and shallRequestNotification read the central game state: they are
+    // defined beside it (game/state/ConfigMatchFlags.cpp).
     /// A match has started and its ending wait is not over.
     static bool isMatchActive();
     /// The remote switch is on and the interstitial interval has passed since the last interstitial.

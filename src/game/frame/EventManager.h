@@ -7,10 +7,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "game/frame/BonusType.h"
 #include "game/frame/Channel.h"
+#include "game/frame/CharacterState.h"
 #include "game/frame/EventTypes.h"
-#include "game/state/BonusType.h"
-#include "game/state/CharacterState.h"
 
 namespace Tavrin {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Random.h"
-#include "game/state/Medal.h"
 
 namespace Tavrin {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/state/Currency.h"
+#include "game/meta/Currency.h"
 
 namespace Tavrin {
 

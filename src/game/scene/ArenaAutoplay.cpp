@@ -23,7 +23,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 #include "game/scene/BalanceReport.h"
 #include "game/scene/Bot.h"
 #include "game/scene/Engine.h"

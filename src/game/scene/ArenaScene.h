@@ -4,7 +4,7 @@
 
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
-#include "game/state/BonusType.h"
+#include "game/frame/BonusType.h"
 #include "game/state/CollectibleType.h"
 
 namespace Tavrin {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/meta/DailyReward.h"
 #include "game/state/AchievementMeta.h"
+#include "game/state/DailyReward.h"
 #include "game/state/DailyRewardSprite.h"
 
 namespace Tavrin {

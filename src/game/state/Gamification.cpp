@@ -14,8 +14,8 @@
 #include "game/frame/Extensions.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
-#include "game/meta/LeagueManager.h"
 #include "game/meta/RuleMath.h"
+#include "game/state/LeagueManager.h"
 #include "game/state/SettingsLibrary.h"
 
 namespace Tavrin {

@@ -8,10 +8,10 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
-#include "game/meta/LeagueManager.h"
 #include "game/meta/RuleMath.h"
 #include "game/state/Economy.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 
 namespace Tavrin {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/frame/Utilities.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 #include "game/services/AdController.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/ui/kit/EarningCollector.h"

@@ -3,7 +3,7 @@
 
 #include "RulesFixture.h"
 #include "game/frame/Config.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 #include "game/state/Economy.h"
 
 namespace Tavrin {

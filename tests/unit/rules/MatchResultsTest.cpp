@@ -4,7 +4,7 @@
 #include "RulesFixture.h"
 #include "game/frame/Config.h"
 #include "game/meta/AchievementManager.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 
 namespace Tavrin {
 namespace {

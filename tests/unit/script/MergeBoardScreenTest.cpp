@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/meta/DailyReward.h"
+#include "game/state/DailyReward.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeManager.h"

@@ -23,7 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/meta/Achievement.h"
 #include "game/meta/AchievementManager.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 #include "game/scene/Engine.h"
 #include "game/services/AdController.h"
 #include "game/state/Economy.h"

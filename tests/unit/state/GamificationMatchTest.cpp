@@ -4,7 +4,7 @@
 
 #include "FreshStart.h"
 #include "ProfileFixture.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 
 using namespace Tavrin;
 

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/NtpClient.h"
 #include "game/frame/Utilities.h"
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 
 using namespace Tavrin;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FreshStart.h"
+#include "game/state/Medal.h"
 #include "engine/core/Random.h"
 
 namespace {

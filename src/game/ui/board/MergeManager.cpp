@@ -24,7 +24,7 @@
 #include "game/frame/Utilities.h"
 #include "game/meta/RuleMath.h"
 #include "game/services/NotificationController.h"
-#include "game/state/Currency.h"
+#include "game/meta/Currency.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeSlot.h"
 #include "game/ui/hud/MiniMap.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
-#include "game/state/CharacterState.h"
+#include "game/frame/CharacterState.h"
 
 namespace engine {
 class Image;

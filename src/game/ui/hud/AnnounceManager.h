@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
-#include "game/state/CharacterState.h"
+#include "game/frame/CharacterState.h"
 
 namespace engine {
 class Scene;

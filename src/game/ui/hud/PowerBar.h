@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/UiRect.h"
-#include "game/state/BonusType.h"
+#include "game/frame/BonusType.h"
 
 namespace engine {
 class Canvas;

@@ -13,7 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/UiRect.h"
 #include "game/frame/EventTypes.h"
-#include "game/state/BonusType.h"
+#include "game/frame/BonusType.h"
 
 namespace engine {
 class Button;

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "game/frame/EventTypes.h"
-#include "game/state/Currency.h"
+#include "game/meta/Currency.h"
 
 namespace engine {
 class Scene;

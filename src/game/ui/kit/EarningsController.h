@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
-#include "game/state/Currency.h"
+#include "game/meta/Currency.h"
 
 namespace engine {
 class GameObject;

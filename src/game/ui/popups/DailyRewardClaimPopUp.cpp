@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
-#include "game/meta/DailyReward.h"
+#include "game/state/DailyReward.h"
 #include "game/services/AdController.h"
 #include "game/services/NotificationController.h"
 #include "game/state/Gamification.h"

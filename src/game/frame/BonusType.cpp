@@ -1,4 +1,4 @@
-#include "game/state/BonusType.h"
+#include "game/frame/BonusType.h"
 
 namespace Tavrin {
 

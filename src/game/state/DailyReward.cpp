@@ -1,4 +1,4 @@
-#include "game/meta/DailyReward.h"
+#include "game/state/DailyReward.h"
 
 #include <algorithm>
 

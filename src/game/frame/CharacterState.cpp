@@ -1,4 +1,4 @@
-#include "game/state/CharacterState.h"
+#include "game/frame/CharacterState.h"
 
 namespace Tavrin {
 

@@ -1,4 +1,4 @@
-#include "game/meta/LeagueManager.h"
+#include "game/state/LeagueManager.h"
 
 #include <algorithm>
 
