@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/DepthFirst.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -43,11 +44,14 @@ namespace {
 constexpr const char* kEndPopUp = "LevelEndPopUp";
 
 engine::GameObject* FindShownUnder(engine::Transform& root, const std::string& name) {
-    if (!root.gameObject().activeInHierarchy()) return nullptr;
-    if (root.gameObject().name == name) return &root.gameObject();
-    for (engine::Transform* child : root.children())
-        if (engine::GameObject* found = FindShownUnder(*child, name)) return found;
-    return nullptr;
+    engine::GameObject* found = nullptr;
+    engine::DepthFirst(root, [&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return engine::Walk::Past;
+        if (o.name != name) return engine::Walk::Into;
+        found = &o;
+        return engine::Walk::Stop;
+    });
+    return found;
 }
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -454,15 +458,10 @@ void Bot::Update() {
         scanned_ = true;
         record.Watch(scene());
         obstacles_.clear();
-        for (engine::GameObject* root : scene().Roots()) {
-            std::vector<engine::Transform*> stack{&root->transform()};
-            while (!stack.empty()) {
-                engine::Transform* t = stack.back();
-                stack.pop_back();
-                if (t->gameObject().CompareTag("Obstacle")) obstacles_.push_back(Flat(t->position()));
-                for (engine::Transform* child : t->children()) stack.push_back(child);
-            }
-        }
+        engine::DepthFirstOver(scene().Roots(), [&](engine::GameObject& o) {
+            if (o.CompareTag("Obstacle")) obstacles_.push_back(Flat(o.transform().position()));
+            return engine::Walk::Into;
+        });
     }
     if (WatchAd()) return;
     // Asked for a rating, a happy player gives five stars.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/DepthFirst.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -40,16 +41,11 @@ const char* ScreenRecord::Name(Entry entry) {
 
 void ScreenRecord::Watch(engine::Scene& scene) {
     objects_.fill(nullptr);
-    std::vector<engine::Transform*> stack;
-    for (engine::GameObject* root : scene.Roots()) stack.push_back(&root->transform());
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
+    engine::DepthFirstOver(scene.Roots(), [&](engine::GameObject& o) {
         for (size_t i = 0; i < kEntries; ++i)
-            if (!objects_[i] && kWatched[i].object && t->gameObject().name == kWatched[i].object)
-                objects_[i] = &t->gameObject();
-        for (engine::Transform* child : t->children()) stack.push_back(child);
-    }
+            if (!objects_[i] && kWatched[i].object && o.name == kWatched[i].object) objects_[i] = &o;
+        return engine::Walk::Into;
+    });
     for (size_t i = 0; i < kEntries; ++i) shown_[i] = objects_[i] && objects_[i]->activeInHierarchy();
 }
 

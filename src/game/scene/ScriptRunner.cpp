@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/DepthFirst.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -58,16 +59,16 @@ template <typename Accept>
 engine::GameObject* FindShown(const std::string& name, Accept&& accept) {
     engine::Canvas* canvas = engine::Canvas::main();
     if (!canvas) return nullptr;
-    std::vector<engine::Transform*> stack{&canvas->transform()};
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
-        engine::GameObject& o = t->gameObject();
-        if (!o.activeInHierarchy()) continue;
-        if (o.name == name && Visible(o) && accept(o)) return &o;
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-    }
-    return nullptr;
+    engine::GameObject* found = nullptr;
+    engine::DepthFirst(canvas->transform(), [&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return engine::Walk::Past;
+        if (o.name == name && Visible(o) && accept(o)) {
+            found = &o;
+            return engine::Walk::Stop;
+        }
+        return engine::Walk::Into;
+    });
+    return found;
 }
 
 bool Tappable(engine::GameObject& o) {
@@ -81,16 +82,13 @@ std::string WhyNotTappable(const std::string& name) {
     bool exists = false;
     bool shown = false;
     if (engine::Canvas* canvas = engine::Canvas::main()) {
-        std::vector<engine::Transform*> stack{&canvas->transform()};
-        while (!stack.empty()) {
-            engine::Transform* t = stack.back();
-            stack.pop_back();
-            if (t->gameObject().name == name) {
+        engine::DepthFirst(canvas->transform(), [&](engine::GameObject& o) {
+            if (o.name == name) {
                 exists = true;
-                shown = shown || Visible(t->gameObject());
+                shown = shown || Visible(o);
             }
-            for (engine::Transform* child : t->children()) stack.push_back(child);
-        }
+            return engine::Walk::Into;
+        });
     }
     if (!exists) return "no object \"" + name + "\" on the screen";
     if (!shown) return "\"" + name + "\" is hidden";
@@ -361,12 +359,8 @@ std::string ScriptRunner::DumpUi(engine::Scene& scene) {
     for (engine::GameObject* root : scene.Roots()) {
         const engine::Canvas* canvas = root->GetComponent<engine::Canvas>();
         if (!canvas || !root->activeInHierarchy()) continue;
-        std::vector<engine::Transform*> stack{&root->transform()};
-        while (!stack.empty()) {
-            engine::Transform* t = stack.back();
-            stack.pop_back();
-            engine::GameObject& o = t->gameObject();
-            if (!o.activeInHierarchy()) continue;
+        engine::DepthFirst(root->transform(), [&](engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return engine::Walk::Past;
             nlohmann::json line{{"name", o.name}, {"tag", o.tag}};
             if (const auto* rect = o.GetComponent<engine::RectTransform>()) {
                 const engine::UiRect r = canvas->CanvasBounds(*rect);
@@ -378,8 +372,8 @@ std::string ScriptRunner::DumpUi(engine::Scene& scene) {
                 line["text"] = plain;
             }
             out << line.dump() << '\n';
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-        }
+            return engine::Walk::Into;
+        });
     }
     return out.str();
 }
@@ -388,12 +382,8 @@ std::vector<std::string> ScriptRunner::ShownScreens() {
     std::vector<std::string> names;
     engine::Canvas* canvas = engine::Canvas::main();
     if (!canvas) return names;
-    std::vector<engine::Transform*> stack{&canvas->transform()};
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
-        engine::GameObject& o = t->gameObject();
-        if (!o.activeInHierarchy()) continue;
+    engine::DepthFirst(canvas->transform(), [&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return engine::Walk::Past;
         if (const auto* popUp = o.GetComponent<PopUp>()) {
             names.push_back(std::string(PopUpTypeName(popUp->type)) + "PopUp");
         } else if (const auto* board = o.GetComponent<MergeManager>(); board && board->isShown()) {
@@ -401,8 +391,8 @@ std::vector<std::string> ScriptRunner::ShownScreens() {
         } else if (o.name == "GameMenu") {
             names.push_back(o.name);
         }
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-    }
+        return engine::Walk::Into;
+    });
     return names;
 }
 

@@ -53,6 +53,13 @@ TEST_F(AssetFolderTest, TheInstalledDataComesFirstThenTheSourceTreeAboveTheBinar
     EXPECT_FALSE(engine::AssetFolder::Locate(""));
 }
 
+TEST_F(AssetFolderTest, TheBuildTreesOwnGameFindsItsDataThroughTheShareLinkBesideIt) {
+    const fs::path build = fs::path(GRUMBO_BINARY).parent_path().parent_path();
+    const auto found = engine::AssetFolder::Locate(GRUMBO_BINARY);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (build / "share" / "grumbo").lexically_normal());
+}
+
 TEST_F(AssetFolderTest, TheChosenFolderHoldsUntilReset) {
     Data("chosen");
     engine::AssetFolder::SetRoot(root_ / "chosen");
