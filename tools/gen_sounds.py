@@ -103,6 +103,11 @@ SOUNDS = {
     "CompleteLeague": [notes([523, 659, 784, 1047, 784, 1047], 0.14, 0.4, "tri", 0.35)],
     "DeathMatchStarted": [mix(*[tone(lambda t, f=f: f, 0.18, "square", 0.3) for f in (880, 660, 880, 660)],
                               offsets=[0, 0.2, 0.4, 0.6])],
+    # Two quick low-high pulses, harsher than any pick-up: the ring is close.
+    "EdgeWarning": [mix(*[sweep(520, 760, 0.12, "square", 0.35) for _ in range(2)], offsets=[0, 0.16])],
+    # A short dull double knock: the tap did nothing.
+    "Refusal": [mix(tone(lambda t: 196, 0.09, "tri", 0.6), tone(lambda t: 147, 0.12, "tri", 0.6),
+                    offsets=[0, 0.1])],
 }
 
 

@@ -125,6 +125,32 @@ TEST_F(ScriptWindow, FirstLaunchBattleCountdownJoystickAndScreenshots) {
         << "dragging right moves the user's character to +x";
 }
 
+// Running out towards the ring's edge (this seed starts the user at about (10.4, 7.9)), the screen's border
+// turns red, a banner says why and an arrow points back; before the run none of it shows.
+TEST_F(ScriptWindow, NearingTheRingsEdgeRedsTheBorderAndPointsBack) {
+    const std::string script =
+        "wait 1\ntap StartBattleBtn\nwait 7\n"
+        "screenshot calm.png\ndump-state calm.json\n"
+        "press 540 1500\ndrag 636 1428\nwait 1\n"
+        "screenshot warned.png\ndump-state warned.json\ndump-ui warned.jsonl\n"
+        "release 636 1428\nquit\n";
+    ASSERT_EQ(Run(script), 0) << err_;
+    EXPECT_FALSE(Json("calm.json").value("edgeWarning", true));
+    const auto warned = Json("warned.json");
+    ASSERT_TRUE(warned.value("isPlayerAlive", false)) << warned.dump();
+    EXPECT_TRUE(warned.value("edgeWarning", false)) << warned.dump();
+    const std::string ui = ReadFile(folder_ / "warned.jsonl");
+    EXPECT_NE(ui.find("\"EdgeArrow\""), std::string::npos);
+    EXPECT_NE(ui.find("快回中心"), std::string::npos);
+    const auto red = [](glm::ivec3 c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    for (const float v : {0.3f, 0.5f, 0.7f}) {
+        const glm::ivec3 calm = PixelAt(folder_ / "calm.png", 0.005f, v);
+        const glm::ivec3 border = PixelAt(folder_ / "warned.png", 0.005f, v);
+        EXPECT_FALSE(red(calm)) << calm.r << ' ' << calm.g << ' ' << calm.b;
+        EXPECT_TRUE(red(border)) << border.r << ' ' << border.g << ' ' << border.b;
+    }
+}
+
 TEST_F(ScriptWindow, ARewardedVideoCoversTheScreenAndTheBannerRunsAlongTheBottomOfAMatch) {
     const std::string script =
         "wait 1\ntap StartBattleBtn\nwait 7\n"

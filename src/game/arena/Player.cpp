@@ -1,6 +1,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/GameLayers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -118,6 +119,43 @@ void Player::CheckSafeArea() {
         shallShowBattleRoyale = false;
         EventManager::Instance->SendEvent(GameEventType::HideBattleRoyale);
     }
+    CheckEdgeWarning();
+}
+
+void Player::CheckEdgeWarning() {
+    const Gamification& g = *Gamification::Instance;
+    const float ring = g.arenaRadius();
+    if (state() == CharacterState::Die || !(ring > 0.f)) {
+        ClearEdgeWarning();
+        return;
+    }
+    const glm::vec3 p = rigidBody ? rigidBody->position() : transform().position();
+    const glm::vec2 flat(p.x, p.z);
+    const float fromCentre = glm::length(flat);
+    const float gap = ring - fromCentre;
+    // The edge closes in at the user's outward speed plus the ring's own shrinking.
+    const float shrink =
+        lastRingRadius_ > ring ? (lastRingRadius_ - ring) / engine::Time::fixedDeltaTime : 0.f;
+    lastRingRadius_ = ring;
+    const float outward =
+        fromCentre > 1e-4f ? glm::dot(glm::vec2(velocity.x, velocity.z), flat) / fromCentre : 0.f;
+    const float closing = std::max(outward, 0.f) + shrink;
+    const bool danger = gap < kEdgeNearUnits || gap < closing * kEdgeLeadSeconds;
+    if (danger) {
+        edgeClearLeft_ = kEdgeClearSeconds;
+        if (!edgeWarning) {
+            edgeWarning = true;
+            EventManager::Instance->SendEvent(SoundEventType::EdgeWarning);
+            Utilities::Vibrate(kEdgeVibrationMs, kEdgeVibrationAmplitude);
+        }
+    } else if (edgeWarning && (edgeClearLeft_ -= engine::Time::fixedDeltaTime) <= 0.f) {
+        edgeWarning = false;
+    }
+}
+
+void Player::ClearEdgeWarning() {
+    edgeWarning = false;
+    edgeClearLeft_ = 0.f;
 }
 
 void Player::OnCollisionEnter(engine::Collider& other) {
@@ -190,6 +228,7 @@ void Player::GameEventHandler(GameEventType eventType) {
         case GameEventType::PlayerDidWin:
         case GameEventType::DeathMatchOver:
             SetFrozen(true);
+            ClearEdgeWarning();
             if (eventType == GameEventType::PlayerDidWin) {
                 Stop();
                 Utilities::Haptic(HapticNotification::Success);
@@ -240,6 +279,8 @@ engine::Routine Player::PrepareForMatch() {
     SetState(CharacterState::Idle);
     shallShowBattleRoyale = false;
     EventManager::Instance->SendEvent(GameEventType::HideBattleRoyale);
+    ClearEdgeWarning();
+    lastRingRadius_ = g.arenaRadius();
 }
 
 }  // namespace Tavrin

@@ -36,6 +36,16 @@ class Player : public Character {
     /// The camera that steering is relative to.
     engine::ObjectRef<engine::Transform> cameraTransform;
     bool shallShowBattleRoyale = false;
+    /// Up while the ring's edge is close: within kEdgeNearUnits, or near enough that the user's run takes it
+    /// across within kEdgeLeadSeconds. It drops kEdgeClearSeconds after the danger has passed, so it never
+    /// flickers on the border of the zone.
+    bool edgeWarning = false;
+    static constexpr float kEdgeNearUnits = 4.f;
+    static constexpr float kEdgeLeadSeconds = 2.f;
+    static constexpr float kEdgeClearSeconds = 0.4f;
+    /// A long strong buzz as it comes up, unlike any tap's pulse.
+    static constexpr long kEdgeVibrationMs = 300;
+    static constexpr int kEdgeVibrationAmplitude = 180;
 
     int collectedCount() const override;
     int upgradeCount() const;
@@ -57,6 +67,11 @@ class Player : public Character {
   private:
     void Fight(Enemy& enemy);
     void KeepDetectorOnUser();
+    void CheckEdgeWarning();
+    void ClearEdgeWarning();
+
+    float edgeClearLeft_ = 0.f;
+    float lastRingRadius_ = 0.f;
 };
 
 }  // namespace Tavrin

@@ -48,7 +48,7 @@ const char* GameEventTypeName(GameEventType type) {
 }
 
 const char* SoundEventTypeName(SoundEventType type) {
-    static constexpr std::array<const char*, 17> names = {
+    static constexpr std::array<const char*, 19> names = {
         "None",
         "CollectStandard",
         "CollectCharacterPiece",
@@ -66,6 +66,8 @@ const char* SoundEventTypeName(SoundEventType type) {
         "SlotUnlock",
         "CompleteLeague",
         "DeathMatchStarted",
+        "EdgeWarning",
+        "Refusal",
     };
     return NameOf(names, type);
 }

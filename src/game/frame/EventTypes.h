@@ -78,6 +78,8 @@ enum class SoundEventType : int {
     SlotUnlock = 14,
     CompleteLeague = 15,
     DeathMatchStarted = 16,
+    EdgeWarning = 17,
+    Refusal = 18,
 };
 
 /// The family of a design event; its name starts the event's name.

@@ -407,6 +407,7 @@ std::string ScriptRunner::DumpState(engine::Scene& scene) {
     } else {
         state["playerPos"] = nullptr;
     }
+    state["edgeWarning"] = player && player->edgeWarning;
     if (const Gamification* g = Gamification::Instance) {
         state["playerLevel"] = g->playerLevel;
         state["currentCollection"] = g->currentCollection();

@@ -9,6 +9,7 @@
 #include "game/ui/hud/AnnounceManager.h"
 #include "game/ui/hud/CollectibleLabel.h"
 #include "game/ui/hud/CollectibleLabelManager.h"
+#include "game/ui/hud/EdgeWarningView.h"
 #include "game/ui/hud/EliminationFeedback.h"
 #include "game/ui/hud/HudStyle.h"
 #include "game/ui/hud/MatchAlert.h"
@@ -122,6 +123,8 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
 
     parts.matchAlert = &MatchAlert::Build(scene, root);
     ui.matchAlert = parts.matchAlert;
+
+    EdgeWarningView::Build(scene, root, ui);
 
     // Last, so it covers the whole HUD.
     engine::Image& flash = Widgets::CreateImage(

@@ -24,7 +24,7 @@ struct Sound {
 /// cuts off the one still playing. Events without a record are silent.
 class SoundManager : public engine::Component {
   public:
-    static constexpr int kTypeCount = static_cast<int>(SoundEventType::DeathMatchStarted) + 1;
+    static constexpr int kTypeCount = static_cast<int>(SoundEventType::Refusal) + 1;
 
     /// Set up with the scene; at most one record a sound type.
     std::vector<Sound> sounds;

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,9 +32,9 @@ std::shared_ptr<engine::Mesh> RingWall::BuildMesh() {
                         .color = {1.0f, 1.0f, 1.0f, alpha}});
         }
     };
-    band(0.0f, 0.5f, 0.85f);
-    band(0.5f, 0.6f, 0.45f);
-    band(1.1f, 0.8f, 0.18f);
+    band(0.0f, 0.6f, 0.95f);
+    band(0.6f, 0.8f, 0.6f);
+    band(1.4f, 1.0f, 0.25f);
     return mb.Build();
 }
 
@@ -43,12 +44,17 @@ void RingWall::LateUpdate() {
     if (!ring_) return;
     // Where the safe ground ends: the outline lies just outside it.
     const float r = ring_->radius();
-    transform().SetLocalScale(glm::vec3(r, 1.0f, r));
+    // It throbs, taller and brighter, then lower and darker, so it reads as a danger from across the field.
+    const float pulse = 0.5f + 0.5f * std::sin(6.2831853f * kPulseHz * engine::Time::time);
+    transform().SetLocalScale(glm::vec3(r, 1.0f + 0.35f * pulse, r));
     const ModelLibrary& lib = ModelLibrary::Instance();
-    if (renderer_ && environment_ != lib.currentEnvironment()) {
+    if (environment_ != lib.currentEnvironment()) {
         environment_ = lib.currentEnvironment();
-        if (const EnvironmentLook* look = lib.Environment(environment_)) renderer_->tint = look->ring;
+        if (const EnvironmentLook* look = lib.Environment(environment_)) color_ = look->ring;
     }
+    if (renderer_)
+        renderer_->tint = glm::vec4(
+            glm::mix(glm::vec3(color_) * 0.6f, glm::vec3(1.0f, 0.9f, 0.6f), 0.35f * pulse), color_.a);
 }
 
 }  // namespace Tavrin
