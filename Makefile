@@ -57,4 +57,4 @@ web-serve: web
 	python3 tools/web/serve.py --port $(WEB_PORT) build-web
 
 clean:
-	rm -rf $(BUILD) build-asan build-web
+	rm -rf $(BUILD) build-asan build-web build-release

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libnotify-dev libunibreak-dev
   fonts-wqy-microhei
+  clang-format
   xvfb xauth
   apitrace xdotool
 )
