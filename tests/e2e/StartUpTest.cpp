@@ -359,18 +359,19 @@ TEST_F(StartUp, AStoreTheDiskRefusesStopsWithOneLineNamingIt) {
 
 TEST_F(StartUp, TheWindowShowsWhyTheGameStoppedWhenTheStoreRefusesAWrite) {
     const fs::path shot = folder_ / "alert.png";
-    // 200 KB: room for the start and the screenshot, not for many matches.
+    // 96 blocks of 512 bytes, 48 KB: room for the start, the log's index and the screenshot, not for the
+    // first match's writes (the log is emptied after each match and whenever the store is idle).
     const Result r =
         Run("--autoplay --matches 50 --time-scale 50 --frames 5000 --ntp-host 127.0.0.1 --data-dir '" +
                 dataDir_ + "' --screenshot '" + shot.string() + "'",
-            "ASAN_OPTIONS=detect_leaks=0", "ulimit -f 200;");
+            "ASAN_OPTIONS=detect_leaks=0", "ulimit -f 96;");
     if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos)
         GTEST_SKIP() << "no display here: " << r.err;
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("grumbo: store " + dataDir_ + "/prefs.sqlite: cannot "), std::string::npos) << r.err;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "the last frame is the alert";
+    ASSERT_NE(pixels, nullptr) << "the last frame is the alert: " << r.err;
     int title = 0;  // the red title over the dark panel
     for (int i = 0; i < w * h; ++i) {
         const unsigned char* p = pixels + 3 * i;
@@ -443,6 +444,58 @@ TEST_F(StartUp, SpecialFilesInTheDataFolderNeitherHoldUpNorStopTheGame) {
     EXPECT_FALSE(fs::exists(folder_ / "elsewhere.lock"));
 }
 
+TEST_F(StartUp, AReadOnlyFolderShowsItsProfileAndAReadOnlyStoreSaysWhy) {
+    // Another user where the tests run as root, for whom no permission holds.
+    const std::string other =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups env" : "";
+    const fs::path data = dataDir_, file = data / "prefs.sqlite";
+    ASSERT_EQ(Play().status, 0);
+    // What a killed game leaves: the newest sets in the log, without the log's index.
+    const fs::path killed = folder_ / "killed";
+    {
+        auto store = engine::KeyValueStore::Open(file);
+        store->SetInt("MatchCount", 7);
+        fs::create_directory(killed);
+        for (const char* suffix : {"", "-wal"})
+            fs::copy_file(file.string() + suffix, (killed / "prefs.sqlite").string() + suffix);
+    }
+    for (const fs::path& folder : {data, killed}) {
+        SCOPED_TRACE(folder);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        const Result r = Run("prefs --data-dir '" + folder.string() + "'", "", other);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\nMatchCount=7\n"), std::string::npos) << r.out;
+    }
+    // A store the player may not write stops the game with the system's reason, not SQLite's "not an error".
+    fs::remove(data / ".lock");
+    fs::permissions(data, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Result r = Play("", other);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string line =
+        "grumbo: store " + file.string() + ": cannot write the file: Permission denied\n";
+    ASSERT_GE(r.err.size(), line.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - line.size()), line) << r.err;
+}
+
+TEST_F(StartUp, AStoredRecordThatDoesNotParseIsKeptAsideAndNamedByPrefs) {
+    ASSERT_EQ(Play().status, 0);
+    engine::KeyValueStore::Open(fs::path(dataDir_) / "prefs.sqlite")->SetString("AchivementData", "{broken");
+    const Result r = Play();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Result looked = Run("prefs --data-dir '" + dataDir_ + "'");
+    EXPECT_EQ(looked.status, 0) << looked.err;
+    const std::string prefix = "grumbo: a stored AchivementData that did not parse was kept aside as ";
+    const size_t at = looked.err.find(prefix);
+    ASSERT_NE(at, std::string::npos) << looked.err;
+    const std::string kept =
+        looked.err.substr(at + prefix.size(), looked.err.find('\n', at) - at - prefix.size());
+    EXPECT_EQ(kept.rfind(dataDir_ + "/prefs.sqlite.AchivementData.damaged-", 0), 0u) << kept;
+    EXPECT_EQ(ReadFile(kept), "{broken");
+    EXPECT_NE(r.err.find("kept it as " + kept), std::string::npos) << r.err;
+}
+
 TEST_F(StartUp, ADamagedStoreIsKeptAsideAndThePlayedProfileGoesOn) {
     ASSERT_EQ(
         Run("--headless --autoplay --matches 3 --seed 3 --time-scale 100 --ntp-host 127.0.0.1 --data-dir '" +
@@ -504,7 +557,7 @@ TEST_F(StartUp, ASecondGameOnTheSameFolderIsTurnedAway) {
     EXPECT_EQ(second.err, "grumbo: another Grumbo is using " + dataDir_ + "\n");
     EXPECT_EQ(window.status, 1) << window.err;
     EXPECT_NE(window.err.find("another Grumbo is using"), std::string::npos) << window.err;
-    EXPECT_EQ(looking.status, 0) << "looking is allowed";
+    EXPECT_EQ(looking.status, 0) << "looking is allowed: " << looking.err;
     EXPECT_NE(ReadFile(firstOut).find("total: 4 matches"), std::string::npos) << ReadFile(firstOut);
     EXPECT_EQ(Prefs()["MatchCount"], "4");
 }

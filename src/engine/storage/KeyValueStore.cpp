@@ -93,9 +93,17 @@ std::string KeyValueStore::Excerpt(const std::string& text) {
     return out;
 }
 
+void KeyValueStore::RequestCheckpoint() {
+    if (transactionDepth_ > 0)
+        checkpointAfterCommit_ = true;
+    else
+        CheckpointFully();
+}
+
 KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store) {
     if (store_.transactionDepth_ == 0) {
         store_.transactionDoomed_ = false;
+        store_.checkpointAfterCommit_ = false;
         store_.BeginTransaction();
     }
     ++store_.transactionDepth_;
@@ -118,6 +126,7 @@ void KeyValueStore::Transaction::Commit() {
         throw StoreError("store: a part of the change failed, so none of it was stored");
     }
     store_.CommitTransaction();
+    if (std::exchange(store_.checkpointAfterCommit_, false)) store_.CheckpointFully();
 }
 
 }  // namespace engine

@@ -105,6 +105,12 @@ class KeyValueStore {
     virtual std::vector<std::pair<std::string, std::string>> All() const = 0;
     /// What was wrong with the file when it was opened; empty for a sound store.
     virtual const std::optional<Damage>& damage() const = 0;
+    /// Keeps the key's stored text in a file beside the store before the caller replaces a value that does
+    /// not parse, and returns its name; throws StoreError when it cannot, so that nothing is lost unseen.
+    virtual std::filesystem::path KeepAside(const std::string& key) = 0;
+    /// Asks for the change under way (the last one, outside a transaction) to reach the store's main file
+    /// soon, not only its log: a milestone that a copy of the main file alone must not lose. Returns at once.
+    void RequestCheckpoint();
 
   protected:
     static void NotifyCommitted();
@@ -112,10 +118,13 @@ class KeyValueStore {
     /// Throws StoreError, with nothing changed, when the commit fails.
     virtual void CommitTransaction() = 0;
     virtual void RollbackTransaction() noexcept = 0;
+    /// Starts copying the whole log into the main file, without waiting for it.
+    virtual void CheckpointFully() = 0;
 
   private:
     int transactionDepth_ = 0;
     bool transactionDoomed_ = false;
+    bool checkpointAfterCommit_ = false;
 };
 
 }  // namespace engine

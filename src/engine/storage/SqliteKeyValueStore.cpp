@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/RegularFile.h"
 #include "engine/storage/StoreSalvage.h"
 
 namespace engine {
@@ -44,6 +49,26 @@ std::string OneLine(std::string text) {
 bool IsDamage(int code) {
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
+
+// A private folder that goes with everything in it.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "grumbo-prefs-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 }  // namespace
 
 SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Durability durability)
@@ -51,21 +76,37 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Dura
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) throw StoreError("cannot create the folder of " + file.string() + ": " + error.message());
-    if (!Connect(true, durability)) Rebuild(durability);
+    if (!Connect(file_, Access::Write, durability)) Rebuild(durability);
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, ReadOnly) : file_(file) {
-    if (!Connect(false, Durability::Process)) fromDamage_ = true;
+    try {
+        if (!Connect(file_, Access::Read, Durability::Process)) {
+            fromMemory_ = true;
+            rows_ = damage_->readable;
+        }
+    } catch (const StoreError& refused) {
+        // A read-only connection cannot make the log's index in a read-only folder, nor roll back a journal
+        // that a kill left behind: a copy can, and the file stays as it is.
+        try {
+            ReadFromCopy();
+        } catch (const StoreError&) {
+            throw refused;
+        }
+    }
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     Disconnect();
 }
 
-bool SqliteKeyValueStore::Connect(bool writable, Durability durability) {
-    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+bool SqliteKeyValueStore::Connect(const std::filesystem::path& at, Access access, Durability durability) {
+    const bool writable = access == Access::Write;
+    const int flags = writable                 ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::Read ? SQLITE_OPEN_READONLY
+                                               : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(at.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db_ ? Reason() : "out of memory";
         Disconnect();
         throw StoreError("cannot open the store " + file_.string() + ": " + message);
     }
@@ -83,11 +124,30 @@ bool SqliteKeyValueStore::Connect(bool writable, Durability durability) {
         if (IsDamage(code) || (code == SQLITE_OK && verdict != "ok")) {
             const std::string reason = OneLine(code != SQLITE_OK ? sqlite3_errmsg(db_) : verdict);
             Disconnect();
-            damage_ = StoreSalvage::Read(file_, reason);
+            damage_ = StoreSalvage::Read(at, reason);
             return false;
         }
+        if (!writable) {
+            // A kill in the first moments can leave a file without the table: nothing was stored yet.
+            sqlite3_stmt* table = nullptr;
+            code =
+                sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                                   -1, &table, nullptr);
+            if (code == SQLITE_OK) code = sqlite3_step(table);
+            sqlite3_finalize(table);
+            if (code != SQLITE_ROW && code != SQLITE_DONE) Fail("cannot read the file");
+            if (code == SQLITE_DONE) {
+                Disconnect();
+                fromMemory_ = true;
+                return true;
+            }
+        }
         if (writable) {
-            if (sqlite3_db_readonly(db_, "main") == 1) Fail("cannot write the file");
+            // SQLite opens a file it may not write for reading; its message would be "not an error".
+            if (sqlite3_db_readonly(db_, "main") == 1)
+                throw StoreError(
+                    "store " + file_.string() + ": cannot write the file: " +
+                    (::access(file_.c_str(), W_OK) != 0 ? std::strerror(errno) : "it is read-only"));
             Execute("PRAGMA journal_mode=WAL");
             // In WAL mode NORMAL syncs only at checkpoints: a committed set is in the operating system's page
             // cache when it returns, which a killed or crashed process cannot lose; FULL also syncs every
@@ -115,6 +175,27 @@ bool SqliteKeyValueStore::Connect(bool writable, Durability durability) {
     return true;
 }
 
+void SqliteKeyValueStore::ReadFromCopy() {
+    const TemporaryFolder folder;
+    if (folder.path().empty())
+        throw StoreError("store " + file_.string() + ": no temporary folder for a copy");
+    const std::filesystem::path copy = folder.path() / file_.filename();
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        std::error_code error;
+        const std::filesystem::path from = file_.string() + suffix;
+        if (*suffix && !std::filesystem::exists(from, error)) continue;
+        std::filesystem::copy_file(from, copy.string() + suffix, error);
+        if (error) throw StoreError("store " + file_.string() + ": cannot copy it: " + error.message());
+    }
+    if (!Connect(copy, Access::ReadCopy, Durability::Process)) {
+        rows_ = damage_->readable;
+    } else if (db_) {
+        rows_ = All();
+        Disconnect();
+    }
+    fromMemory_ = true;
+}
+
 void SqliteKeyValueStore::Disconnect() noexcept {
     // The checkpoint connection closes first, so that closing the last one folds the log into the database.
     checkpointer_.reset();
@@ -129,7 +210,7 @@ void SqliteKeyValueStore::Disconnect() noexcept {
 void SqliteKeyValueStore::Rebuild(Durability durability) {
     damage_->keptAs = StoreSalvage::AsideName(file_);
     StoreSalvage::MoveAside(file_, damage_->keptAs);
-    if (!Connect(true, durability))
+    if (!Connect(file_, Access::Write, durability))
         throw StoreError("store " + file_.string() + ": a new file is damaged too");
     {
         Transaction rebuild(*this);
@@ -146,6 +227,7 @@ void SqliteKeyValueStore::Rebuild(Durability durability) {
 
 int SqliteKeyValueStore::OnCommit(void* self, sqlite3*, const char*, int frames) {
     auto* store = static_cast<SqliteKeyValueStore*>(self);
+    store->checkpointer_->Committed();
     if (frames >= kCheckpointFrames) store->checkpointer_->Request();
     if (std::string failure = store->checkpointer_->TakeFailure(); !failure.empty())
         Log::Warning("store ", store->file_.string(), ": ", failure);
@@ -156,8 +238,8 @@ int SqliteKeyValueStore::OnCommit(void* self, sqlite3*, const char*, int frames)
 void SqliteKeyValueStore::Execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
+        sqlite3_free(message);  // the same as SQLite's message, which Reason() completes
+        const std::string text = Reason();
         throw StoreError("store " + file_.string() + ": cannot set the file up (" + sql + "): " + text);
     }
 }
@@ -169,12 +251,27 @@ sqlite3_stmt* SqliteKeyValueStore::Prepare(const char* sql) {
     return statement;
 }
 
+std::string SqliteKeyValueStore::Reason() const {
+    // Called straight after the failed call: errno still holds its last system error.
+    const int lastError = errno;
+    std::string reason = sqlite3_errmsg(db_);
+    // "disk I/O error" and "unable to open database file" say what failed, the system says why. SQLite keeps
+    // the system's error only where a statement fails, not where its commit does; its own file layer reads
+    // errno then, as is done here.
+    const int code = sqlite3_extended_errcode(db_) & 0xff;
+    int cause = sqlite3_system_errno(db_);
+    if (cause == 0) cause = lastError;
+    if (cause != 0 && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN))
+        reason += std::string(" (") + std::strerror(cause) + ")";
+    return reason;
+}
+
 void SqliteKeyValueStore::Fail(const std::string& what) const {
-    throw StoreError("store " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_));
+    throw StoreError("store " + file_.string() + ": " + what + ": " + Reason());
 }
 
 void SqliteKeyValueStore::FailWrite(const std::string& what) {
-    writeFailure_ = "store " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_);
+    writeFailure_ = "store " + file_.string() + ": " + what + ": " + Reason();
     throw StoreError(writeFailure_);
 }
 
@@ -192,7 +289,7 @@ void SqliteKeyValueStore::BeginTransaction() {
 
 void SqliteKeyValueStore::CommitTransaction() {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-    const std::string reason = sqlite3_errmsg(db_);
+    const std::string reason = Reason();
     RollbackTransaction();
     writeFailure_ = "store " + file_.string() + ": cannot store a change: " + reason;
     throw StoreError(writeFailure_);
@@ -202,12 +299,28 @@ void SqliteKeyValueStore::RollbackTransaction() noexcept {
     // A failed write may have ended the transaction already.
     if (db_ && !sqlite3_get_autocommit(db_) &&
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Log::Error("store ", file_.string(), ": cannot undo a change: ", sqlite3_errmsg(db_));
+        Log::Error("store ", file_.string(), ": cannot undo a change: ", Reason());
+}
+
+void SqliteKeyValueStore::CheckpointFully() {
+    if (checkpointer_) checkpointer_->Request(true);
+}
+
+std::filesystem::path SqliteKeyValueStore::KeepAside(const std::string& key) {
+    std::string text;
+    if (!Read(key, text)) return {};
+    const std::filesystem::path kept = StoreSalvage::AsideName(file_.string() + "." + key);
+    RegularFile copy = RegularFile::Open(kept, RegularFile::Mode::Replace);
+    if (!copy.Write(text))
+        throw StoreError("store " + file_.string() + ": \"" + key +
+                         "\" does not parse and cannot be kept aside as " + kept.string() + ": " +
+                         copy.error());
+    return kept;
 }
 
 bool SqliteKeyValueStore::Read(const std::string& key, std::string& out) const {
-    if (fromDamage_) {
-        const auto& rows = damage_->readable;
+    if (fromMemory_) {
+        const auto& rows = rows_;
         const auto it = std::lower_bound(rows.begin(), rows.end(), key,
                                          [](const auto& row, const std::string& k) { return row.first < k; });
         if (it == rows.end() || it->first != key) return false;
@@ -267,7 +380,7 @@ void SqliteKeyValueStore::DeleteKey(const std::string& key) {
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteKeyValueStore::All() const {
-    if (fromDamage_) return damage_->readable;
+    if (fromMemory_) return rows_;
     ResetOnExit reset(selectAll_);
     std::vector<std::pair<std::string, std::string>> rows;
     int step;

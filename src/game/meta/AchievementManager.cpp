@@ -18,7 +18,9 @@ void AchievementManager::Init() {
         return;
     }
     if (!FromJson(store.GetString(prefsKey))) {
-        engine::Log::Warning("AchievementManager: stored ", prefsKey, " is malformed; starting afresh");
+        const std::filesystem::path kept = store.KeepAside(prefsKey);
+        engine::Log::Warning("AchievementManager: stored ", prefsKey, " is malformed; kept it as ",
+                             kept.string(), " and starting afresh");
         CreateAll();
     }
 }

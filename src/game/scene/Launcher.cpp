@@ -170,8 +170,17 @@ int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out, std::o
     if (error) throw engine::StoreError("cannot read the store " + file.string() + ": " + error.message());
     const auto store = engine::KeyValueStore::OpenForReading(file);
     for (const auto& [key, value] : store->All()) out << key << '=' << value << '\n';
-    for (const fs::path& kept : KeptAside(file))
-        err << "grumbo: a damaged store was kept aside as " << kept.string() << '\n';
+    const std::string storeAside = file.filename().string() + ".damaged-";
+    for (const fs::path& kept : KeptAside(file)) {
+        const std::string name = kept.filename().string();
+        if (name.rfind(storeAside, 0) == 0) {
+            err << "grumbo: a damaged store was kept aside as " << kept.string() << '\n';
+        } else {
+            const size_t keyStart = file.filename().string().size() + 1;
+            err << "grumbo: a stored " << name.substr(keyStart, name.find(".damaged-") - keyStart)
+                << " that did not parse was kept aside as " << kept.string() << '\n';
+        }
+    }
     const auto& damage = store->damage();
     if (!damage) return 0;
     std::string lost;
@@ -187,10 +196,12 @@ int Launcher::PrintPrefs(const LaunchOptions& options, std::ostream& out, std::o
 std::vector<std::filesystem::path> Launcher::KeptAside(const std::filesystem::path& file) {
     std::vector<std::filesystem::path> kept;
     std::error_code error;
-    const std::string prefix = file.filename().string() + ".damaged-";
+    // prefs.sqlite.damaged-STAMP for a store, prefs.sqlite.KEY.damaged-STAMP for a value.
+    const std::string prefix = file.filename().string() + ".";
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        if (name.rfind(prefix, 0) == 0 && name.find(".damaged-") != std::string::npos &&
+            !name.ends_with("-wal") && !name.ends_with("-shm"))
             kept.push_back(entry.path());
     }
     std::sort(kept.begin(), kept.end());

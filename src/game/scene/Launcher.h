@@ -22,7 +22,7 @@ class Launcher {
     static int Play(const LaunchOptions& options, std::ostream& out, std::ostream& err);
     /// Prints the stored profile; a damaged store prints what can be read, says what is lost and gives 1.
     static int PrintPrefs(const LaunchOptions& options, std::ostream& out, std::ostream& err);
-    /// Damaged copies of the store kept aside beside it, oldest first.
+    /// Damaged copies of the store, and stored values that did not parse, kept aside beside it, oldest first.
     static std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& file);
     static int PrintAnalytics(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 };

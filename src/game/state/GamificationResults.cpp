@@ -38,6 +38,8 @@ int64_t Gamification::PayOutMatchGold() {
     engine::KeyValueStore::Transaction payment;
     MatchResultHandler();
     const int64_t stored = AddGold(earning);
+    // Each match's pay-out reaches the main file, so that a backup that copies only it loses at most a match.
+    engine::KeyValueStore::Current().RequestCheckpoint();
     payment.Commit();
     return stored;
 }

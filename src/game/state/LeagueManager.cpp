@@ -34,7 +34,9 @@ void LeagueManager::Init() {
             }
             return;
         }
-        engine::Log::Warning("LeagueManager: stored ", prefsKey, " is malformed; starting afresh");
+        const std::filesystem::path kept = store.KeepAside(prefsKey);
+        engine::Log::Warning("LeagueManager: stored ", prefsKey, " is malformed; kept it as ", kept.string(),
+                             " and starting afresh");
     }
     activeLeagueID = 1;
     data.clear();

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,8 +88,15 @@ TEST_F(AchievementManagerTest, MalformedStoredRecordsStartAfresh) {
         store().SetString(AchievementManager::prefsKey, text);
         Gamification& g = Restart();
         EXPECT_EQ(Stored(AchievementManager::prefsKey), kFresh);
-        EXPECT_TRUE(Warned("AchivementData"));
         EXPECT_EQ(g.achievementManager->achievements.size(), 7u);
+        // The text that did not parse is kept in a file of its own, not lost.
+        std::string kept;
+        const std::regex keptAs("AchivementData is malformed; kept it as (\\S+) and starting afresh");
+        for (const std::string& line : warnings)
+            if (std::smatch found; std::regex_search(line, found, keptAs)) kept = found[1];
+        ASSERT_NE(kept.find(".AchivementData.damaged-"), std::string::npos) << kept;
+        std::ifstream in(kept);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
     }
 
     store().SetString(AchievementManager::prefsKey,

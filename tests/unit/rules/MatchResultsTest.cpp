@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckpointCountingStore.h"
 #include "RulesFixture.h"
 #include "game/frame/Config.h"
 #include "game/meta/AchievementManager.h"
@@ -123,6 +124,21 @@ TEST_F(MatchResultsTest, ScoringAMedalFinish) {
     EXPECT_NE(Stored(AchievementManager::prefsKey).find("\"levelCount\":25"), std::string::npos);
     ASSERT_TRUE(g.activeDailyReward.has_value());
     EXPECT_EQ(g.activeDailyReward->count, 1);  // one match spent
+}
+
+TEST_F(MatchResultsTest, EachPayOutAsksOnceForTheStoreToReachItsMainFile) {
+    auto owned = std::make_unique<CheckpointCountingStore>(folder() / "counting.db");
+    CheckpointCountingStore& counting = *owned;
+    engine::KeyValueStore::SetCurrent(std::move(owned));
+    store().SetString(Config::kInitialVersionKey, "1.0.8");
+    Gamification& g = StartGame();
+    g.startParticipantsCount = 24;
+    g.matchStats.ranking = 5;
+    const int before = counting.started;
+    g.PayOutMatch();  // the arena's pay-out, gold and gems in one change
+    EXPECT_EQ(counting.started, before + 1);
+    g.PayOutMatchGold();  // the end pop-up's
+    EXPECT_EQ(counting.started, before + 2);
 }
 
 TEST_F(MatchResultsTest, ScoringOffThePodiumAndWithoutAchievements) {

@@ -56,6 +56,8 @@ class RulesTest : public FreshStart {
     Gamification& Restart();
 
     engine::Scene& scene() { return *scene_; }
+    /// The test's own folder, removed when it ends.
+    const std::filesystem::path& folder() const { return folder_; }
     engine::KeyValueStore& store() { return engine::KeyValueStore::Current(); }
     std::string Stored(const std::string& key) { return store().GetString(key); }
     /// Sets the network clock to local midnight of `day` days after install, plus seconds.

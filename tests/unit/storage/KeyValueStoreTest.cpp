@@ -2,21 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CheckpointCountingStore.h"
 #include "FreshStart.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FolderLock.h"
@@ -256,6 +260,21 @@ std::string ReadBytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+TEST_F(KeyValueStoreTest, ARefusalNamesTheSystemsReason) {
+    // Room for the file, not for the log's 32 KB index: SQLite alone would say "disk I/O error".
+    std::string message;
+    {
+        FileSizeLimit full(8192);
+        try {
+            engine::KeyValueStore::Open(file_)->SetInt("MatchCount", 1);
+        } catch (const engine::StoreError& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("(File too large)"), std::string::npos) << message;
+}
+
 TEST_F(KeyValueStoreTest, ADamagedStoreIsKeptAsideAndRebuiltFromWhatCanBeRead) {
     enum class Harm { Truncate, OverwritePage, NotAStore };
     for (const Harm harm : {Harm::Truncate, Harm::OverwritePage, Harm::NotAStore}) {
@@ -344,10 +363,206 @@ TEST_F(KeyValueStoreTest, OneProcessAtATimeHoldsTheFolder) {
     EXPECT_THROW(engine::FolderLock::TryLock(dir_ / "plain"), engine::StoreError);
 }
 
-TEST_F(KeyValueStoreTest, PowerLossDurabilityStoresTheSame) {
-    auto store = engine::KeyValueStore::Open(file_, engine::KeyValueStore::Durability::PowerLoss);
-    store->SetInt("SoundOn", 0);
-    EXPECT_EQ(engine::KeyValueStore::Open(file_)->GetInt("SoundOn", 1), 0);
+// SQLite's own file layer as the default one, counting the flushes to the device of every file opened
+// while it lives. The layer's files share a few tables of methods (the database's, its logs'), each copied
+// here with its flush counted.
+struct CountedMethods {
+    const sqlite3_io_methods* real = nullptr;
+    sqlite3_io_methods counting{};
+};
+
+class SyncCounter {
+  public:
+    SyncCounter() {
+        real_ = sqlite3_vfs_find(nullptr);
+        counting_ = *real_;
+        counting_.zName = "sync-counter";
+        counting_.xOpen = &Open;
+        sqlite3_vfs_register(&counting_, 1);
+    }
+    ~SyncCounter() {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&counting_);
+    }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    static inline std::atomic<int> syncs{0};
+
+  private:
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int result = real_->xOpen(real_, name, file, flags, outFlags);
+        if (result != SQLITE_OK || !file->pMethods) return result;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (CountedMethods& methods : methods_) {
+            if (!methods.real) {
+                methods.real = file->pMethods;
+                methods.counting = *file->pMethods;
+                methods.counting.xSync = &Sync;
+            }
+            if (methods.real == file->pMethods) {
+                file->pMethods = &methods.counting;
+                break;
+            }
+        }
+        return result;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        ++syncs;
+        for (const CountedMethods& methods : methods_)
+            if (file->pMethods == &methods.counting) return methods.real->xSync(file, flags);
+        return SQLITE_IOERR_FSYNC;
+    }
+
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline CountedMethods methods_[4];
+    sqlite3_vfs counting_{};
+};
+
+TEST_F(KeyValueStoreTest, PowerLossDurabilityFlushesEverySetToTheDevice) {
+    constexpr int kSets = 5;
+    const SyncCounter counter;
+    for (const auto durability :
+         {engine::KeyValueStore::Durability::PowerLoss, engine::KeyValueStore::Durability::Process}) {
+        const bool powerLoss = durability == engine::KeyValueStore::Durability::PowerLoss;
+        SCOPED_TRACE(powerLoss ? "power loss" : "process");
+        std::filesystem::remove_all(dir_);
+        auto store = engine::KeyValueStore::Open(file_, durability);
+        SyncCounter::syncs = 0;
+        for (int i = 0; i < kSets; ++i) store->SetInt("SoundOn", i);
+        const int syncs = SyncCounter::syncs;
+        // Each commit waits for the device; a kill alone cannot lose what the system already holds.
+        if (powerLoss)
+            EXPECT_GE(syncs, kSets);
+        else
+            EXPECT_LT(syncs, kSets);
+        store.reset();
+        EXPECT_EQ(engine::KeyValueStore::Open(file_)->GetInt("SoundOn", -1), kSets - 1);
+    }
+}
+
+// The store's main file alone, as a backup that leaves the log out copies it: the key's value there, or -1.
+int InMainFileAlone(const std::filesystem::path& file, const std::string& key) {
+    const std::filesystem::path copy = file.parent_path() / "backup" / file.filename();
+    std::filesystem::remove_all(copy.parent_path());
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(file, copy);
+    return engine::KeyValueStore::OpenForReading(copy)->GetInt(key, -1);
+}
+
+// Until the store has run `count` full checkpoints (on a loaded machine that can take a while).
+bool WaitForFullCheckpoints(const engine::SqliteKeyValueStore& store, int count) {
+    for (int i = 0; i < 1200 && store.fullCheckpoints() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return store.fullCheckpoints() >= count;
+}
+
+TEST_F(KeyValueStoreTest, TheMainFileCatchesUpWhenAskedAndWhenTheStoreIsIdle) {
+    engine::SqliteKeyValueStore store(file_, engine::KeyValueStore::Durability::Process);
+    for (int match = 1; match <= 3; ++match) store.SetInt("MatchCount", match);
+    store.RequestCheckpoint();
+    ASSERT_TRUE(WaitForFullCheckpoints(store, 1));
+    EXPECT_EQ(InMainFileAlone(file_, "MatchCount"), 3);
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "prefs.sqlite-wal"), 0u) << "the log starts over empty";
+
+    // Unasked, the idle store catches up once no commit has come for a while.
+    const auto committed = std::chrono::steady_clock::now();
+    store.SetInt("MatchCount", 4);
+    ASSERT_TRUE(WaitForFullCheckpoints(store, 2));
+    EXPECT_GE(std::chrono::steady_clock::now() - committed, engine::WalCheckpointer::kIdle);
+    EXPECT_EQ(InMainFileAlone(file_, "MatchCount"), 4);
+}
+
+TEST_F(KeyValueStoreTest, ACheckpointAskedInsideAChangeStartsOnceTheChangeIsStored) {
+    CheckpointCountingStore store(file_);
+    {
+        engine::KeyValueStore::Transaction payOut(store);
+        store.SetInt("Gold", 5);
+        store.RequestCheckpoint();
+        {
+            engine::KeyValueStore::Transaction inner(store);
+            store.RequestCheckpoint();
+            inner.Commit();
+        }
+        EXPECT_EQ(store.started, 0) << "not before the change is stored";
+        payOut.Commit();
+    }
+    EXPECT_EQ(store.started, 1);
+    {
+        engine::KeyValueStore::Transaction left(store);
+        store.RequestCheckpoint();
+    }
+    {
+        engine::KeyValueStore::Transaction next(store);
+        next.Commit();
+    }
+    EXPECT_EQ(store.started, 1) << "a change left undone asks for nothing, later ones neither";
+    store.RequestCheckpoint();
+    EXPECT_EQ(store.started, 2) << "outside a change it starts at once";
+}
+
+TEST_F(KeyValueStoreTest, AValueKeptAsideIsCopiedBesideTheStore) {
+    auto store = engine::KeyValueStore::Open(file_);
+    const std::string broken = "{\"achievements\":[{\"type\":";
+    store->SetString("AchivementData", broken);
+    const std::filesystem::path kept = store->KeepAside("AchivementData");
+    EXPECT_EQ(kept.parent_path(), dir_);
+    EXPECT_EQ(kept.filename().string().rfind("prefs.sqlite.AchivementData.damaged-", 0), 0u) << kept;
+    EXPECT_EQ(ReadBytes(kept), broken);
+    EXPECT_NE(store->KeepAside("AchivementData"), kept) << "a second copy does not overwrite the first";
+    EXPECT_EQ(store->KeepAside("Missing"), std::filesystem::path());
+}
+
+// What a killed game leaves behind: the steps run on the file in a child process killed after them.
+void KilledAfter(const std::filesystem::path& file, const std::vector<std::string>& steps) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        for (const std::string& step : steps) sqlite3_exec(db, step.c_str(), nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+        _exit(1);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(KeyValueStoreTest, ReadingTakesWhatAKilledGameLeftAndChangesNothing) {
+    const std::string table = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+    std::string big = "BEGIN";
+    for (int i = 0; i < 400; ++i)
+        big += "; INSERT INTO prefs VALUES ('Key" + std::to_string(i) + "', zeroblob(500))";
+    const struct {
+        const char* left;
+        std::vector<std::string> steps;
+        std::vector<std::pair<std::string, std::string>> rows;
+    } cases[] = {
+        // Killed between choosing the log and making the table: nothing was stored yet.
+        {"a log and no table", {"PRAGMA journal_mode=WAL"}, {}},
+        // Killed inside a change too big for memory: its journal must be rolled back, which a read-only
+        // connection cannot do.
+        {"a journal to roll back",
+         {table, "INSERT INTO prefs VALUES ('MatchCount', '3')", "PRAGMA cache_size=1", big},
+         {{"MatchCount", "3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        KilledAfter(file_, c.steps);
+        std::map<std::string, size_t> before;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            before[entry.path().filename().string()] = std::hash<std::string>()(ReadBytes(entry.path()));
+        const auto store = engine::KeyValueStore::OpenForReading(file_);
+        EXPECT_EQ(store->All(), c.rows);
+        EXPECT_FALSE(store->damage().has_value());
+        EXPECT_EQ(store->GetInt("MatchCount", -1), c.rows.empty() ? -1 : 3);
+        for (const auto& [name, hash] : before)
+            EXPECT_EQ(std::hash<std::string>()(ReadBytes(dir_ / name)), hash) << name << " is left as it was";
+    }
 }
 
 TEST_F(KeyValueStoreTest, CurrentStoreIsSetOnce) {
