@@ -19,9 +19,10 @@ play: deps build
 	./$(BUILD)/src/grumbo $(ARGS)
 
 # A window test that fails once on a machine busy with the others gets a second run of its own; a real fault
-# fails both.
+# fails both, and every other test runs once. The tests that passed only on their second run are named at the
+# end.
 test: deps build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1400x24" ctest --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2
+	xvfb-run -a -s "-screen 0 1280x1400x24" bash tools/run-tests.sh $(BUILD) $(JOBS)
 
 # Each test binary once more in a random order, to catch a test that leans on one run before it; gtest prints
 # the seed, and --gtest_random_seed=N replays that order.
