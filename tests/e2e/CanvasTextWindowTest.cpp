@@ -9,7 +9,7 @@
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Letterbox.h"
+#include "engine/platform/CanvasScaler.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -106,7 +106,7 @@ TEST_F(CanvasTextWindow, ChineseAndLatinTextDrawInsideTheirRects) {
     shot.rgb.assign(data, data + static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h) * 3);
     stbi_image_free(data);
     std::filesystem::remove(path);
-    const glm::ivec4 viewport = engine::Letterbox({shot.w, shot.h});
+    const glm::ivec4 viewport = engine::SafeViewport({shot.w, shot.h});
 
     const glm::ivec3 yellow{255, 230, 26}, red{255, 48, 48}, white{255, 255, 255};
     const float area = static_cast<float>(viewport.z) * static_cast<float>(viewport.z) / (1080.f * 1080.f);

@@ -10,7 +10,7 @@
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Letterbox.h"
+#include "engine/platform/CanvasScaler.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
@@ -266,7 +266,7 @@ TEST_F(GalleryWindow, MouseAndFocusEventsReachTheGame) {
     }
     ASSERT_TRUE(window.PollEvents(scene));
 
-    const glm::ivec4 box = engine::Letterbox(size);
+    const glm::ivec4 box = engine::SafeViewport(size);
     const float half = static_cast<float>(size.x) / 2.0f - static_cast<float>(box.x);
     struct Expected {
         engine::PointerPhase phase;

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/platform/CanvasScaler.h"
+
 namespace e2e {
 
 /// A saved screenshot, read back as RGBA.
@@ -38,8 +40,12 @@ struct Picture {
         const float vh = vw * 16.0f / 9.0f;
         return {(static_cast<float>(w) - vw) / 2.0f + u * vw, (static_cast<float>(h) - vh) / 2.0f + v * vh};
     }
-    /// A point of the 1080 x 1920 canvas (pixels from the top left) in the picture.
-    glm::vec2 CanvasPoint(glm::vec2 c) const { return Point(c.x / 1080.0f, c.y / 1920.0f); }
+    /// A point of the canvas (pixels from the top left) in the picture: the canvas fills the picture, 1080
+    /// wide or 1920 tall, grown to the picture's shape.
+    glm::vec2 CanvasPoint(glm::vec2 c) const {
+        const glm::vec2 canvas = engine::ScaledCanvas({w, h});
+        return c * static_cast<float>(w) / canvas.x;
+    }
 };
 
 /// Flat shading scales a colour by the light on its face: a pixel shows a colour when it is some shade of it.

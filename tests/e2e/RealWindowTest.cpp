@@ -96,23 +96,31 @@ class RealWindow : public FreshStart {
     pid_t game_ = -1;
 };
 
-/// The centre of a named object's rectangle in a dump-ui file, in canvas pixels.
-glm::vec2 CentreOf(const std::string& dump, const std::string& name) {
+/// A named object's rectangle in a dump-ui file, in canvas pixels: x, y, width, height (-1s when missing).
+glm::vec4 RectOf(const std::string& dump, const std::string& name) {
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_object() && j.value("name", "") == name && j.contains("rect")) {
             const auto& r = j["rect"];
-            return {r[0].get<float>() + r[2].get<float>() * 0.5f,
-                    r[1].get<float>() + r[3].get<float>() * 0.5f};
+            return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
         }
     }
-    return glm::vec2(-1.f);
+    return glm::vec4(-1.f);
+}
+glm::vec2 CentreOf(const std::string& dump, const std::string& name) {
+    const glm::vec4 r = RectOf(dump, name);
+    return r.x < 0.f ? glm::vec2(-1.f) : glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+}
+glm::vec2 SizeOf(const std::string& dump, const std::string& name) {
+    const glm::vec4 r = RectOf(dump, name);
+    return {r.z, r.w};
 }
 
-// Made smaller and wider by the desktop, the window letterboxes the whole 9:16 game inside it, and a click on
-// the battle button where it now shows starts the match. Taking the keyboard focus away for longer than the
-// kick-out's 5 seconds does not end the match; hiding the window as long does, once it is shown again.
+// Made smaller and wider by the desktop, the window fills with the game: the 3D view widens, the interface
+// grows to the window's shape (as tall as authored, wider) with nothing left black, and a click on the battle
+// button where it now shows starts the match. Taking the keyboard focus away for longer than the kick-out's 5
+// seconds does not end the match; hiding the window as long does, once it is shown again.
 TEST_F(RealWindow, ResizedClickedUnfocusedAndHiddenTheGameFollows) {
     const auto mark = [this](const char* kind, const std::string& name) {
         return std::string(kind) + " " + At(name).string() + "\n";
@@ -133,16 +141,14 @@ TEST_F(RealWindow, ResizedClickedUnfocusedAndHiddenTheGameFollows) {
     e2e::Picture pic;
     ASSERT_TRUE(pic.Load(At("resized.png")));
     EXPECT_EQ(glm::ivec2(pic.w, pic.h), size) << "the frame follows the window";
-    // The 9:16 game fills the height, black bars at its sides.
-    const float gameWidth = static_cast<float>(size.y) * 9.f / 16.f, bar = (size.x - gameWidth) / 2.f;
-    for (int y = 10; y < size.y; y += 50) {
-        EXPECT_LT(glm::length(pic.At({bar * 0.5f, static_cast<float>(y)})), 0.02f) << "left bar, row " << y;
-        EXPECT_LT(glm::length(pic.At({size.x - bar * 0.5f, static_cast<float>(y)})), 0.02f) << "right bar";
-        EXPECT_GT(glm::length(pic.At({size.x * 0.5f, static_cast<float>(y)})), 0.05f)
-            << "the game, row " << y;
-    }
-    const glm::vec2 button = pic.CanvasPoint(CentreOf(e2e::ReadFile(At("resized.json")), "StartBattleBtn"));
-    ASSERT_GT(button.x, bar);
+    const std::string dump = e2e::ReadFile(At("resized.json"));
+    EXPECT_EQ(SizeOf(dump, "Canvas"), glm::vec2(1728.f, 1920.f)) << "the canvas grows to the window's shape";
+    // The game reaches every edge: no black bars at the sides (the old 9:16 picture left 102 px each side).
+    for (int y = 10; y < size.y; y += 50)
+        for (const float x : {2.f, size.x * 0.1f, size.x * 0.5f, size.x * 0.9f, size.x - 3.f})
+            EXPECT_GT(glm::length(pic.At({x, static_cast<float>(y)})), 0.02f) << "x " << x << ", row " << y;
+    const glm::vec2 button = pic.CanvasPoint(CentreOf(dump, "StartBattleBtn"));
+    ASSERT_GT(button.x, 0.f);
     const glm::vec3 green = pic.At(button);
     EXPECT_GT(green.g, green.r + 0.2f) << "the battle button is where the dump puts it";
     // Other tests' windows may stand over this one on the shared display: raised first, it takes the click.

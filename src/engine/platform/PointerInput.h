@@ -17,8 +17,8 @@ struct PointerEvent {
     long pointerId = 0;
     /// Window pixels from the top left.
     glm::vec2 window{0.0f};
-    /// Reference canvas pixels (1080 x 1920, y down) through the letterboxed viewport; may lie outside the
-    /// canvas.
+    /// Canvas pixels (y down) of the canvas the window shows (1080 wide or 1920 tall, grown to the window's
+    /// shape); may lie outside the canvas.
     glm::vec2 canvas{0.0f};
     /// Wheel notches of a Scroll: positive turns away from the user (towards the top of a list).
     float scroll = 0.0f;

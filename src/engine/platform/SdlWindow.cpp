@@ -2,18 +2,19 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Letterbox.h"
+#include "engine/platform/CanvasScaler.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/WindowSurface.h"
 
 namespace engine {
-namespace {
-constexpr glm::vec2 kCanvas{1080.0f, 1920.0f};
-}
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
     // Touches are handled as touches; SDL's copies of them as mouse events would press twice.
@@ -29,7 +30,10 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+    // A page sizes its canvas itself (the page's script follows the canvas's size on the page).
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#endif
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     // A portrait window taller than a laptop's screen would open with its bottom cut off.
     glm::ivec2 size{options.width, options.height};
@@ -64,13 +68,17 @@ glm::ivec2 SdlWindow::windowSize() const {
 
 glm::ivec2 SdlWindow::drawableSize() const {
     int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    // SDL gives the window's size at its making; the page's script sizes the canvas to the page since.
+    if (window_) emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
     return {w, h};
 }
 
 void SdlWindow::HandlePointer(const SDL_Event& event) {
     const glm::ivec2 size = windowSize();
-    const glm::ivec4 box = Letterbox(size);
     PointerEvent out;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -110,7 +118,13 @@ void SdlWindow::HandlePointer(const SDL_Event& event) {
         default:
             return;
     }
-    out.canvas = SurfaceToCanvas(out.window, box, kCanvas);
+    // Window units to drawable pixels, where the canvas is laid out: a browser's canvas may hold another
+    // shape than SDL's window size, while SDL scales its pointer positions to that size.
+    const glm::ivec2 drawable = drawableSize();
+    const glm::ivec4 box = SafeViewport(drawable);
+    const glm::vec2 scale =
+        size.x > 0 && size.y > 0 ? glm::vec2(drawable) / glm::vec2(size) : glm::vec2(1.0f);
+    out.canvas = SurfaceToCanvas(out.window * scale, box, ScaledCanvas({box.z, box.w}));
     PointerInput::Push(out);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -15,13 +17,20 @@ glm::mat4 Camera::viewMatrix() const {
     return glm::inverse(pose);
 }
 
+float Camera::heightScale() const {
+    return aspect > 0.0f && aspect < minAspect ? minAspect / aspect : 1.0f;
+}
+
 glm::mat4 Camera::projectionMatrix() const {
     // Left-handed view space (+z into the screen), depth mapped to -1..1.
     if (orthographic) {
-        const float h = orthographicSize, w = orthographicSize * aspect;
+        const float h = orthographicSize * heightScale(), w = h * aspect;
         return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    const float scale = heightScale();
+    const float fov = scale == 1.0f ? glm::radians(fieldOfView)
+                                    : 2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * scale);
+    return glm::perspectiveLH_NO(fov, aspect, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -35,9 +44,10 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const glm::vec2 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f);
     glm::vec3 local;
     if (orthographic) {
-        local = {ndc.x * orthographicSize * aspect, ndc.y * orthographicSize, viewport.z};
+        const float h = orthographicSize * heightScale();
+        local = {ndc.x * h * aspect, ndc.y * h, viewport.z};
     } else {
-        const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f) * heightScale();
         local = {ndc.x * halfH * aspect * viewport.z, ndc.y * halfH * viewport.z, viewport.z};
     }
     return transform().position() + transform().rotation() * local;

@@ -25,8 +25,11 @@ class Camera : public Component {
     float farClipPlane = 500.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  ///< half the view height in world units
-    /// Width over height of what the camera draws into; the window's canvas is 9:16.
+    /// Width over height of what the camera draws into (the renderer sets it from the window or target).
     float aspect = 9.0f / 16.0f;
+    /// The narrowest shape whose whole width the camera keeps: a view narrower than this (a tall phone) shows
+    /// more height instead of less width, so no screen shows less of the world than the authored 9:16.
+    float minAspect = 9.0f / 16.0f;
     uint32_t cullingMask = 0xffffffffu;  ///< bit n draws layer n
     glm::vec4 backgroundColor{0.55f, 0.8f, 0.95f, 1.0f};
     /// Distance fog: beyond fogStart what the camera sees fades into fogColor, fully at fogEnd; an end not
@@ -44,6 +47,8 @@ class Camera : public Component {
 
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
+    /// How much taller than authored the view is (1 unless the view is narrower than minAspect).
+    float heightScale() const;
 
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Letterbox.h"
+#include "engine/platform/CanvasScaler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOrder.h"
 #include "engine/render/LineRenderer.h"
@@ -338,7 +338,7 @@ uint32_t Gles3Renderer::CreateRenderTarget(int width, int height) {
 }
 
 glm::ivec4 Gles3Renderer::Viewport() const {
-    return Letterbox(drawable_);
+    return SafeViewport(drawable_);
 }
 
 void Gles3Renderer::UploadMotions() {
@@ -416,8 +416,8 @@ void Gles3Renderer::RenderCamera(Scene& scene, Camera& camera) {
         flipped = true;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const glm::ivec4 box = Viewport();
-        area = {box.x, drawable_.y - box.y - box.w, box.z, box.w};
+        // The 3D view fills the whole window, under notches too; only the interface keeps to the safe area.
+        area = {0, 0, drawable_.x, drawable_.y};
     }
     if (area.z <= 0 || area.w <= 0) return;
     camera.aspect = static_cast<float>(area.z) / static_cast<float>(area.w);
@@ -575,7 +575,6 @@ void Gles3Renderer::DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec
 void Gles3Renderer::RenderFrame(Scene& scene) {
     stats_ = {};
     if (!ok_) return;
-    // The bars around the 9:16 canvas stay black.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_.x, drawable_.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Letterbox.h"
+#include "engine/platform/CanvasScaler.h"
 #include "engine/render/CameraOrder.h"
 
 namespace engine {
@@ -49,7 +49,7 @@ void NullRenderer::RenderFrame(Scene& scene) {
 }
 
 glm::ivec4 NullRenderer::Viewport() const {
-    return Letterbox(drawable_);
+    return SafeViewport(drawable_);
 }
 
 }  // namespace engine

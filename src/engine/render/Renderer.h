@@ -40,7 +40,7 @@ class Renderer {
     /// Size of a texture, (0, 0) for an unknown id.
     virtual glm::ivec2 TextureSize(uint32_t id) const = 0;
 
-    /// Draws the quads in order, with alpha blending, canvasSize pixels mapped onto the letterboxed viewport.
+    /// Draws the quads in order, with alpha blending, canvasSize pixels mapped onto the interface's viewport.
     virtual void DrawQuads2D(const Quad2D* quads, std::size_t count, glm::vec2 canvasSize) = 0;
 
     /// A texture that cameras can draw into (Camera::targetTexture) and quads can show; never returns 0.
@@ -51,9 +51,9 @@ class Renderer {
     /// Draws the scene through its cameras, then the overlays. The default frame for a window.
     virtual void RenderFrame(Scene& scene) = 0;
 
-    /// Sets the drawable size in pixels; the 9:16 canvas is letterboxed inside it.
+    /// Sets the drawable size in pixels; the 3D view fills it, the interface fills its safe area.
     virtual void SetDrawableSize(glm::ivec2 size) = 0;
-    /// The letterboxed 9:16 viewport inside the drawable: x, y (from the top left), width, height.
+    /// The interface's viewport, the drawable's safe area: x, y (from the top left), width, height.
     virtual glm::ivec4 Viewport() const = 0;
 
     void AddOverlay(OverlayDrawer drawer) { overlays_.push_back(std::move(drawer)); }

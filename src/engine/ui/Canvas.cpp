@@ -29,7 +29,8 @@ void Canvas::Awake() {
     RectTransform& rt = rectTransform();
     rt.SetAnchors(glm::vec2(0.f), glm::vec2(0.f));
     rt.SetPivot(glm::vec2(0.5f));
-    rt.SetSizeDelta(kSize);
+    size_ = lastSize_;
+    rt.SetSizeDelta(size_);
     transform().SetLocalScale(glm::vec3(1.f / kPixelsPerWorldUnit));
     quads_.reserve(1024);
     graphicStarts_.reserve(256);
@@ -54,6 +55,13 @@ void Canvas::MakeMain() {
     main_ = this;
 }
 
+void Canvas::Resize(glm::vec2 size) {
+    lastSize_ = size;
+    if (size == size_) return;
+    size_ = size;
+    rectTransform().SetSizeDelta(size);
+}
+
 RectTransform& Canvas::rectTransform() const {
     if (!rect_) {
         rect_ = gameObject().GetComponent<RectTransform>();
@@ -63,12 +71,12 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 glm::vec3 Canvas::CanvasToWorld(glm::vec2 p) const {
-    return transform().TransformPoint({p.x - kSize.x * 0.5f, kSize.y * 0.5f - p.y, 0.f});
+    return transform().TransformPoint({p.x - size_.x * 0.5f, size_.y * 0.5f - p.y, 0.f});
 }
 
 glm::vec2 Canvas::WorldToCanvas(glm::vec3 world) const {
     const glm::vec3 local = transform().InverseTransformPoint(world);
-    return {local.x + kSize.x * 0.5f, kSize.y * 0.5f - local.y};
+    return {local.x + size_.x * 0.5f, size_.y * 0.5f - local.y};
 }
 
 glm::vec2 Canvas::CanvasToLocal(const RectTransform& rect, glm::vec2 p) const {
@@ -138,7 +146,7 @@ std::vector<Quad2D>& Canvas::BuildQuads() {
     // Canvas-local (centre origin, y up) to canvas pixels (top left origin, y down).
     glm::mat4 toPixels(1.f);
     toPixels[1][1] = -1.f;
-    toPixels[3] = glm::vec4(kSize.x * 0.5f, kSize.y * 0.5f, 0.f, 1.f);
+    toPixels[3] = glm::vec4(size_.x * 0.5f, size_.y * 0.5f, 0.f, 1.f);
     const glm::mat4 worldToPixels = toPixels * glm::inverse(transform().localToWorldMatrix());
     QuadBuilder builder(quads_);
     for (const Drawn& d : drawn_) {

@@ -26,14 +26,17 @@ struct UiHit {
     const std::string& tag() const;
 };
 
-/// The root of the interface: a 1080 x 1920 rectangle (the renderer letterboxes it into the window) whose
-/// objects are drawn in tree order, children over parents and later siblings over earlier ones.
-/// Canvas pixels run from the top left, y down, as pointer events give them. The canvas's own world space has
-/// 100 canvas pixels to a world unit, centred on the canvas's object, so objects moved "in world space" keep
-/// sensible sizes. Each frame the main canvas takes the pointer events queued in PointerInput and hands them
-/// to the objects under the pointer.
+/// The root of the interface: authored as a 1080 x 1920 rectangle and scaled to fill the window's safe area,
+/// as a canvas scaler does: the side that limits the reference keeps its length and the other grows to the
+/// window's shape, so objects anchored to an edge follow that edge (see ScaledCanvas). Its objects are drawn
+/// in tree order, children over parents and later siblings over earlier ones. Canvas pixels run from the top
+/// left, y down, as pointer events give them. The canvas's own world space has 100 canvas pixels to a world
+/// unit, centred on the canvas's object, so objects moved "in world space" keep sensible sizes. Each frame
+/// the main canvas takes the pointer events queued in PointerInput and hands them to the objects under the
+/// pointer.
 class Canvas : public Component {
   public:
+    /// The authored size; a canvas on a screen of another shape is larger along one side.
     static constexpr glm::vec2 kSize{1080.f, 1920.f};
     static constexpr float kPixelsPerWorldUnit = 100.f;
     /// Pixels a press must move before it becomes a drag.
@@ -46,7 +49,10 @@ class Canvas : public Component {
     /// A new interface object with its rectangle transform, under parent (or at the scene root).
     static RectTransform& CreateObject(Scene& scene, const std::string& name, Transform* parent);
 
-    glm::vec2 size() const { return kSize; }
+    glm::vec2 size() const { return size_; }
+    /// Lays the interface out for a canvas of this size (the renderer's safe area scaled); anchored objects
+    /// keep their offsets from their anchors. Canvases made later start at the size last set.
+    void Resize(glm::vec2 size);
     RectTransform& rectTransform() const;
 
     glm::vec3 CanvasToWorld(glm::vec2 canvasPixel) const;
@@ -101,7 +107,9 @@ class Canvas : public Component {
 
     static inline Canvas* main_ = nullptr;
     static inline Canvas* overlay_ = nullptr;
+    static inline glm::vec2 lastSize_ = kSize;
     bool isOverlay_ = false;
+    glm::vec2 size_ = kSize;
     mutable RectTransform* rect_ = nullptr;
     std::vector<Quad2D> quads_;
     std::vector<uint32_t> graphicStarts_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/platform/CanvasScaler.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTexture.h"
@@ -18,6 +19,11 @@ void UiRenderer::Draw(Renderer& renderer) {
     Canvas* main = Canvas::main();
     Canvas* overlay = Canvas::overlay();
     Canvas* canvases[] = {main, overlay};
+    // The interface fills the window's safe area, whatever its shape.
+    const glm::ivec4 viewport = renderer.Viewport();
+    if (viewport.z > 0 && viewport.w > 0)
+        for (Canvas* canvas : canvases)
+            if (canvas) canvas->Resize(ScaledCanvas({viewport.z, viewport.w}));
     std::vector<Quad2D>* layers[] = {main ? &main->BuildQuads() : nullptr,
                                      overlay ? &overlay->BuildQuads() : nullptr};
     // Pictures made or changed while building (new glyphs) go up before drawing.
@@ -48,7 +54,7 @@ void UiRenderer::Draw(Renderer& renderer) {
         }
         const std::vector<Quad2D>& quads =
             batching ? batcher_.Batch(*layers[layer], canvases[layer]->graphicStarts()) : *layers[layer];
-        renderer.DrawQuads2D(quads.data(), quads.size(), Canvas::kSize);
+        renderer.DrawQuads2D(quads.data(), quads.size(), canvases[layer]->size());
     }
 }
 

@@ -366,6 +366,9 @@ std::string ScriptRunner::DumpUi(engine::Scene& scene) {
                 const engine::UiRect r = canvas->CanvasBounds(*rect);
                 line["rect"] = {r.min.x, r.min.y, r.size.x, r.size.y};
             }
+            // What a touch can act on, for checks that it lies on the screen.
+            if (const auto* button = o.GetComponent<engine::Button>(); button && button->interactable())
+                line["button"] = true;
             if (const auto* text = o.GetComponent<engine::Text>()) {
                 std::string plain;
                 engine::RichText::Strip(text->text(), plain);

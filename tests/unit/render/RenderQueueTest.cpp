@@ -3,7 +3,7 @@
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Letterbox.h"
+#include "engine/platform/CanvasScaler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
@@ -90,28 +90,62 @@ TEST_F(QueueFixture, FarObjectsUseTheirSimpleMeshWithoutShadow) {
                                 engine::RenderQueue::ShadowMesh()->triangleCount()));
 }
 
-using Letterbox = FreshStart;
+using CanvasScaler = FreshStart;
 
-TEST_F(Letterbox, FitsTheCanvasShapeInAnySurface) {
+// The canvas keeps the whole authored 1080 x 1920 and grows along the side the screen has to spare.
+TEST_F(CanvasScaler, TheCanvasGrowsToTheScreensShape) {
     struct Case {
-        glm::ivec2 surface;
-        glm::ivec4 box;
+        glm::ivec2 viewport;
+        glm::vec2 canvas;
     };
     const Case cases[] = {
-        {{720, 1280}, {0, 0, 720, 1280}},
-        {{1280, 1280}, {280, 0, 720, 1280}},  // bars left and right
-        {{720, 2000}, {0, 360, 720, 1280}},   // bars above and below
-        {{0, 100}, {0, 0, 0, 0}},
+        {{720, 1280}, {1080, 1920}},                               // the authored shape
+        {{390, 844}, {1080, 2337}},                                // a tall phone: taller
+        {{360, 800}, {1080, 2400}},  {{768, 1024}, {1440, 1920}},  // a tablet: wider
+        {{1280, 720}, {3413, 1920}},  // landscape: much wider, as tall as authored
+        {{0, 100}, {1080, 1920}},     // no surface yet
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::Letterbox(c.surface), c.box) << c.surface.x << "x" << c.surface.y;
-    const glm::vec2 canvas = engine::SurfaceToCanvas({280 + 360, 640}, {280, 0, 720, 1280}, {1080, 1920});
+        EXPECT_EQ(engine::ScaledCanvas(c.viewport), c.canvas) << c.viewport.x << "x" << c.viewport.y;
+}
+
+// The interface keeps clear of a notch and a home bar; a point maps through the safe viewport.
+TEST_F(CanvasScaler, TheInterfaceKeepsToTheSafeArea) {
+    EXPECT_EQ(engine::SafeViewport({1000, 2000}, {0.f, 0.f, 0.f, 0.f}), glm::ivec4(0, 0, 1000, 2000));
+    EXPECT_EQ(engine::SafeViewport({1000, 2000}, {0.05f, 0.f, 0.02f, 0.1f}), glm::ivec4(100, 100, 900, 1860));
+    EXPECT_EQ(engine::SafeViewport({0, 100}, {}), glm::ivec4(0));
+    const glm::vec2 canvas =
+        engine::SurfaceToCanvas({100 + 450, 100 + 930}, {100, 100, 900, 1860}, {1080, 2232});
     EXPECT_FLOAT_EQ(canvas.x, 540.0f);
-    EXPECT_FLOAT_EQ(canvas.y, 960.0f);
+    EXPECT_FLOAT_EQ(canvas.y, 1116.0f);
+    engine::SafeArea::SetInsets({0.9f, -1.f, 0.f, 0.f});  // nonsense from a page is kept in bounds
+    EXPECT_EQ(engine::SafeArea::insets(), glm::vec4(0.45f, 0.f, 0.f, 0.f));
+    engine::SafeArea::SetInsets({});
+}
+
+// A camera shows at least the authored 9:16 field: a narrower view gains height, a wider one gains width.
+TEST_F(CanvasScaler, ACameraNeverShowsLessThanTheAuthoredField) {
+    engine::Scene scene;
+    engine::Camera& camera = scene.CreateObject("Camera").AddComponent<engine::Camera>();
+    for (const bool orthographic : {false, true}) {
+        camera.orthographic = orthographic;
+        camera.aspect = 9.0f / 16.0f;
+        const glm::vec3 authored = camera.ViewportToWorldPoint({1.f, 1.f, 10.f});
+        for (const float aspect : {9.0f / 21.5f, 9.0f / 19.5f, 3.0f / 4.0f, 16.0f / 9.0f}) {
+            camera.aspect = aspect;
+            const glm::vec3 corner = camera.ViewportToWorldPoint({1.f, 1.f, 10.f});
+            EXPECT_GE(corner.x, authored.x - 1e-4f) << aspect << (orthographic ? " orthographic" : "");
+            EXPECT_GE(corner.y, authored.y - 1e-4f) << aspect << (orthographic ? " orthographic" : "");
+            // The projection agrees with the viewport mapping: the corner lands on the corner.
+            const glm::vec3 back = camera.WorldToViewportPoint(corner);
+            EXPECT_NEAR(back.x, 1.f, 1e-4f);
+            EXPECT_NEAR(back.y, 1.f, 1e-4f);
+        }
+    }
 }
 
 // The portrait window keeps its shape and shrinks only to fit a smaller screen.
-TEST_F(Letterbox, TheWindowShrinksToFitTheScreen) {
+TEST_F(CanvasScaler, TheWindowShrinksToFitTheScreen) {
     struct Case {
         glm::ivec2 usable;
         glm::ivec2 window;
