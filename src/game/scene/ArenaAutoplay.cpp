@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +148,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     int64_t goldBefore = -1, gemsBefore = 0;
     const bool sampling = options.balance || !options.report.empty();
     float matchStarted = 0.f, lastReported = 0.f;
+    int leaguePlayed = 1;
     constexpr float kLastBoardSeconds = 60.f;
     bool failed = false;
     engine::App app([&](engine::Scene& scene) {
@@ -164,7 +166,8 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             leagueSet = true;
         }
         if (goldBefore < 0) {
-            goldBefore = h.gamification->gold();
+            goldBefore = h.gamification->gold() *
+                         static_cast<int64_t>(std::pow(1000.0, h.gamification->coefficient()));
             gemsBefore = h.gamification->gem();
         }
         MatchDirector& director = *h.director;
@@ -175,8 +178,8 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             out << MatchLine(reported, director.last) << std::endl;
             if (options.balance) records.push_back(director.last);
             if (sampling)
-                samples.push_back(
-                    {director.last, h.gamification->league(), h.gamification->gold(), h.gamification->gem()});
+                samples.push_back({director.last, leaguePlayed, h.gamification->gold(), h.gamification->gem(),
+                                   h.gamification->coefficient()});
             if (days && reported % options.matchesPerDay == 0) days->Advance(engine::Clock::kSecondsPerDay);
             lastReported = engine::Time::time;
         }
@@ -187,6 +190,8 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             a.Quit(0);
         if (!director.inMatch()) {
             matchStarted = engine::Time::time;
+            // A podium moves the league on before the match is reported: the league it was played in.
+            leaguePlayed = h.gamification->league();
         } else if (engine::Time::time - matchStarted > options.matchTimeLimit) {
             out << "match " << reported + 1 << ": did not end within " << options.matchTimeLimit << " s"
                 << std::endl;
@@ -205,6 +210,9 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     if (options.balance) {
         out << BalanceLine(records, h.gamification->playerStartLevel()) << std::endl;
         out << BalanceReport::Line(samples, std::max<int64_t>(0, goldBefore), gemsBefore) << std::endl;
+        out << BalanceReport::ClimbLine(samples) << std::endl;
+        for (const std::string& band : BalanceReport::BandLines(samples)) out << band << std::endl;
+        out << BalanceReport::HeldLine(samples) << std::endl;
         if (options.screens) out << h.bot->record.Line() << std::endl;
     }
     if (!options.report.empty() &&

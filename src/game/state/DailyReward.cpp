@@ -30,8 +30,8 @@ int DailyReward::awardCardLevel() const {
     if (currency == DailyRewardCurrency::MaxCardLevel || (rate == 0.0f && count != 0)) {
         level = std::max(game.playerStartLevel() + count, level);
     }
-    // A card beyond the last character level would have no model, picture or name.
-    return std::clamp(level, 1, std::max(1, game.maxCharacterLevel()));
+    // No card beyond the board's highest card level.
+    return std::clamp(level, 1, std::max(1, game.maxCardLevel()));
 }
 
 int64_t DailyReward::awardValue() const {

@@ -48,6 +48,9 @@ class GameSettings {
     float shieldDuration = 0.0f;
     float postEliminationMatchTime = 0.0f;
     int maxSlotCount = 0;
+    /// Highest card level the board makes: two cards of it no longer merge, and the levels above it are
+    /// reached only in a match, so a user at the top start level still grows. 0: the last character level.
+    int maxCardLevel = 0;
     int mergeGemEarning = 0;
     /// [lower, upper] bound of the sliced earning band.
     std::array<float, 2> earningSliceRange{};

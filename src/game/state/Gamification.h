@@ -193,6 +193,9 @@ class Gamification : public engine::Component {
     int GetEnemyLevel() const;
     std::vector<int> GetEnemyLevelPool() const;
     int maxCharacterLevel() const;
+    /// The highest card level of the board, and so the highest start level: the settings' cap within the
+    /// character levels.
+    int maxCardLevel() const;
     int TargetPoint(int level) const;
     std::string GetCollectionLabel(int level, int collection) const;
     std::string collectionLabel() const { return GetCollectionLabel(playerLevel, currentCollection_); }

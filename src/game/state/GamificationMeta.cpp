@@ -117,8 +117,8 @@ void Gamification::PurchaseCard(Currency currency) {
 void Gamification::ClaimCardFromDeck() {
     const int slot = GetEmptySlot();
     if (slot < 0 || cardDeck.empty()) return;
-    // Card levels stay within the progression data, whatever a stored deck holds.
-    const int level = std::clamp(cardDeck.front(), 1, std::max(1, maxCharacterLevel()));
+    // Card levels stay within the board's cap, whatever a stored deck holds.
+    const int level = std::clamp(cardDeck.front(), 1, std::max(1, maxCardLevel()));
     engine::KeyValueStore::Transaction claim;
     cardDeck.erase(cardDeck.begin());
     SaveCardDeck();
@@ -156,7 +156,12 @@ bool Gamification::UnlockSlot(int index) {
 }
 
 bool Gamification::CanMergeCards(int level) const {
-    return level >= 1 && level < maxCharacterLevel();
+    return level >= 1 && level < maxCardLevel();
+}
+
+int Gamification::maxCardLevel() const {
+    const int cap = gameSettings().maxCardLevel;
+    return cap >= 1 ? std::min(cap, maxCharacterLevel()) : maxCharacterLevel();
 }
 
 void Gamification::UpdateFormation(int formationIndex, int value) {
@@ -216,7 +221,7 @@ int Gamification::GetMergeGemEarning() const {
 // Cards
 
 void Gamification::AddCardToDeck(int level) {
-    cardDeck.push_back(std::clamp(level, 1, std::max(1, maxCharacterLevel())));
+    cardDeck.push_back(std::clamp(level, 1, std::max(1, maxCardLevel())));
     SaveCardDeck();
 }
 

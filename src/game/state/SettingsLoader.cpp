@@ -272,6 +272,7 @@ GameSettings SettingsLoader::ReadGameSettings(const std::string& file, const nlo
     s.shieldDuration = f["shieldDuration"].Float(0.f, kMaxDuration);
     s.postEliminationMatchTime = f["postEliminationMatchTime"].Float(0.f, kMaxDuration);
     s.maxSlotCount = f["maxSlotCount"].Int(1, kMaxCount);
+    s.maxCardLevel = f["maxCardLevel"].Int(1, kMaxCount);
     s.mergeGemEarning = f["mergeGemEarning"].Int(0, kMaxAmount);
     s.earningSliceRange = f["earningSliceRange"].FloatArray<2>(0.f, 1.f);
     // The pay-out divides by the slice.

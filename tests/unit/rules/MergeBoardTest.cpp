@@ -122,12 +122,29 @@ TEST_F(MergeBoardTest, SavingRaisesTheStartLevelOncePerHigherCard) {
     EXPECT_EQ(g.playerStartLevel(), 7);  // never falls
 }
 
-TEST_F(MergeBoardTest, MergesStayWithinTheCharacterLevels) {
-    Gamification& g = StartGame();  // 20 levels
-    EXPECT_TRUE(g.CanMergeCards(1));
-    EXPECT_TRUE(g.CanMergeCards(19));
-    EXPECT_FALSE(g.CanMergeCards(20));
-    EXPECT_FALSE(g.CanMergeCards(0));
+TEST_F(MergeBoardTest, MergesStayWithinTheCardCap) {
+    struct Row {
+        int cap, highestCard;
+    };
+    // No cap: the last character level; a cap above the levels is the last level too.
+    for (const Row& row : std::vector<Row>{{0, 20}, {17, 17}, {99, 20}}) {
+        SCOPED_TRACE("cap " + std::to_string(row.cap));
+        settings.maxCardLevel = row.cap;
+        Gamification& g = StartGame();  // 20 levels
+        g.formation = {1, 0, 0};        // each row on a fresh board
+        g.SetPlayerStartLevel(1);
+        EXPECT_EQ(g.maxCardLevel(), row.highestCard);
+        EXPECT_FALSE(g.CanMergeCards(0));
+        EXPECT_TRUE(g.CanMergeCards(1));
+        EXPECT_TRUE(g.CanMergeCards(row.highestCard - 1));
+        EXPECT_FALSE(g.CanMergeCards(row.highestCard)) << "two cards at the cap stay as they are";
+        g.AddCardToDeck(row.highestCard + 1);
+        EXPECT_EQ(g.cardDeck.front(), row.highestCard) << "no deck card above the cap";
+        g.cardDeck = {row.highestCard + 2};  // as a stored deck may hold
+        g.ClaimCardFromDeck();
+        EXPECT_EQ(g.formation[1], row.highestCard);
+        EXPECT_EQ(g.playerStartLevel(), row.highestCard);
+    }
 }
 
 TEST_F(MergeBoardTest, AReservationLeftByAnInterruptedFlightIsReleasedAtLoad) {
