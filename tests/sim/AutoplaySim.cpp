@@ -331,7 +331,7 @@ TEST_F(AutoplaySim, AFewMatchesADayApartGoThroughEveryScreen) {
     store.SetString("Gold", "0");      // no card to buy: a video for the chest instead
     store.SetString("Formation", "1,0,0,-1");
     store.SetString("CardDeck", "1");    // a card waiting in the deck
-    store.SetString("Gem", "3000");      // an arena to buy
+    store.SetString("Gem", "7000");      // an arena to buy (the first costs 6000)
     store.SetString("Medals", "2,1,1");  // medals to cash in
     std::vector<std::string> logged;
     engine::Log::SetSink([&logged](engine::Log::Level level, const std::string& line) {

@@ -11,6 +11,7 @@
 #include "game/frame/Extensions.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 
 namespace Tavrin {
 
@@ -161,7 +162,11 @@ int Gamification::GetEnemyLevel() const {
 std::vector<int> Gamification::GetEnemyLevelPool() const {
     engine::Log::Info("Player League Start Level : ", leagueStartLevel());
     const LeagueData& data = leagueData();
-    const int base = leagueDifficultyLevel();
+    // The newest league's rivals stay above a user who outgrew the level it was opened at; a replayed
+    // league keeps the level it was opened at.
+    const bool newest = leagueManager && leagueManager->IsLastUnlocked(leagueManager->activeLeagueID);
+    const int base =
+        newest ? std::max(leagueDifficultyLevel(), playerStartLevel() + 1) : leagueDifficultyLevel();
     const int n = static_cast<int>(participants.size());
     const int d = RoundToInt(data.difficulty * static_cast<float>(n));
     const int c1 = CeilToInt(0.15f * static_cast<float>(d));

@@ -162,6 +162,31 @@ TEST_F(GamificationMatch, EnemyLevelPoolComesWeakestFirstStrongestLast) {
     }
 }
 
+TEST_F(GamificationMatch, TheNewestLeaguesRivalsFollowAStartLevelThatOutgrewIt) {
+    Gamification& game = Launch();
+    game.leagueManager->Unlock(2, 6);  // opened at start level 5: rivals around 6
+    SetLeague(game, {.areaStartRadius = 30,
+                     .matchDuration = 100,
+                     .difficulty = 0.0f,
+                     .weakRange = 1,
+                     .strongerRange = 1});
+    game.participants = Names(10);
+    const struct {
+        int league, startLevel, even;
+    } cases[] = {
+        {2, 5, 6},    // the level it was opened at
+        {2, 11, 12},  // the newest league follows the user up
+        {1, 11, 1},   // a replayed league keeps its own level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.league);
+        game.leagueManager->SwitchLeague(c.league, false);
+        game.SetPlayerStartLevel(c.startLevel);
+        const std::vector<int> pool = game.GetEnemyLevelPool();
+        EXPECT_EQ(*std::max_element(pool.begin(), pool.end()), c.even) << "the even rivals are the strongest";
+    }
+}
+
 TEST_F(GamificationMatch, EnemyLevelOfTheDefaultCohortStaysInRange) {
     Gamification& game = Launch("1.0.4");
     game.SetLeagueStartLevel(2);
