@@ -420,8 +420,21 @@ TEST_F(AutoplaySim, FortyMatchesFromAFreshProfileAreAFairFightThatRaisesTheStart
                   10);
         EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
         EXPECT_GT(levels[7], levels[0]) << "the start level rises over the first thirty matches";
-        EXPECT_LT(levels[1], 5) << "start level 5 takes more than eight matches";
-        EXPECT_GE(levels[7], 5) << "and fewer than thirty-two";
+        // Start level 5 is reached after 7 to 20 matches: the first match played at it is the 8th to the
+        // 21st.
+        int firstAtFive = 0;
+        std::istringstream matchLines(text);
+        for (std::string line; firstAtFive == 0 && std::getline(matchLines, line);) {
+            int index = 0, level = 0;
+            const size_t at = line.rfind(", start level ");
+            if (line.starts_with("match ") && at != std::string::npos &&
+                std::sscanf(line.c_str(), "match %d:", &index) == 1 &&
+                std::sscanf(line.c_str() + at, ", start level %d", &level) == 1 && level >= 5)
+                firstAtFive = index;
+        }
+        EXPECT_GE(firstAtFive, 8) << "start level 5 takes at least seven matches";
+        EXPECT_LE(firstAtFive, 21) << "and at most twenty";
+        EXPECT_GT(firstAtFive, 0);
         long long earned = 0, spent = 0;
         const size_t gold = text.find("gold earned ");
         ASSERT_NE(gold, std::string::npos);
