@@ -28,10 +28,10 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
-#include "game/state/LeagueManager.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/Bot.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 #include "game/state/SettingsLibrary.h"
 
 namespace Tavrin {

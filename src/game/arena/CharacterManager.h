@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
-#include "game/frame/EventManager.h"
 #include "game/frame/CharacterState.h"
+#include "game/frame/EventManager.h"
 #include "game/state/EnemyBehaviour.h"
 
 namespace engine {

@@ -24,11 +24,11 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
-#include "game/state/LeagueManager.h"
 #include "game/scene/BalanceReport.h"
 #include "game/scene/Bot.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 
 namespace Tavrin {
 

@@ -3,8 +3,8 @@
 
 #include "RulesFixture.h"
 #include "game/frame/Config.h"
-#include "game/state/LeagueManager.h"
 #include "game/state/Economy.h"
+#include "game/state/LeagueManager.h"
 
 namespace Tavrin {
 namespace {

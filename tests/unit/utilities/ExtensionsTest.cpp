@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FreshStart.h"
-#include "game/state/Medal.h"
 #include "engine/core/Random.h"
+#include "game/state/Medal.h"
 
 namespace {
 

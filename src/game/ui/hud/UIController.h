@@ -12,8 +12,8 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/UiRect.h"
-#include "game/frame/EventTypes.h"
 #include "game/frame/BonusType.h"
+#include "game/frame/EventTypes.h"
 
 namespace engine {
 class Button;

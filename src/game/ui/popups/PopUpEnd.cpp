@@ -12,9 +12,9 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/Extensions.h"
 #include "game/frame/Utilities.h"
-#include "game/state/LeagueManager.h"
 #include "game/meta/RuleMath.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/popups/PopUp.h"
 

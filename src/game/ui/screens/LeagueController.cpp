@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/state/LeagueManager.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 #include "game/ui/kit/ScreenKit.h"
 #include "game/ui/screens/LeagueListItem.h"
 

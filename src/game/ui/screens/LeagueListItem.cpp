@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
-#include "game/state/LeagueManager.h"
 #include "game/state/Gamification.h"
+#include "game/state/LeagueManager.h"
 #include "game/ui/kit/ScreenKit.h"
 #include "game/ui/screens/LeagueController.h"
 
