@@ -23,8 +23,8 @@ struct WindowOptions {
 };
 
 /// The desktop window: SDL2 with an OpenGL ES 3.0 context. Mouse and touch become pointer events in canvas
-/// coordinates (the canvas scaled to fill the window's safe area); focus changes reach the app; each frame is drawn
-/// by the surface and shown without vsync (the loop paces itself).
+/// coordinates (the canvas scaled to fill the window's safe area); focus changes reach the app; each frame is
+/// drawn by the surface and shown without vsync (the loop paces itself).
 class SdlWindow : public FrameBackend {
   public:
     explicit SdlWindow(const WindowOptions& options = {});
