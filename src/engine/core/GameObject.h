@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectName.h"
 #include "engine/core/ObjectSlots.h"
+#include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class GameObject {
     GameObject& operator=(const GameObject&) = delete;
 
     ObjectName name;
-    std::string tag = "Untagged";
+    Tag tag;
     int layer = 0;
 
     Scene& scene() const { return scene_; }
@@ -37,7 +38,7 @@ class GameObject {
     /// Activation runs OnEnable (and Awake the first time) down the subtree; deactivation runs OnDisable and
     /// stops the routines of the subtree.
     void SetActive(bool value);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(Tag t) const { return tag == t; }
     bool destroyed() const { return destroyed_; }
     /// Reads as dead from the moment the object is destroyed (see ObjectRef).
     ObjectId id() const { return id_; }

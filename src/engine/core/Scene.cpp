@@ -92,7 +92,7 @@ void Scene::Unindex(GameObject& object, const std::string& name) {
     if (list.empty()) byName_.erase(named);
 }
 
-GameObject* Scene::FindWithTag(const std::string& tag) const {
+GameObject* Scene::FindWithTag(Tag tag) const {
     for (const auto& o : objects_)
         if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
     return nullptr;

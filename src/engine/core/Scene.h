@@ -49,7 +49,7 @@ class Scene {
 
     /// The first object made (of those still alive) that carries the name and is active in the hierarchy.
     GameObject* Find(std::string_view name) const;
-    GameObject* FindWithTag(const std::string& tag) const;
+    GameObject* FindWithTag(Tag tag) const;
     std::vector<GameObject*> Roots() const;
 
     /// Called once a physics step, after every FixedUpdate.
@@ -65,6 +65,11 @@ class Scene {
     /// Asks the owner (the App) to tear this scene down and build it anew after the current frame.
     void RequestReload() { reloadRequested_ = true; }
     bool reloadRequested() const { return reloadRequested_; }
+
+    /// Whether a renderer draws this scene's frames (the App says so each frame); work that only shapes the
+    /// picture can skip itself when nothing is drawn.
+    bool isDrawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
 
     /// Number of physics steps run since the scene was made.
     int stepCount() const { return stepCount_; }
@@ -136,6 +141,7 @@ class Scene {
     int stepCount_ = 0;
     bool reloadRequested_ = false;
     bool garbage_ = false;
+    bool drawn_ = false;
 };
 
 }  // namespace engine

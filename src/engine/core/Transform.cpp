@@ -79,15 +79,32 @@ void Transform::SetAsLastSibling() {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (positionVersion_ != poseVersion_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionVersion_ = poseVersion_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
+void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation) {
+    const glm::vec3 position = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const glm::quat rotation = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+    if (position == localPosition_ && rotation == localRotation_) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    Moved();
+}
+
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationVersion_ != poseVersion_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationVersion_ = poseVersion_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -95,7 +112,11 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (scaleVersion_ != poseVersion_) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        scaleVersion_ = poseVersion_;
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -118,7 +139,11 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (matrixVersion_ != poseVersion_) {
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        matrixVersion_ = poseVersion_;
+    }
+    return worldMatrix_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

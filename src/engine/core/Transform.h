@@ -13,9 +13,9 @@ namespace engine {
 class GameObject;
 
 /// Placement of an object: local position, rotation and scale under its parent; world values are derived on
-/// read. Axes: +x right, +y up, +z forward. Every change of a placement stamps the transform and its subtree
-/// with a new pose version, so that a reader (the physics) can tell in one comparison whether a world pose
-/// may have moved.
+/// read and remembered until the pose moves. Axes: +x right, +y up, +z forward. Every change of a placement
+/// stamps the transform and its subtree with a new pose version, so that a reader (the physics, and the
+/// transform's own remembered world values) can tell in one comparison whether a world pose may have moved.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -52,6 +52,8 @@ class Transform {
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
+    /// Both at once, with one change of the pose version (the physics writes bodies back this way).
+    void SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
@@ -83,6 +85,18 @@ class Transform {
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     uint64_t poseVersion_ = 0;
+
+    // World values as last derived, each valid while its version equals poseVersion_. They are computed by
+    // the same steps as before they were remembered, so a world pose reads the same bits either way.
+    static constexpr uint64_t kStale = ~uint64_t{0};
+    mutable uint64_t positionVersion_ = kStale;
+    mutable uint64_t rotationVersion_ = kStale;
+    mutable uint64_t scaleVersion_ = kStale;
+    mutable uint64_t matrixVersion_ = kStale;
+    mutable glm::vec3 worldPosition_{0.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldScale_{1.f};
+    mutable glm::mat4 worldMatrix_{1.f};
 };
 
 }  // namespace engine

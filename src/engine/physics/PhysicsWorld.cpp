@@ -511,8 +511,7 @@ void PhysicsWorld::WriteBack(RigidBody& b) {
         if (upToDate(c)) current.push_back(c);
     for (Collider* c : b.triggers_)
         if (upToDate(c)) current.push_back(c);
-    b.transform().SetPosition(p);
-    b.transform().SetRotation(ToGlm(pose.getRotation()));
+    b.transform().SetPositionAndRotation(p, ToGlm(pose.getRotation()));
     b.syncedPos_ = b.transform().position();
     b.syncedRot_ = b.transform().rotation();
     b.syncedVersion_ = b.transform().poseVersion();

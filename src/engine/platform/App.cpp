@@ -24,6 +24,7 @@ App::~App() {
 
 void App::Build() {
     scene_ = std::make_unique<Scene>();
+    scene_->SetDrawn(backend_ != nullptr);
     Scene::Batch batch(*scene_);
     builder_(*scene_);
 }

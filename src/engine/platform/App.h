@@ -20,7 +20,10 @@ class App {
     ~App();
 
     /// nullptr runs headless.
-    void SetBackend(FrameBackend* backend) { backend_ = backend; }
+    void SetBackend(FrameBackend* backend) {
+        backend_ = backend;
+        scene_->SetDrawn(backend != nullptr);
+    }
     bool headless() const { return backend_ == nullptr; }
     /// With a host that calls RunFrame at its own pace (a browser's animation frames), the loop never waits.
     void SetPacedByHost(bool paced) { pacedByHost_ = paced; }

@@ -61,9 +61,10 @@ ViewRay Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 }
 
 Camera* Camera::main() {
+    static const Tag kMainCamera{"MainCamera"};
     Camera* firstWindow = nullptr;
     for (Camera* c : Registry<Camera>::All()) {
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (c->gameObject().CompareTag(kMainCamera)) return c;
         if (!firstWindow && c->targetTexture == 0) firstWindow = c;
     }
     return firstWindow;

@@ -56,7 +56,12 @@ void RectTransform::SetSize(glm::vec2 size) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (parentOf_.get() != p || !parentRect_) {
+        parentOf_ = p;
+        parentRect_ = p->gameObject().GetComponent<RectTransform>();
+    }
+    return parentRect_;
 }
 
 glm::vec2 RectTransform::AnchorReference() const {

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -51,6 +52,10 @@ class RectTransform : public Component {
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.f};
+    // The parent's rectangle as last looked up, for the parent transform it was found under: a layout reads
+    // it on every rect() all the way up the tree.
+    mutable ObjectRef<Transform> parentOf_;
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 }  // namespace engine

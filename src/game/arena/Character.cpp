@@ -14,6 +14,7 @@
 #include "game/arena/Collectible.h"
 #include "game/arena/Enemy.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/GameTags.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
@@ -205,13 +206,13 @@ void Character::OnDisable() {
 }
 
 void Character::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Collectible")) return;
+    if (!other.gameObject().CompareTag(GameTags::Collectible)) return;
     Collectible* c = other.gameObject().GetComponentInParent<Collectible>();
     if (c && c->state() == CharacterState::Idle) c->Escape(&transform());
 }
 
 void Character::OnTriggerExit(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Collectible")) return;
+    if (!other.gameObject().CompareTag(GameTags::Collectible)) return;
     if (Collectible* c = other.gameObject().GetComponentInParent<Collectible>()) c->StopEscaping();
 }
 
@@ -220,7 +221,7 @@ void Character::OnCollisionEnter(engine::Collider& other) {
     EventManager& events = *EventManager::Instance;
     engine::GameObject& o = other.gameObject();
     const bool isPlayer = side == CharacterSide::Player;
-    if (o.CompareTag("Collectible")) {
+    if (o.CompareTag(GameTags::Collectible)) {
         Collectible* c = o.GetComponentInParent<Collectible>();
         if (!c) return;
         const glm::vec3 pos = c->transform().position();
@@ -234,12 +235,12 @@ void Character::OnCollisionEnter(engine::Collider& other) {
             SetCollectedCount(collectedCount() + 1);
         }
         StartAttack();
-    } else if (o.CompareTag("Obstacle")) {
+    } else if (o.CompareTag(GameTags::Obstacle)) {
         if (side == CharacterSide::Enemy)
             Divert(o.transform().position());
         else
             Utilities::Haptic(HapticImpact::Light);
-    } else if (o.CompareTag("CharacterPiece")) {
+    } else if (o.CompareTag(GameTags::CharacterPiece)) {
         engine::GameObject& piece = o;
         const glm::vec3 pos = piece.transform().position();
         const int points = CharacterManager::Instance->RemoveCharacterPiece(piece);
@@ -250,7 +251,7 @@ void Character::OnCollisionEnter(engine::Collider& other) {
         } else {
             SetCollectedCount(collectedCount() + points);
         }
-    } else if (o.CompareTag("Bonus")) {
+    } else if (o.CompareTag(GameTags::Bonus)) {
         Bonus* bonus = o.GetComponentInParent<Bonus>();
         if (!bonus) return;
         SetActiveBonus(bonus->type);

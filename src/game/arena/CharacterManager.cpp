@@ -19,6 +19,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/Extensions.h"
+#include "game/frame/GameTags.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
@@ -166,7 +167,7 @@ void CharacterManager::SpawnEnemy() {
         const glm::vec3 dir = P - from;
         if (glm::dot(dir, dir) < 1e-10f) return std::nullopt;
         auto hit = physics.Raycast(from, dir, 48.f, detectorMask);
-        if (hit && !hit->collider->gameObject().CompareTag("Detector")) return std::nullopt;
+        if (hit && !hit->collider->gameObject().CompareTag(GameTags::Detector)) return std::nullopt;
         return hit;
     };
     glm::vec3 spawn(0.f);
@@ -231,7 +232,7 @@ glm::vec3 CharacterManager::CheckSpawnPos(glm::vec3 p) {
     for (int i = 0; i < 10; ++i) {
         if (!(glm::dot(p, p) < g.arenaSqrRadius)) continue;
         auto hit = physics.SphereCast(glm::vec3(p.x, 10.f, p.z), 0.5f, glm::vec3(0.f, -1.f, 0.f), 10.f, mask);
-        if (!hit || !hit->collider->gameObject().CompareTag("Obstacle")) return p;
+        if (!hit || !hit->collider->gameObject().CompareTag(GameTags::Obstacle)) return p;
         engine::Log::Info("Spawn Hit Obstacle");
         p = Utilities::RotateAroundPoint(p, g.playerPos, engine::Random::Range(-15.f, 15.f));
     }
@@ -249,7 +250,7 @@ Enemy& CharacterManager::CreateEnemy(int level, int collected, const glm::vec3& 
         enemy->Reset();
     } else {
         enemy = &enemyTemplate(scene());
-        enemy->gameObject().tag = "Enemy";
+        enemy->gameObject().tag = GameTags::Enemy;
         enemy->side = CharacterSide::Enemy;
     }
     enemy->isLastFive = g.participants.size() < 6;
@@ -293,7 +294,7 @@ engine::GameObject* CharacterManager::GetCharacterForValue(CharacterSide side, i
         model = &modelTemplate(scene(), level, name);
         model->name = name;
     }
-    model->tag = side == CharacterSide::Enemy ? "Enemy" : "Player";
+    model->tag = side == CharacterSide::Enemy ? GameTags::Enemy : GameTags::Player;
     return model;
 }
 
@@ -370,7 +371,8 @@ void CharacterManager::PrepareForRestart() {
     behaviours.clear();
     pieceScratch_.clear();
     for (auto& [piece, points] : characterPiecePoints)
-        if (piece->activeInHierarchy() && piece->CompareTag("CharacterPiece")) pieceScratch_.push_back(piece);
+        if (piece->activeInHierarchy() && piece->CompareTag(GameTags::CharacterPiece))
+            pieceScratch_.push_back(piece);
     for (engine::GameObject* piece : pieceScratch_) RemoveCharacterPiece(*piece);
     enemySpawnLevels.clear();
 }

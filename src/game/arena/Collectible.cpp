@@ -17,6 +17,7 @@
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/GridCell.h"
 #include "game/frame/Config.h"
+#include "game/frame/GameTags.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
@@ -108,7 +109,7 @@ void Collectible::CheckGridCell() {
     for (const engine::RaycastHit& hit : hits) {
         engine::GameObject& o = hit.collider->gameObject();
         const glm::vec3 d = o.transform().position() - pos;
-        if (o.CompareTag("GridCell") && glm::dot(d, d) <= 1000000.f)
+        if (o.CompareTag(GameTags::GridCell) && glm::dot(d, d) <= 1000000.f)
             if (GridCell* cell = o.GetComponentInParent<GridCell>()) parentCell = cell;
     }
     if (parentCell) parentCell->RegisterCollectible(*this);

@@ -21,6 +21,7 @@
 #include "game/arena/GridCell.h"
 #include "game/frame/Config.h"
 #include "game/frame/Extensions.h"
+#include "game/frame/GameTags.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -182,7 +183,7 @@ void CollectibleManager::SpawnCollectible(const glm::vec3& pos) {
         c = &collectibleTemplate(scene());
         c->manager = this;
         c->gameObject().layer = 9;
-        c->gameObject().tag = "Collectible";
+        c->gameObject().tag = GameTags::Collectible;
         c->gameObject().name = Numbered("Collectible-", static_cast<int>(staticCollectibles.size()));
     }
     c->type = CollectibleType::Chicken;

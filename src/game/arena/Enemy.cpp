@@ -13,6 +13,7 @@
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
+#include "game/frame/GameTags.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
@@ -123,16 +124,16 @@ void Enemy::FixedUpdate() {
 
 void Enemy::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();
-    if (o.CompareTag("Detector")) {
+    if (o.CompareTag(GameTags::Detector)) {
         if (!wasDetected) wasDetected = true;
-    } else if (o.CompareTag("Enemy")) {
+    } else if (o.CompareTag(GameTags::Enemy)) {
         if (!target()) {
             Enemy* other_enemy = OfModelCollider(other);
             if (other_enemy && other_enemy != this && !other_enemy->chaser && !other_enemy->target() &&
                 IsStrongerThan(*other_enemy))
                 SetTarget(other_enemy);
         }
-    } else if (o.CompareTag("Player")) {
+    } else if (o.CompareTag(GameTags::Player)) {
         Player* user = CharacterManager::Instance->player;
         if (user && !target() && IsStrongerThan(*user)) {
             if (Character* rival = user->chaser) {
@@ -141,19 +142,19 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
             }
             SetTarget(user);
         }
-    } else if (o.CompareTag("Collectible") || o.CompareTag("CharacterPiece")) {
+    } else if (o.CompareTag(GameTags::Collectible) || o.CompareTag(GameTags::CharacterPiece)) {
         if (!target() && !targetCollectible && o.activeInHierarchy()) targetCollectible = &o;
     }
     Character::OnTriggerEnter(other);
 }
 
 void Enemy::OnTriggerExit(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Detector") && wasDetected) didLeaveDetector = true;
+    if (other.gameObject().CompareTag(GameTags::Detector) && wasDetected) didLeaveDetector = true;
     Character::OnTriggerExit(other);
 }
 
 void Enemy::OnCollisionEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Enemy")) {
+    if (!other.gameObject().CompareTag(GameTags::Enemy)) {
         Character::OnCollisionEnter(other);
         return;
     }

@@ -20,6 +20,7 @@
 #include "game/arena/Enemy.h"
 #include "game/arena/GridCellDetector.h"
 #include "game/frame/Config.h"
+#include "game/frame/GameTags.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
@@ -159,7 +160,7 @@ void Player::ClearEdgeWarning() {
 }
 
 void Player::OnCollisionEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Enemy")) {
+    if (!other.gameObject().CompareTag(GameTags::Enemy)) {
         Character::OnCollisionEnter(other);
         return;
     }
@@ -214,7 +215,7 @@ glm::vec3 Player::CalculateInitialPosition() const {
             Utilities::RotateAroundPoint(glm::vec3(0.f, 0.f, radius), glm::vec3(0.f), angle);
         auto hit = physics.SphereCast(glm::vec3(candidate.x, 10.5f, candidate.z), 1.5f,
                                       glm::vec3(0.f, -1.f, 0.f), 10.f, mask);
-        if (hit && hit->collider->gameObject().CompareTag("Obstacle")) {
+        if (hit && hit->collider->gameObject().CompareTag(GameTags::Obstacle)) {
             engine::Log::Info("Chceking another position for Player");
             continue;
         }

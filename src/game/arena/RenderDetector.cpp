@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Enemy.h"
+#include "game/frame/GameTags.h"
 
 namespace Tavrin {
 
@@ -37,7 +38,7 @@ void RenderDetector::FixedUpdate() {
     leaving_.clear();
     for (Enemy* enemy : manager->enemies) {
         const engine::CapsuleCollider* capsule = enemy->capsuleCollider;
-        if (!capsule || !capsule->inWorld() || !capsule->gameObject().CompareTag("Enemy")) continue;
+        if (!capsule || !capsule->inWorld() || !capsule->gameObject().CompareTag(GameTags::Enemy)) continue;
         const engine::Transform& t = capsule->transform();
         // The axis between the centres of the caps, in world space.
         const float reach = std::max(0.f, 0.5f * capsule->height - capsule->radius);

@@ -25,6 +25,7 @@
 #include "game/arena/GridCellDetector.h"
 #include "game/arena/Player.h"
 #include "game/arena/RenderDetector.h"
+#include "game/frame/GameTags.h"
 #include "game/scene/Engine.h"
 #include "game/ui/hud/FloatingJoystick.h"
 #include "game/ui/world/CameraFollow.h"
@@ -106,7 +107,7 @@ GameObject& ArenaScene::MakeEnvironment(engine::Scene& scene, int index) {
             char name[32];
             std::snprintf(name, sizeof name, "Obstacle-%02d", n++);
             GameObject& rock = Child(scene, env, name);
-            rock.tag = "Obstacle";
+            rock.tag = GameTags::Obstacle;
             rock.layer = GameLayers::Environment;
             rock.transform().SetLocalPosition(glm::vec3(engine::Math::Sin(angle) * ring.radius, 1.f,
                                                         engine::Math::Cos(angle) * ring.radius));
@@ -134,7 +135,7 @@ GameObject& ArenaScene::MakeCharacterModel(engine::Scene& scene, int level, cons
 Enemy& ArenaScene::MakeEnemy(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& root = scene.CreateObject("Enemy");
-    root.tag = "Enemy";
+    root.tag = GameTags::Enemy;
     root.layer = GameLayers::Character;
     Enemy& enemy = root.AddComponent<Enemy>();
     FillCharacter(scene, root, enemy);
@@ -151,14 +152,14 @@ Collectible& ArenaScene::MakeCollectible(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& root = scene.CreateObject("Collectible");
     root.layer = GameLayers::Collectible;
-    root.tag = "Collectible";
+    root.tag = GameTags::Collectible;
     root.AddComponent<engine::RigidBody>(
         engine::RigidBodyDef{.mass = 0.2f, .useGravity = false, .constraints = kOnPlane, .angularDrag = 0.f});
     root.AddComponent<engine::SphereCollider>(
         engine::SphereColliderDef{.center = {0.f, 0.4f, 0.f}, .radius = 0.4f});
     GameObject& flee = Child(scene, root, "Flee");
     flee.layer = GameLayers::Collectible;
-    flee.tag = "Collectible";
+    flee.tag = GameTags::Collectible;
     flee.AddComponent<engine::SphereCollider>(engine::SphereColliderDef{.radius = 2.5f, .isTrigger = true});
     return root.AddComponent<Collectible>();
 }
@@ -173,7 +174,7 @@ GameObject& ArenaScene::MakeCollectibleBody(engine::Scene& scene, CollectibleTyp
 GameObject& ArenaScene::MakeCharacterPiece(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& piece = scene.CreateObject("CharacterPiece");
-    piece.tag = "CharacterPiece";
+    piece.tag = GameTags::CharacterPiece;
     piece.AddComponent<engine::RigidBody>(
         engine::RigidBodyDef{.mass = 0.3f, .drag = 2.f, .angularDrag = 2.f});
     piece.AddComponent<engine::SphereCollider>(engine::SphereColliderDef{.radius = 0.35f});
@@ -184,7 +185,7 @@ GameObject& ArenaScene::MakeCharacterPiece(engine::Scene& scene) {
 Bonus& ArenaScene::MakeBonus(engine::Scene& scene, BonusType type) {
     engine::Scene::Batch batch(scene);
     GameObject& root = scene.CreateObject(type == BonusType::Shield ? "Bonus-Shield" : "Bonus-SpeedBooster");
-    root.tag = "Bonus";
+    root.tag = GameTags::Bonus;
     Bonus& bonus = root.AddComponent<Bonus>();
     bonus.type = type;
     bonus.capsuleCollider = &root.AddComponent<engine::CapsuleCollider>(
@@ -199,7 +200,7 @@ Bonus& ArenaScene::MakeBonus(engine::Scene& scene, BonusType type) {
 GameObject& ArenaScene::MakeGridCell(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     GameObject& cell = scene.CreateObject("GridCell");
-    cell.tag = "GridCell";
+    cell.tag = GameTags::GridCell;
     cell.layer = GameLayers::GridCell;
     cell.AddComponent<GridCell>();
     cell.AddComponent<engine::BoxCollider>(
@@ -272,7 +273,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     parts.collectibleManager = &collectibles;
 
     GameObject& user = scene.CreateObject("Player");
-    user.tag = "Player";
+    user.tag = GameTags::Player;
     user.layer = GameLayers::Character;
     Player& player = user.AddComponent<Player>();
     FillCharacter(scene, user, player);
@@ -283,7 +284,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
 
     // The surroundings box travels on its own body with the user's velocity.
     GameObject& box = scene.CreateObject("Detector");
-    box.tag = "Detector";
+    box.tag = GameTags::Detector;
     box.layer = GameLayers::Detector;
     box.transform().SetLocalPosition(glm::vec3(0.f, 0.5f, 0.f));
     player.gridCellDetector = &box.AddComponent<engine::RigidBody>(engine::RigidBodyDef{
@@ -303,7 +304,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
 
     // A fixed three-quarter view from behind and above; steering is relative to it.
     GameObject& camera = scene.CreateObject("MainCamera");
-    camera.tag = "MainCamera";
+    camera.tag = GameTags::MainCamera;
     camera.transform().SetLocalPosition(glm::vec3(0.f, 20.5f, -13.f));
     camera.transform().SetEulerAngles(glm::vec3(55.f, 0.f, 0.f));
     CameraFollow& follow = camera.AddComponent<CameraFollow>();

@@ -27,6 +27,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/GameTags.h"
 #include "game/services/AdController.h"
 #include "game/state/Economy.h"
 #include "game/state/Gamification.h"
@@ -459,7 +460,7 @@ void Bot::Update() {
         record.Watch(scene());
         obstacles_.clear();
         engine::DepthFirstOver(scene().Roots(), [&](engine::GameObject& o) {
-            if (o.CompareTag("Obstacle")) obstacles_.push_back(Flat(o.transform().position()));
+            if (o.CompareTag(GameTags::Obstacle)) obstacles_.push_back(Flat(o.transform().position()));
             return engine::Walk::Into;
         });
     }

@@ -29,6 +29,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/GameTags.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/hud/FloatingJoystick.h"
@@ -361,7 +362,7 @@ std::string ScriptRunner::DumpUi(engine::Scene& scene) {
         if (!canvas || !root->activeInHierarchy()) continue;
         engine::DepthFirst(root->transform(), [&](engine::GameObject& o) {
             if (!o.activeInHierarchy()) return engine::Walk::Past;
-            nlohmann::json line{{"name", o.name}, {"tag", o.tag}};
+            nlohmann::json line{{"name", o.name}, {"tag", o.tag.str()}};
             if (const auto* rect = o.GetComponent<engine::RectTransform>()) {
                 const engine::UiRect r = canvas->CanvasBounds(*rect);
                 line["rect"] = {r.min.x, r.min.y, r.size.x, r.size.y};
@@ -403,7 +404,8 @@ std::string ScriptRunner::DumpState(engine::Scene& scene) {
     nlohmann::json state = nlohmann::json::object();
     Player* player = CharacterManager::Instance ? CharacterManager::Instance->player : nullptr;
     if (!player)
-        if (engine::GameObject* o = scene.FindWithTag("Player")) player = o->GetComponentInParent<Player>();
+        if (engine::GameObject* o = scene.FindWithTag(GameTags::Player))
+            player = o->GetComponentInParent<Player>();
     if (player) {
         const glm::vec3 p = player->transform().position();
         state["playerPos"] = {p.x, p.y, p.z};

@@ -112,6 +112,7 @@ TEST_F(HudTest, BonusIconWidensTheBarAndNoneRestoresIt) {
 }
 
 TEST_F(HudTest, EnemyBarsFollowTheirEnemyAndArePooledAndReused) {
+    app_->scene().SetDrawn(true);  // as in the window: the bars are placed only where they are drawn
     StartMatch();
     CharacterManager& manager = *parts.arena.characterManager;
     for (int i = 0; i < 2; ++i)
@@ -125,6 +126,13 @@ TEST_F(HudTest, EnemyBarsFollowTheirEnemyAndArePooledAndReused) {
     const glm::vec2 expected = ui->Convert3DPosition(enemy.powerBarLocation->position());
     EXPECT_NEAR(bar->rt->anchoredPosition().x, expected.x, 1e-3f);
     EXPECT_NEAR(bar->rt->anchoredPosition().y, expected.y, 1e-3f);
+
+    // With nothing drawn the bars are not placed at all.
+    app_->scene().SetDrawn(false);
+    enemy.transform().SetPosition(enemy.transform().position() + glm::vec3(3.f, 0.f, 0.f));
+    Frames(1);
+    EXPECT_NEAR(bar->rt->anchoredPosition().x, expected.x, 1e-3f) << "headless, the bar stays where it was";
+    app_->scene().SetDrawn(true);
 
     // A bar handed back is hidden and the next enemy takes it; no new bar is made.
     const int made = ui->powerBarContainer->transform().childCount();
@@ -285,6 +293,7 @@ TEST_F(HudTest, FeedLinesAboutTheUserNameTheUser) {
 // A rival's bar that would overlap the user's bar, the participant box or the minimap is hidden; one in the
 // open is shown in full.
 TEST_F(HudTest, RivalBarsKeepClearOfTheFixedHud) {
+    app_->scene().SetDrawn(true);
     StartMatch();
     CharacterManager& manager = *parts.arena.characterManager;
     Enemy& enemy = manager.CreateEnemy(2, 0, {6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);

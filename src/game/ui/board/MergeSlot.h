@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Tag.h"
 #include "engine/tween/Tween.h"
 #include "game/meta/SlotState.h"
 
@@ -27,7 +28,7 @@ namespace Tavrin {
 /// upgrade the card.
 class MergeSlot : public engine::Component {
   public:
-    static constexpr const char* kTag = "MergeSlot";
+    static inline const engine::Tag kTag{"MergeSlot"};
     static constexpr const char* kLevelCaption = "等级 ";
     static constexpr float kSlideSeconds = 0.25f;
 

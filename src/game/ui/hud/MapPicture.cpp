@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiTexture.h"
 #include "game/arena/BattleRoyale.h"
+#include "game/frame/GameTags.h"
 #include "game/ui/world/ObstacleView.h"
 
 namespace Tavrin {
@@ -31,7 +32,7 @@ void CollectObstacles(const engine::Transform& root, const engine::Transform& t,
                       std::vector<glm::vec4>& out) {
     for (const engine::Transform* child : t.children()) {
         const engine::GameObject& o = child->gameObject();
-        if (o.CompareTag("Obstacle")) {
+        if (o.CompareTag(GameTags::Obstacle)) {
             const auto* box = o.GetComponent<engine::BoxCollider>();
             const glm::vec3 size = box ? box->size * child->lossyScale() : child->lossyScale();
             const glm::vec3 at = root.InverseTransformPoint(child->position());

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -419,16 +420,20 @@ float UIController::Clearance(const PowerBar& bar) const {
 
 void UIController::UpdatePowerBarPositions(const std::vector<engine::ObjectRef<Enemy>>& enemies) {
     Gamification* g = Gamification::Instance;
+    // Placing a bar over its enemy only shapes the picture: with nothing drawn the bars keep their spots.
+    const bool place = scene().isDrawn();
     // The fixed interface does not move while the bars do.
-    MeasureFixedHud();
+    if (place) MeasureFixedHud();
     for (Enemy* enemy : enemies) {
         const auto it = powerBars.find(enemy);
         if (it == powerBars.end()) continue;
         PowerBar& bar = *it->second;
-        const glm::vec3 at =
-            enemy->powerBarLocation ? enemy->powerBarLocation->position() : enemy->transform().position();
-        bar.SetPos(Convert3DPosition(at));
-        bar.KeepClear(Clearance(bar));
+        if (place) {
+            const glm::vec3 at =
+                enemy->powerBarLocation ? enemy->powerBarLocation->position() : enemy->transform().position();
+            bar.SetPos(Convert3DPosition(at));
+            bar.KeepClear(Clearance(bar));
+        }
         if (g) bar.SetCollectionLabel(g->GetCollectionLabel(enemy->level(), enemy->collectedCount()));
         bar.SetFillRate(enemy->fillRate());
         bar.SetLevel(enemy->level());

@@ -17,6 +17,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/frame/GameTags.h"
 #include "game/ui/world/ModelLibrary.h"
 
 namespace Tavrin {
@@ -40,7 +41,7 @@ void Gallery::Build(engine::Scene& scene, int environmentIndex) {
     const EnvironmentLook* look = lib.Environment(environmentIndex);
 
     engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
+    cameraObject.tag = GameTags::MainCamera;
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 55.0f;
     if (look) camera.backgroundColor = look->background;

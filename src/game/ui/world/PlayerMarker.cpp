@@ -51,7 +51,7 @@ void PlayerMarker::LateUpdate() {
         const glm::vec3 at = transform().localPosition();
         transform().SetLocalPosition(glm::vec3(at.x, kLift - parent->position().y, at.z));
     }
-    engine::Transform* body = parent ? parent->Find("Body") : nullptr;
+    engine::Transform* body = body_.Of(parent);
     if (!body || body->childCount() == 0) return;
     engine::Transform& model = *body->GetChild(0);
     const auto* shown = model.gameObject().GetComponent<engine::MeshRenderer>();

@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "game/ui/world/SiblingBody.h"
 
 namespace engine {
 class Mesh;
@@ -26,6 +27,7 @@ class PlayerMarker : public engine::Component {
     void LateUpdate() override;
 
   private:
+    SiblingBody body_;
     float fitted_ = -1.0f;
 };
 

@@ -10,7 +10,7 @@ namespace Tavrin {
 
 void ShieldBubbleFit::LateUpdate() {
     engine::Transform* parent = transform().parent();
-    engine::Transform* body = parent ? parent->Find("Body") : nullptr;
+    engine::Transform* body = body_.Of(parent);
     if (!body || body->childCount() == 0) return;
     auto* model = body->GetChild(0)->gameObject().GetComponent<engine::MeshRenderer>();
     if (!model || !model->mesh) return;

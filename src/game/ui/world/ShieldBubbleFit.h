@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/ui/world/SiblingBody.h"
 
 namespace Tavrin {
 
@@ -9,6 +10,9 @@ namespace Tavrin {
 class ShieldBubbleFit : public engine::Component {
   public:
     void LateUpdate() override;
+
+  private:
+    SiblingBody body_;
 };
 
 }  // namespace Tavrin
