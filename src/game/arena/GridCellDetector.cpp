@@ -47,7 +47,33 @@ void GridCellDetector::OnDisable() {
 }
 
 void GridCellDetector::LetGo() {
-    std::fill(touching_.begin(), touching_.end(), 0);
+    for (uint32_t i : touched_) touching_[i] = 0;
+    touched_.clear();
+}
+
+void GridCellDetector::Index(const std::vector<GridCell*>& cells) {
+    // Another field lets go of what was touched; the same field moved keeps it, to be left or kept below.
+    if (cells.size() != cellBoxes_.size()) {
+        LetGo();
+        touching_.assign(cells.size(), 0);
+    }
+    cellBoxes_.clear();
+    for (GridCell* cell : cells)
+        cellBoxes_.push_back(
+            {cell->gameObject().GetComponent<engine::BoxCollider>(), 0, glm::vec3(-1.f), {}});
+    byX_.resize(cells.size());
+    maxHalfX_ = 0.f;
+    for (uint32_t i = 0; i < byX_.size(); ++i) {
+        byX_[i] = i;
+        if (cellBoxes_[i].box) maxHalfX_ = std::max(maxHalfX_, Measured(cellBoxes_[i]).half.x);
+    }
+    const auto x = [this](uint32_t i) { return cellBoxes_[i].box ? cellBoxes_[i].extent.centre.x : 0.f; };
+    std::stable_sort(byX_.begin(), byX_.end(), [&](uint32_t a, uint32_t b) { return x(a) < x(b); });
+    centresX_.resize(byX_.size());
+    for (size_t k = 0; k < byX_.size(); ++k) centresX_[k] = x(byX_[k]);
+    touched_.reserve(cells.size());
+    left_.reserve(cells.size());
+    reached_.reserve(cells.size());
 }
 
 void GridCellDetector::FixedUpdate() {
@@ -57,36 +83,48 @@ void GridCellDetector::FixedUpdate() {
         return;
     }
     const std::vector<GridCell*>& cells = field->cells;
-    if (cellBoxes_.size() != cells.size()) {
-        cellBoxes_.clear();
-        for (GridCell* cell : cells)
-            cellBoxes_.push_back(
-                {cell->gameObject().GetComponent<engine::BoxCollider>(), 0, glm::vec3(-1.f), {}});
-        touching_.assign(cells.size(), 0);
-        now_.assign(cells.size(), 0);
+    const uint64_t fieldVersion = field->transform().poseVersion();
+    if (cellBoxes_.size() != cells.size() || fieldVersion != fieldVersion_) {
+        Index(cells);
+        fieldVersion_ = fieldVersion;
     }
     const Extent mine = ExtentOf(*boxCollider);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        CellBox& cell = cellBoxes_[i];
-        const bool on = cell.box && cell.box->isActiveAndEnabled();
-        if (!on) {
-            touching_[i] = now_[i] = 0;  // a cell switched off is let go without a call
-            continue;
-        }
+    const auto touches = [&](CellBox& cell) {
+        // A cell switched off is let go without a call.
+        if (!cell.box || !cell.box->isActiveAndEnabled()) return false;
         const Extent& theirs = Measured(cell);
-        now_[i] = Overlap(mine.centre, mine.half, theirs.centre, theirs.half);
-    }
-    // Cells left first, then cells reached.
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (touching_[i] && !now_[i]) {
+        return Overlap(mine.centre, mine.half, theirs.centre, theirs.half);
+    };
+    left_.clear();
+    reached_.clear();
+    // The cells touched before: still touched, left, or switched off and let go.
+    size_t kept = 0;
+    for (uint32_t i : touched_) {
+        if (touches(cellBoxes_[i])) {
+            touched_[kept++] = i;
+        } else {
             touching_[i] = 0;
-            cells[i]->SetCellActive(false);
+            if (cellBoxes_[i].box && cellBoxes_[i].box->isActiveAndEnabled()) left_.push_back(i);
         }
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (!touching_[i] && now_[i]) {
-            touching_[i] = 1;
-            cells[i]->SetCellActive(true);
-        }
+    }
+    touched_.resize(kept);
+    // The run of cells whose centres lie within reach along x.
+    const float reach = mine.half.x + maxHalfX_;
+    const auto from = std::lower_bound(centresX_.begin(), centresX_.end(), mine.centre.x - reach);
+    const auto to = std::upper_bound(from, centresX_.end(), mine.centre.x + reach);
+    for (auto k = from; k != to; ++k) {
+        const uint32_t i = byX_[static_cast<size_t>(k - centresX_.begin())];
+        if (!touching_[i] && touches(cellBoxes_[i])) reached_.push_back(i);
+    }
+    // Cells left first, then cells reached, each in the field's order.
+    std::sort(left_.begin(), left_.end());
+    std::sort(reached_.begin(), reached_.end());
+    for (uint32_t i : left_) cells[i]->SetCellActive(false);
+    for (uint32_t i : reached_) {
+        touching_[i] = 1;
+        touched_.push_back(i);
+        cells[i]->SetCellActive(true);
+    }
 }
 
 }  // namespace Tavrin
