@@ -4,14 +4,10 @@
 #include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/NetworkTime.h"
 #include "engine/platform/PointerInput.h"
-#include "engine/platform/ReviewService.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/render/MotionTable.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -29,9 +25,5 @@ void ResetEngineState() {
     engine::Log::SetVerbose(false);
     engine::Audio::UseSilent();
     engine::KeyValueStore::SetCurrent(nullptr);
-    engine::Clock::SetCurrent(nullptr);
-    engine::NetworkTime::SetCurrent(nullptr);
-    engine::Haptics::SetCurrent(nullptr);
-    engine::UrlOpener::SetCurrent(nullptr);
-    engine::ReviewService::SetCurrent(nullptr);
+    engine::ServiceSlots::ResetAll();
 }

@@ -6,9 +6,7 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
-#include "game/services/AdNetwork.h"
-#include "game/services/AnalyticsService.h"
-#include "game/services/NotificationService.h"
+#include "game/services/Services.h"
 #include "game/state/Gamification.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/kit/AnimationController.h"
@@ -26,9 +24,8 @@ const SettingsLibrary& PristineSettings() {
 }  // namespace
 
 void ResetClassState() {
-    Config::Reset();
-    Config::applicationVersion = Config::kApplicationVersion;
-    Config::interstitialSwitch = nullptr;
+    Config::Restore({});
+    Utilities::ResetNetworkTime();
     Utilities::ntpHost = Utilities::kNtpHost;
     Utilities::isInited = false;
     EventManager::Instance = nullptr;
@@ -40,8 +37,6 @@ void ResetClassState() {
     ArenaView::play = {};
     ArenaView::decorate = {};
     SettingsLibrary::SetCurrent(PristineSettings());
-    AdNetwork::SetCurrent(nullptr);
-    AnalyticsService::SetCurrent(nullptr);
-    NotificationService::SetCurrent(nullptr);
     ResetEngineState();
+    Services{}.Install();
 }

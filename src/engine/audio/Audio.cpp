@@ -12,16 +12,27 @@ AudioBackend& Audio::backend() {
 }
 
 bool Audio::UseMixer() {
+    auto mixer = OpenMixer();
+    const bool opened = mixer != nullptr;
+    Use(std::move(mixer));
+    return opened;
+}
+
+std::unique_ptr<AudioBackend> Audio::OpenMixer() {
     auto mixer = std::make_unique<MixerAudioBackend>();
-    if (!mixer->Open()) {
+    if (!mixer->Open()) return nullptr;
+    return mixer;
+}
+
+void Audio::Use(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) {
         UseSilent();
-        return false;
+        return;
     }
-    backend_ = std::move(mixer);
+    backend_ = std::move(backend);
     silent_ = nullptr;
     ++generation_;
     Log::Info("sound through ", backend_->name());
-    return true;
 }
 
 SilentAudioBackend& Audio::UseSilent() {

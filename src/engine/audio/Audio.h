@@ -15,6 +15,10 @@ class Audio {
     static AudioBackend& backend();
     /// Tries SDL_mixer; false (and silent) when no device opens.
     static bool UseMixer();
+    /// SDL_mixer on the first sound device, or nullptr when none opens.
+    static std::unique_ptr<AudioBackend> OpenMixer();
+    /// Plays through this back end from now on; nullptr is a fresh silent one.
+    static void Use(std::unique_ptr<AudioBackend> backend);
     /// A fresh silent back end, returned so that tests can read what it would have played.
     static SilentAudioBackend& UseSilent();
     /// The silent back end in use, or nullptr when real sound is on.

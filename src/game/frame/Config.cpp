@@ -39,19 +39,21 @@ void Config::Init() {
     int t = Utilities::liveTime();
     if (t > 0) liveToday = Utilities::SecondsToMidnight(t);
     if (store.HasKey(kInstallTimeKey)) {
-        installTime_ = store.GetInt(kInstallTimeKey);
-        installDay_ = store.GetInt(kInstallDayKey);
+        values_.installTime = store.GetInt(kInstallTimeKey);
+        values_.installDay = store.GetInt(kInstallDayKey);
     } else {
-        installFromDeviceClock_ = t < 1;
+        values_.installFromDeviceClock = t < 1;
         if (t < 1) t = Utilities::localTime();
-        installTime_ = t;
-        installDay_ = Utilities::SecondsToMidnight(installTime_);
+        values_.installTime = t;
+        values_.installDay = Utilities::SecondsToMidnight(values_.installTime);
         // The day first: a present install time always comes with its day.
-        SetInstallDay(installDay_);
-        SetInstallTime(installTime_);
+        SetInstallDay(values_.installDay);
+        SetInstallTime(values_.installTime);
     }
-    engine::Log::Info("installTime : ", installTime_, " : ", Utilities::SecondsToDate(installTime_));
-    engine::Log::Info("installDay : ", installDay_, " : ", Utilities::SecondsToDate(installDay_));
+    engine::Log::Info("installTime : ", values_.installTime, " : ",
+                      Utilities::SecondsToDate(values_.installTime));
+    engine::Log::Info("installDay : ", values_.installDay, " : ",
+                      Utilities::SecondsToDate(values_.installDay));
 }
 
 void Config::OnNetworkTime() {
@@ -59,51 +61,40 @@ void Config::OnNetworkTime() {
     const int t = Utilities::liveTime();
     if (t <= 0) return;
     liveToday = Utilities::SecondsToMidnight(t);
-    if (!installFromDeviceClock_) return;
-    installFromDeviceClock_ = false;
+    if (!values_.installFromDeviceClock) return;
+    values_.installFromDeviceClock = false;
     SetInstallDay(Utilities::SecondsToMidnight(t));
     SetInstallTime(t);
-    engine::Log::Info("installTime from network time : ", installTime_, " : ",
-                      Utilities::SecondsToDate(installTime_));
+    engine::Log::Info("installTime from network time : ", values_.installTime, " : ",
+                      Utilities::SecondsToDate(values_.installTime));
 }
 
 void Config::Reset() {
-    isInited = false;
-    installFromDeviceClock_ = false;
+    Values fresh;
+    fresh.applicationVersion = std::move(values_.applicationVersion);
+    fresh.interstitialSwitch = values_.interstitialSwitch;
+    values_ = std::move(fresh);
     Utilities::ResetNetworkTime();
-    isPointerDown = false;
-    isPlayerAlive = false;
-    liveToday = 0;
-    lastInterstitialTime = 0.0f;
-    shallWaitForinterstitial = false;
-    shallShowRatingView = false;
-    initialVersion_.clear();
-    initialVersionNum_ = 0;
-    isHapticFeedbackEnabled_ = true;
-    isSoundOn_ = true;
-    mergeTutorial_ = 0;
-    installTime_ = 0;
-    installDay_ = 0;
 }
 
 void Config::SetInitialVersion(const std::string& value) {
-    initialVersion_ = value;
-    initialVersionNum_ = VersionNumber(value);
+    values_.initialVersion = value;
+    values_.initialVersionNum = VersionNumber(value);
     Store().SetString(kInitialVersionKey, value);
 }
 
 void Config::SetHapticFeedbackEnabled(bool value) {
-    isHapticFeedbackEnabled_ = value;
+    values_.isHapticFeedbackEnabled = value;
     Store().SetInt(kHapticFeedbackKey, value ? 1 : 0);
 }
 
 void Config::SetSoundOn(bool value) {
-    isSoundOn_ = value;
+    values_.isSoundOn = value;
     Store().SetInt(kSoundOnKey, value ? 1 : 0);
 }
 
 void Config::SetMergeTutorial(int value) {
-    mergeTutorial_ = value;
+    values_.mergeTutorial = value;
     Store().SetInt(kMergeTutorialKey, value);
 }
 
@@ -124,12 +115,12 @@ void Config::SetDidRequestNotification(bool) {
 }
 
 void Config::SetInstallTime(int value) {
-    installTime_ = value;
+    values_.installTime = value;
     Store().SetInt(kInstallTimeKey, value);
 }
 
 void Config::SetInstallDay(int value) {
-    installDay_ = value;
+    values_.installDay = value;
     Store().SetInt(kInstallDayKey, value);
 }
 
@@ -155,7 +146,7 @@ void Config::ResetInterstitial() {
 }
 
 int Config::daysSinceInstall() {
-    const int days = (liveToday - installDay_) / Utilities::kSecondsPerDay;
+    const int days = (liveToday - values_.installDay) / Utilities::kSecondsPerDay;
     return days < 0 ? 0 : days;
 }
 

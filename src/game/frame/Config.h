@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "game/frame/ConfigValues.h"
 
 namespace Tavrin {
 
@@ -21,41 +24,52 @@ class Config {
     static constexpr int kFeatureVersionNum = 1008;
 
     /// The version of this build; what a first run stores as the initial version.
-    static constexpr const char* kApplicationVersion = "1.1.0";
-    static inline std::string applicationVersion = kApplicationVersion;
+    static constexpr const char* kApplicationVersion = ConfigValues::kApplicationVersion;
+    using Values = ConfigValues;
 
+  private:
+    static inline Values values_;
+
+  public:
+    static const Values& values() { return values_; }
+    /// Puts a whole value back; Restore({}) is a fresh launch.
+    static void Restore(Values value) { values_ = std::move(value); }
+
+    // The fields of the value under the names the game reads them by.
+    static inline std::string& applicationVersion = values_.applicationVersion;
     // Run-time flags, not stored
-    static inline bool isInited = false;
+    static inline bool& isInited = values_.isInited;
     /// The user's finger is on the joystick.
-    static inline bool isPointerDown = false;
+    static inline bool& isPointerDown = values_.isPointerDown;
     /// The user's character is in play.
-    static inline bool isPlayerAlive = false;
+    static inline bool& isPlayerAlive = values_.isPlayerAlive;
     /// Local midnight of today from network time, in local seconds; 0 until known.
-    static inline int liveToday = 0;
+    static inline int& liveToday = values_.liveToday;
     /// Engine time of the last interstitial event.
-    static inline float lastInterstitialTime = 0.0f;
-    static inline bool shallWaitForinterstitial = false;
-    static inline bool shallShowRatingView = false;
+    static inline float& lastInterstitialTime = values_.lastInterstitialTime;
+    static inline bool& shallWaitForinterstitial = values_.shallWaitForinterstitial;
+    static inline bool& shallShowRatingView = values_.shallShowRatingView;
     /// The remote switch that allows interstitials, set by the ad front end; none counts as on.
-    static inline bool (*interstitialSwitch)() = nullptr;
+    static inline bool (*&interstitialSwitch)() = values_.interstitialSwitch;
     /// Hours between scheduled notifications.
     static constexpr int notificationInterval = 24;
 
     /// Loads the stored settings and writes them back; runs once per launch, later calls do nothing.
     static void Init();
-    /// Back to the state of a fresh launch, before Init (for tests and in-process restarts).
+    /// Back to the state of a fresh launch, before Init (for tests and in-process restarts); keeps the
+    /// build's version and the remote switch.
     static void Reset();
     /// A network time answer came in after Init: today's date follows it, and an install date that this
     /// launch took from the device clock is taken again from the network time.
     static void OnNetworkTime();
 
-    static const std::string& initialVersion() { return initialVersion_; }
+    static const std::string& initialVersion() { return values_.initialVersion; }
     static void SetInitialVersion(const std::string& value);
-    static bool isHapticFeedbackEnabled() { return isHapticFeedbackEnabled_; }
+    static bool isHapticFeedbackEnabled() { return values_.isHapticFeedbackEnabled; }
     static void SetHapticFeedbackEnabled(bool value);
-    static bool isSoundOn() { return isSoundOn_; }
+    static bool isSoundOn() { return values_.isSoundOn; }
     static void SetSoundOn(bool value);
-    static int mergeTutorial() { return mergeTutorial_; }
+    static int mergeTutorial() { return values_.mergeTutorial; }
     static void SetMergeTutorial(int value);
     /// Only the key's presence counts; the setter stores the marker whatever it is passed.
     static bool didShowRatingView();
@@ -63,15 +77,15 @@ class Config {
     static bool didRequestNotification();
     static void SetDidRequestNotification(bool value);
     /// Local seconds of the first run with daily rewards.
-    static int installTime() { return installTime_; }
+    static int installTime() { return values_.installTime; }
     static void SetInstallTime(int value);
     /// Local midnight of the install day.
-    static int installDay() { return installDay_; }
+    static int installDay() { return values_.installDay; }
     static void SetInstallDay(int value);
 
     /// A version text as a number: first piece x 1000, second x 100, the rest x 1 ("1.0.8" is 1008).
     static int VersionNumber(const std::string& version);
-    static int initialVersionNum() { return initialVersionNum_; }
+    static int initialVersionNum() { return values_.initialVersionNum; }
     static bool achievementsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
     static bool dailyRewardsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
 
@@ -86,18 +100,6 @@ class Config {
     static bool shallRequestNotification();
     /// Whole days from the install day to today's network date; never negative.
     static int daysSinceInstall();
-
-  private:
-    static inline std::string initialVersion_;
-    /// initialVersion_ as a number, worked out when it is set: the rules read it many times a frame.
-    static inline int initialVersionNum_ = 0;
-    static inline bool isHapticFeedbackEnabled_ = true;
-    static inline bool isSoundOn_ = true;
-    static inline int mergeTutorial_ = 0;
-    static inline int installTime_ = 0;
-    static inline int installDay_ = 0;
-    /// The install date was first stored in this launch, from the device clock, for want of an answer.
-    static inline bool installFromDeviceClock_ = false;
 };
 
 }  // namespace Tavrin

@@ -32,6 +32,7 @@
 #include "game/services/LocalAnalyticsService.h"
 #include "game/services/LocalNotificationService.h"
 #include "game/services/NotificationService.h"
+#include "game/services/Services.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/hud/StatsOverlay.h"
@@ -122,14 +123,32 @@ int RunEconomySim(const LaunchOptions& options, std::ostream& out, std::ostream&
     return view.Run(app, options.frames, options.screenshot, err);
 }
 
-// The ads a person sees on the desktop, with the remote switches of the data folder's remote-config file.
-void UseDesktopAds(const LaunchOptions& options) {
+// The services of a run on the desktop: the ads a person sees, with the remote switches of the data folder's
+// remote-config file, and the review dialog; a person's game (not the bot's) opens its profile, analytics log
+// and notification file in the data folder. Sound joins once the window is open.
+Services DesktopServices(const LaunchOptions& options) {
+    Services services;
     const AdAvailability availability = options.ads == "none"   ? AdAvailability::None
                                         : options.ads == "slow" ? AdAvailability::Slow
                                                                 : AdAvailability::Ready;
-    AdNetwork::SetCurrent(std::make_unique<LocalAdNetwork>(
-        availability, LocalAdNetwork::LoadRemoteConfig(engine::KeyValueStore::DefaultFolder(options.dataDir) /
-                                                       LocalAdNetwork::kRemoteConfigFile)));
+    const std::filesystem::path folder = engine::KeyValueStore::DefaultFolder(options.dataDir);
+    services.ads = std::make_unique<LocalAdNetwork>(
+        availability, LocalAdNetwork::LoadRemoteConfig(folder / LocalAdNetwork::kRemoteConfigFile));
+    services.review = std::make_unique<InGameReviewService>();
+    // The headless bot's runs do not hang on the machine's network: its time server tells the device clock,
+    // unless one is named.
+    if (options.headless && options.autoplay && options.ntpHost.empty()) {
+        auto network = std::make_unique<engine::ManualNetworkTime>();
+        network->FollowClock();
+        services.networkTime = std::move(network);
+    }
+    if (!options.autoplay) {
+        services.store = engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir));
+        services.analytics = std::make_unique<LocalAnalyticsService>(folder / Launcher::kAnalyticsFileName);
+        services.notifications =
+            std::make_unique<LocalNotificationService>(folder / LocalNotificationService::kFileName);
+    }
+    return services;
 }
 
 // Looking into a data folder that is something else (--data-dir /dev/null) is a mistake, not an empty
@@ -140,6 +159,13 @@ void RefuseNonFolder(const std::filesystem::path& folder) {
     if (status.type() != std::filesystem::file_type::not_found &&
         status.type() != std::filesystem::file_type::directory)
         throw engine::StoreError(folder.string() + " is not a folder");
+}
+
+void Install(Services& services) {
+    services.Install();
+#ifdef __EMSCRIPTEN__
+    BrowserGame::Install();
+#endif
 }
 
 }  // namespace
@@ -215,9 +241,6 @@ int Launcher::PrintAnalytics(const LaunchOptions& options, std::ostream& out, st
 }
 
 int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
-#ifdef __EMSCRIPTEN__
-    BrowserGame::Install();
-#endif
     if (!options.assetsDir.empty()) {
         if (!engine::AssetFolder::Holds(options.assetsDir)) {
             err << "--assets-dir: " << options.assetsDir
@@ -252,8 +275,6 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     }
     if (!options.ntpHost.empty()) Utilities::ntpHost = options.ntpHost;
     if (!options.dataDir.empty()) RefuseNonFolder(options.dataDir);
-    UseDesktopAds(options);
-    engine::ReviewService::SetCurrent(std::make_unique<InGameReviewService>());
     engine::Time::timeScale = options.timeScale;
     AutoplayOptions autoplay;
     autoplay.matches = options.matches;
@@ -276,37 +297,27 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     }
     // Headless runs draw no card pictures, but their screens still ask for them by name.
     if (options.headless) CardPictures::InstallNames(engine::SpriteAtlas::Default());
-    // The headless bot's runs do not hang on the machine's network: its time server tells the device clock,
-    // unless one is named.
-    if (options.headless && options.autoplay && options.ntpHost.empty()) {
-        auto network = std::make_unique<engine::ManualNetworkTime>();
-        network->FollowClock();
-        engine::NetworkTime::SetCurrent(std::move(network));
-    }
-    if (options.autoplay && options.headless) return RunAutoplay(autoplay);
-    if (!options.autoplay) {
-        engine::KeyValueStore::SetCurrent(
-            engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(options.dataDir)));
-        const std::filesystem::path folder = engine::KeyValueStore::DefaultFolder(options.dataDir);
-        AnalyticsService::SetCurrent(std::make_unique<LocalAnalyticsService>(folder / kAnalyticsFileName));
-        NotificationService::SetCurrent(
-            std::make_unique<LocalNotificationService>(folder / LocalNotificationService::kFileName));
-        if (options.hasSeed) engine::Random::Seed(options.seed);
-    }
-
+    Services services = DesktopServices(options);
+    if (!options.autoplay && options.hasSeed) engine::Random::Seed(options.seed);
     if (options.headless) {
+        Install(services);
+        if (options.autoplay) return RunAutoplay(autoplay);
         engine::App app([](engine::Scene& scene) { GameScene::Build(scene); });
         if (!options.script.empty() && !ScriptRunner::AttachFile(options.script, app, {}, out, err)) return 1;
         return app.Run(options.frames);
     }
 #ifdef __EMSCRIPTEN__
-    if (!options.autoplay && options.script.empty() && options.frames < 0) return PlayInBrowser(err);
+    if (!options.autoplay && options.script.empty() && options.frames < 0) {
+        Install(services);
+        return PlayInBrowser(err);
+    }
 #endif
     // The window and the renderer exist before the scene is made.
     WindowRun view;
     if (!view.Open(err)) return 1;
     // A machine without a sound device plays on in silence.
-    engine::Audio::UseMixer();
+    services.audio = engine::Audio::OpenMixer();
+    Install(services);
     ModelViews::Install();
     // The interface, the stats and the screenshot need the app alive: the window runs its frames.
     auto runInWindow = [&](engine::App& app) {

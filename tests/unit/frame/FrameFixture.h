@@ -20,6 +20,7 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/RecordingAdNetwork.h"
 #include "game/services/RecordingAnalyticsService.h"
+#include "game/services/Services.h"
 
 /// A fresh launch: an empty store in a temporary folder, a stopped clock, no network time, recording
 /// services, and no bus.
@@ -30,19 +31,20 @@ class FrameTest : public FreshStart {
                   ("grumbo-frame-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
-        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "prefs.sqlite"));
         auto clock = std::make_unique<engine::ManualClock>();
         clock_ = clock.get();
-        engine::Clock::SetCurrent(std::move(clock));
         auto network = std::make_unique<engine::ManualNetworkTime>();
         network_ = network.get();
-        engine::NetworkTime::SetCurrent(std::move(network));
         auto analytics = std::make_unique<Tavrin::RecordingAnalyticsService>();
         analytics_ = analytics.get();
-        Tavrin::AnalyticsService::SetCurrent(std::move(analytics));
         auto ads = std::make_unique<Tavrin::RecordingAdNetwork>();
         ads_ = ads.get();
-        Tavrin::AdNetwork::SetCurrent(std::move(ads));
+        Tavrin::Services{.store = engine::KeyValueStore::Open(folder_ / "prefs.sqlite"),
+                         .clock = std::move(clock),
+                         .networkTime = std::move(network),
+                         .analytics = std::move(analytics),
+                         .ads = std::move(ads)}
+            .Install();
         Tavrin::Config::Reset();
         engine::Time::Reset();
         Tavrin::EventManager::Instance = nullptr;
