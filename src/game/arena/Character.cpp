@@ -168,7 +168,7 @@ void Character::DidGetEliminated(const std::string& eliminator, EliminationType 
     SetFrozen(true);
     const bool defeat = type == EliminationType::Defeat;
     if (side == CharacterSide::Player) {
-        g.matchStats.ranking = g.activeParticipantCount();
+        g.RankEliminatedPlayer();
         events.SendEvent(GameEventType::PlayerDidGetEliminated);
         events.SendAnnounceEvent(eliminator, nickname, true, type);
         events.SendEvent(defeat ? SoundEventType::EliminatedByEnemy
@@ -261,7 +261,7 @@ void Character::OnCollisionEnter(engine::Collider& other) {
         events.SendEvent(GameEventType::BonusWasCollected);
         events.SendBonusEvent(this, bonus->type);
         if (isPlayer) {
-            g.matchStats.bonusCount += 1;
+            g.CountPlayerBonus();
             const bool speed = bonus->type == BonusType::SpeedBooster;
             events.SendEvent(speed ? SoundEventType::CollectSpeedBoost : SoundEventType::CollectShield);
             events.SendAnalyticsEvent(AnalyticsType::MatchActions, "PlayerCollectBonus",

@@ -383,7 +383,7 @@ void CharacterManager::CalculatePlayerRanking() {
     int better = 0;
     for (const Enemy* enemy : enemies)
         if (enemy->level() * 1000 + enemy->collectedCount() > user) ++better;
-    g.matchStats.ranking = 1 + better;
+    g.RankPlayer(1 + better);
 }
 
 glm::vec3 CharacterManager::GetBonusSpawnPosition() {

@@ -94,7 +94,7 @@ void MatchDirector::Update() {
     const float duration = static_cast<float>(g.gameSettings().deathMatchDuration);
     const float remaining = std::fmax(0.f, std::fmin(duration, duration - elapsed));
     if (remaining > 0.f) return;
-    g.deathMatchStartTime = 0.f;
+    g.EndDeathMatch();
     if (CharacterManager::Instance) CharacterManager::Instance->CalculatePlayerRanking();
     EventManager::Instance->SendEvent(GameEventType::DeathMatchOver);
 }

@@ -91,7 +91,7 @@ void Player::FixedUpdate() {
         if (state() == CharacterState::Idle) SetState(CharacterState::Run);
         rigidBody->SetVelocity(velocity);
         rigidBody->SetAngularVelocity(glm::vec3(0.f));
-        Gamification::Instance->playerPos = rigidBody->position();
+        Gamification::Instance->MovePlayer(rigidBody->position());
     } else if (state() != CharacterState::Idle) {
         SetState(CharacterState::Idle);
         Stop();
@@ -179,7 +179,7 @@ void Player::Fight(Enemy& enemy) {
         if (userWins) {
             StartAttack();
             enemy.DidGetEliminated(nickname, EliminationType::Defeat);
-            g.matchStats.eliminateCount += 1;
+            g.CountPlayerElimination();
             events.SendEvent(SoundEventType::EliminateEnemy);
             if (earningCollector) earningCollector(g.eliminateGemEarning());
             events.SendEvent(UIRefreshType::Earnings);
@@ -258,7 +258,7 @@ engine::Routine Player::PrepareForMatch() {
     SetFrozen(false);
     SetActiveBonus(BonusType::None);
     SetLevel(g.playerStartLevel());
-    g.playerLevel = g.playerStartLevel();
+    g.ResetPlayerLevel();
     EventManager::Instance->SendEvent(UIRefreshType::PlayerLevel);
     g.SetCurrentCollection(0);
     co_await engine::Wait(0.1f);
@@ -268,7 +268,7 @@ engine::Routine Player::PrepareForMatch() {
     rigidBody->MovePosition(start);
     if (detector) detector->transform().SetPosition(start);
     if (gridCellDetector) gridCellDetector->MovePosition(start);
-    g.playerPos = start;
+    g.MovePlayer(start);
     rigidBody->MoveRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     EventManager::Instance->SendEvent(GameEventType::UpdateMiniMap);
     co_await engine::Wait(0.1f);

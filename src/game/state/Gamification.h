@@ -21,6 +21,7 @@
 #include "game/state/GameSettings.h"
 #include "game/state/MatchStat.h"
 #include "game/state/Medal.h"
+#include "game/state/RunningMatch.h"
 
 namespace Tavrin {
 
@@ -28,9 +29,9 @@ class AchievementManager;
 class LeagueManager;
 class NotificationController;
 
-/// The central game state: the user's profile (every setter stores its key at once), the running match and
-/// the game's rules. One per scene, reached through Instance.
-class Gamification : public engine::Component {
+/// The central game state: the user's profile (every setter stores its key at once), the running match (its
+/// own part, RunningMatch) and the game's rules. One per scene, reached through Instance.
+class Gamification : public engine::Component, public RunningMatch {
   public:
     static Gamification* Instance;
 
@@ -87,19 +88,6 @@ class Gamification : public engine::Component {
     std::vector<int> cardDeck;
     std::vector<int> environments;
 
-    // Match state (not stored)
-    int playerLevel = 1;
-    MatchStat matchStats;
-    std::vector<std::string> participants;
-    std::vector<std::string> fakeParticipants;
-    int startParticipantsCount = 0;
-    /// Engine time of the match start; 0 while no match is active.
-    float matchStartTime = 0.0f;
-    /// 0 until the death match starts.
-    float deathMatchStartTime = 0.0f;
-    float arenaSqrRadius = 0.0f;
-    float battleRoyaleCheckSqrRadius = 0.0f;
-    glm::vec3 playerPos{0.0f};
     bool shallShowLeagueComplete = false;
     std::optional<DailyReward> activeDailyReward;
 
@@ -182,7 +170,10 @@ class Gamification : public engine::Component {
     float arenaRadius() const { return arenaRadius_; }
     /// Updates the squared radii and starts the death match once the ring is small enough.
     void SetArenaRadius(float value);
-    bool deathMatchStarted() const { return deathMatchStartTime > 0.0f; }
+    /// The user's character starts a match at the start level.
+    void ResetPlayerLevel() { playerLevel = playerStartLevel(); }
+    /// The user is out: ranked among the participants still in play.
+    void RankEliminatedPlayer() { RankPlayer(activeParticipantCount()); }
     int bonusCount() const;
     bool isMatchDifficult() const;
     void PrepareForMatch();

@@ -121,6 +121,32 @@ TEST_F(GamificationMatch, LastOneStandingWins) {
     }
 }
 
+TEST_F(GamificationMatch, TheArenaMovesTheRunningMatchThroughItsOperations) {
+    Gamification& game = Launch();
+    game.SetPlayerStartLevel(4);
+    game.playerLevel = 9;
+    game.ResetPlayerLevel();
+    EXPECT_EQ(game.playerLevel, 4) << "a match starts at the start level";
+    // An eliminated user is ranked behind everyone still in play: names to spawn, fakes and live enemies.
+    game.participants = Names(2);
+    game.fakeParticipants = Names(3);
+    game.liveEnemyCount = [] { return 4; };
+    game.RankEliminatedPlayer();
+    EXPECT_EQ(game.matchStats.ranking, 9);
+    game.CountPlayerBonus();
+    game.CountPlayerBonus();
+    game.CountPlayerElimination();
+    EXPECT_EQ(game.matchStats.bonusCount, 2);
+    EXPECT_EQ(game.matchStats.eliminateCount, 1);
+    game.MovePlayer({3.f, 0.5f, -2.f});
+    EXPECT_EQ(game.playerPos, glm::vec3(3.f, 0.5f, -2.f));
+    engine::Time::Advance(3.0);
+    game.SetArenaRadius(8.0f);
+    ASSERT_TRUE(game.deathMatchStarted());
+    game.EndDeathMatch();
+    EXPECT_FALSE(game.deathMatchStarted());
+}
+
 TEST_F(GamificationMatch, EnemyLevelPoolComesWeakestFirstStrongestLast) {
     const struct {
         float difficulty;
