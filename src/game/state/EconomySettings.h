@@ -18,6 +18,9 @@ struct EconomySettings {
     int maxEliminateGemEarning = 0;
     int prevLeagueMaxEliminateGemEarning = 0;
     int environmentBasePrice = 0;
+    /// The first cards a profile buys that cost no gold, so a new player can place a card after any first
+    /// match.
+    int freeCardCount = 0;
 };
 
 }  // namespace Tavrin

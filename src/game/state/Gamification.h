@@ -235,6 +235,9 @@ class Gamification : public engine::Component, public RunningMatch {
     // Economy
     /// The next card's gold price, in the unit of gold.
     int64_t purchaseCost() const;
+    /// The gold the next card takes: nothing while the profile's free first cards last, else `purchaseCost`.
+    int64_t cardGoldPrice() const;
+    bool isNextCardFree() const;
 
     // Merge board, cards, leagues, achievements, daily rewards, environments
     /// Level of a bought card.

@@ -9,4 +9,12 @@ int64_t Gamification::purchaseCost() const {
     return Economy::PurhaseCostForClickCount(purchaseCount()) / std::max<int64_t>(unit, 1);
 }
 
+bool Gamification::isNextCardFree() const {
+    return purchaseCount() < Economy::settings().freeCardCount;
+}
+
+int64_t Gamification::cardGoldPrice() const {
+    return isNextCardFree() ? 0 : purchaseCost();
+}
+
 }  // namespace Tavrin

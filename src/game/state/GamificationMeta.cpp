@@ -78,7 +78,7 @@ bool Gamification::didUnlockAllSlots() const {
 }
 
 bool Gamification::canAffordCard() const {
-    return gold() >= purchaseCost();
+    return gold() >= cardGoldPrice();
 }
 
 int Gamification::slotUnlockCost() const {
@@ -105,7 +105,7 @@ void Gamification::PurchaseCard(Currency currency) {
     if (slot < 0) return;
     engine::KeyValueStore::Transaction purchase;
     if (currency == Currency::Gold) {
-        SetGold(gold() - purchaseCost());
+        SetGold(gold() - cardGoldPrice());
     } else {
         SetCard(card() - 1);
     }

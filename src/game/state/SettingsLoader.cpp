@@ -106,6 +106,7 @@ EconomySettings ReadEconomy(const SettingsField& f) {
     economy.maxEliminateGemEarning = f["maxEliminateGemEarning"].Int(0, kMaxAmount);
     economy.prevLeagueMaxEliminateGemEarning = f["prevLeagueMaxEliminateGemEarning"].Int(0, kMaxAmount);
     economy.environmentBasePrice = f["environmentBasePrice"].Int(0, kMaxAmount);
+    economy.freeCardCount = f["freeCardCount"].Int(0, kMaxAmount);
     return economy;
 }
 

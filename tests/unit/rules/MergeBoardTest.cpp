@@ -100,6 +100,26 @@ TEST_F(MergeBoardTest, BuyingCardsWithGoldOrCredits) {
     EXPECT_EQ(g.purchaseCount(), 2);
 }
 
+// The profile's first cards can be free: with none bought and no gold, a new player still places a card;
+// the next one costs the second price step, as it would have.
+TEST_F(MergeBoardTest, TheFreeFirstCardsCostNoGoldAndTheNextTakesItsUsualPrice) {
+    settings.economy.freeCardCount = 1;
+    Gamification& g = StartGame();
+    ASSERT_TRUE(g.isNextCardFree());
+    EXPECT_TRUE(g.canAffordCard());
+    EXPECT_EQ(g.cardGoldPrice(), 0);
+    g.PurchaseCard(Currency::Gold);
+    EXPECT_EQ(Stored("Formation"), "1,1,0");
+    EXPECT_EQ(g.gold(), 0);
+    EXPECT_FALSE(g.isNextCardFree());
+    EXPECT_EQ(g.cardGoldPrice(), 150);
+    EXPECT_FALSE(g.canAffordCard());
+    g.SetGold(200);
+    g.PurchaseCard(Currency::Gold);
+    EXPECT_EQ(g.gold(), 50);
+    EXPECT_EQ(Stored("Formation"), "1,1,1");
+}
+
 TEST_F(MergeBoardTest, SavingRaisesTheStartLevelOncePerHigherCard) {
     Gamification& g = StartGame();
     g.SetPlayerStartLevel(4);

@@ -39,6 +39,8 @@ class MergeBoardScreenTest : public ScriptTest {
         std::string cardDeck = "";
         int tutorial = 2;
         int startLevel = 1;
+        /// Cards bought so far: past the free first card unless a case says otherwise.
+        int purchaseCount = 1;
     };
 
     /// A fresh launch on a profile that holds only what the case gives.
@@ -55,6 +57,7 @@ class MergeBoardScreenTest : public ScriptTest {
         store.SetString("Card", std::to_string(p.card));
         store.SetString("CardDeck", p.cardDeck);
         store.SetInt("MergeTutorial", p.tutorial);
+        store.SetInt("PurchaseCount", p.purchaseCount);
         app_.reset();
         app_ = std::make_unique<engine::App>(
             [this](engine::Scene& scene) { parts_ = Tavrin::GameScene::Build(scene); });
@@ -216,6 +219,7 @@ TEST_F(MergeBoardScreenTest, BuyingButtonsFollowCreditGoldClaimModeAndFreeSlots)
         {"gold buys", {.gold = 100000}, true, false, false, true},
         {"too little gold offers the video", {.gold = 1}, false, true, false, true},
         {"a credit but too little gold", {.gold = 1, .card = 1}, false, true, false, true},
+        {"no gold buys the free first card", {.gold = 0, .purchaseCount = 0}, true, false, false, true},
         {"the deck puts the board in claim mode",
          {.gold = 100000, .cardDeck = "3"},
          false,
@@ -237,7 +241,7 @@ TEST_F(MergeBoardScreenTest, BuyingButtonsFollowCreditGoldClaimModeAndFreeSlots)
 }
 
 TEST_F(MergeBoardScreenTest, ACreditPaysBeforeGoldAndAClaimTakesTheBestDeckCard) {
-    Launch({.gold = 100000, .card = 1});
+    Launch({.gold = 100000, .card = 1, .purchaseCount = 0});
     const long long gold = game().gold();
     Tap("PurchaseBtn");
     EXPECT_EQ(game().card(), 0);

@@ -420,6 +420,8 @@ TEST_F(ScreensTest, TheMedalShopsVideoDoublesTheRubiesOfThatCashIn) {
 
 TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
     KeyValueStore::Current().SetString("Gem", "1000");
+    KeyValueStore::Current().SetInt("PurchaseCount",
+                                    1);  // the board's free card would show its own buy button
     Launch();
     ASSERT_TRUE(Tap("EnvironmentShopBtn"));
     Tavrin::EnvironmentShopPopUp& shop = *parts_.screens.environmentShop;
@@ -441,6 +443,7 @@ TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
 TEST_F(ScreensTest, TheBoardsVideoOpensTheCardChestWhoseCardsFlyIntoTheEmptySlots) {
     KeyValueStore::Current().SetInt("PlayerStartLevel", 4);
     KeyValueStore::Current().SetString("Formation", "4,0,0,0,0");
+    KeyValueStore::Current().SetInt("PurchaseCount", 1);  // past the free card: the board offers the video
     Launch();
     const std::vector<int> levels = Tavrin::Economy::cardRewardFormation();
     ASSERT_FALSE(levels.empty());
@@ -552,6 +555,8 @@ TEST_P(RefusedChangeTest, StopsWithTheStoresLineAndLeavesTheProfileAsItWas) {
     RefusingStore& store = *owned;
     KeyValueStore::SetCurrent(std::move(owned));
     store.SetInt("MergeTutorial", 2);
+    // Past its free first card, so the board shows no buy button of the same name as the shop's.
+    store.SetInt("PurchaseCount", 1);
     for (const auto& [key, value] : c.profile) store.SetString(key, value);
     Launch();
     ASSERT_NO_FATAL_FAILURE(c.open(*this));

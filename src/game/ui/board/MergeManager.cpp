@@ -254,7 +254,9 @@ void MergeManager::UpdatePurchaseButton() {
     for (engine::Button* b : {purchaseBtn, claimBtn, purchaseRvBtn})
         if (b) b->SetInteractable(open);
     if (purchaseCostTxt)
-        purchaseCostTxt->SetText(Utilities::ShortenNumberToThousands(g->purchaseCost(), g->coefficient()));
+        purchaseCostTxt->SetText(
+            g->isNextCardFree() ? std::string(kFreeCardCaption)
+                                : Utilities::ShortenNumberToThousands(g->purchaseCost(), g->coefficient()));
     const int unlockCost = g->slotUnlockCost();
     for (MergeSlot* slot : activeSlots)
         if (slot->state() == SlotState::Locked) slot->SetUnlockCost(unlockCost);

@@ -42,6 +42,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
   public:
     static constexpr float kEffectSeconds = 0.5f;
     static constexpr const char* kLevelCaption = "等级 ";
+    /// The buy button's price while the next card costs nothing.
+    static constexpr const char* kFreeCardCaption = "免费";
     /// Degrees a second the character preview turns.
     static constexpr float kPreviewTurnSpeed = 24.f;
     /// The preview's turn when the board opens: its face a little aside towards the camera.
