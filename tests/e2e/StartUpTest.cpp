@@ -603,6 +603,40 @@ TEST_F(StartUp, ALeagueBeyondTheTableIsRefused) {
     EXPECT_NE(r.err.find("--league: must be between 1 and 50"), std::string::npos) << r.err;
 }
 
+// Stored values outside their domain once made the headless bot spin for ever, or the window game lose its
+// arena's ground on Battle: read inside their domain, the bot plays its matches and the profile is mended.
+TEST_F(StartUp, OutOfRangeStoredValuesPlayTheirMatches) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* read;
+        bool window;
+    };
+    const Case cases[] = {
+        {"Formation", "-5", nullptr, false},          {"Formation", "-2147483648", nullptr, false},
+        {"MatchCount", "-1", nullptr, false},         {"MatchCount", "-2147483648", nullptr, false},
+        {"PlayerStartLevel", "1000000", "25", false}, {"Environments", "1,1,1,1,1,1,1,2", "2,1,1,1,1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        fs::remove_all(dataDir_);
+        engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(dataDir_))->SetString(c.key, c.stored);
+        const std::string run =
+            "--autoplay --matches 2 --time-scale 100 --ntp-host 127.0.0.1 --data-dir '" + dataDir_ + "'";
+        // A spinning bot is cut off by the time limit, not by the test's own.
+        const Result r = Run("--headless " + run, "", "ulimit -t 120;");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("match 2:"), std::string::npos) << r.out;
+        if (c.read) {
+            EXPECT_EQ(Prefs()[c.key], c.read);
+        }
+        if (!c.window) continue;
+        const Result shown = Run(run + " --frames 20000", "ASAN_OPTIONS=detect_leaks=0");
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("match 1:"), std::string::npos) << shown.out;
+    }
+}
+
 TEST_F(StartUp, TheWindowRunsItsFramesAndSavesTheLastOne) {
     const fs::path shot = folder_ / "shot.png";
     // The offscreen video driver needs no X server. The GL driver's own allocations outlive the process on

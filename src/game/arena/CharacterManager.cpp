@@ -21,6 +21,7 @@
 #include "game/frame/Extensions.h"
 #include "game/frame/GameTags.h"
 #include "game/frame/Utilities.h"
+#include "game/meta/RuleMath.h"
 #include "game/state/Gamification.h"
 
 namespace Tavrin {
@@ -255,7 +256,8 @@ Enemy& CharacterManager::CreateEnemy(int level, int collected, const glm::vec3& 
     }
     enemy->isLastFive = g.participants.size() < 6;
     if (g.isMatchDifficult() && enemy->isLastFive)
-        level = std::min(g.playerLevel + g.leagueData().strongerRange, g.maxCharacterLevel());
+        level = std::min(RuleMath::SaturatingAddInt(g.playerLevel, g.leagueData().strongerRange),
+                         g.maxCharacterLevel());
     enemy->transform().SetParent(enemyContainer, true);
     if (enemy->rigidBody) enemy->rigidBody->SetPosition(pos);
     enemy->transform().SetPosition(pos);

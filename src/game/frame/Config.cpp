@@ -1,10 +1,14 @@
 #include "game/frame/Config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/frame/StoredValue.h"
 #include "game/frame/Utilities.h"
 
 namespace Tavrin {
@@ -24,11 +28,18 @@ void Config::Init() {
     isInited = true;
     engine::KeyValueStore& store = Store();
 
-    SetInitialVersion(store.HasKey(kInitialVersionKey) ? store.GetString(kInitialVersionKey)
-                                                       : applicationVersion);
+    std::string version =
+        store.HasKey(kInitialVersionKey) ? store.GetString(kInitialVersionKey) : applicationVersion;
+    const int versionNumber = VersionNumber(version);
+    if (versionNumber < 0 || versionNumber > kMaxVersionNumber) {
+        engine::Log::Warning("Stored ", kInitialVersionKey, " ", engine::KeyValueStore::Excerpt(version),
+                             " is no version of the game; reading ", applicationVersion);
+        version = applicationVersion;
+    }
+    SetInitialVersion(version);
     SetHapticFeedbackEnabled(ReadSwitch(kHapticFeedbackKey));
     SetSoundOn(ReadSwitch(kSoundOnKey));
-    SetMergeTutorial(store.GetInt(kMergeTutorialKey, 0));
+    SetMergeTutorial(StoredValue::Int(kMergeTutorialKey, 0, 0, INT_MAX));
     Utilities::Init();
 
     // Users who first installed a version without daily rewards keep no install date.
@@ -38,9 +49,18 @@ void Config::Init() {
     // catches up when the answer is in.
     int t = Utilities::liveTime();
     if (t > 0) liveToday = Utilities::SecondsToMidnight(t);
-    if (store.HasKey(kInstallTimeKey)) {
-        values_.installTime = store.GetInt(kInstallTimeKey);
-        values_.installDay = store.GetInt(kInstallDayKey);
+    // An install time before 1970 is not one the game took; its day is always the midnight before it.
+    const int storedTime =
+        store.HasKey(kInstallTimeKey) ? StoredValue::Int(kInstallTimeKey, 0, 1, INT_MAX) : 0;
+    if (storedTime > 0) {
+        values_.installTime = storedTime;
+        const int day = Utilities::SecondsToMidnight(values_.installTime);
+        const int storedDay = store.GetInt(kInstallDayKey, day);
+        if (storedDay != day)
+            engine::Log::Warning("Stored ", kInstallDayKey, " ", storedDay, " is not the midnight before ",
+                                 kInstallTimeKey, " ", values_.installTime, "; reading ", day);
+        if (!store.HasKey(kInstallDayKey) || storedDay != day) SetInstallDay(day);
+        values_.installDay = day;
     } else {
         values_.installFromDeviceClock = t < 1;
         if (t < 1) t = Utilities::localTime();
@@ -125,7 +145,8 @@ void Config::SetInstallDay(int value) {
 }
 
 int Config::VersionNumber(const std::string& version) {
-    int total = 0;
+    // Wide enough for any text: a number beyond int is held at its end rather than wrapped.
+    int64_t total = 0;
     int index = 0;
     size_t begin = 0;
     while (begin <= version.size()) {
@@ -134,11 +155,11 @@ int Config::VersionNumber(const std::string& version) {
         int piece = 0;
         // A piece that is not a number counts as 0 rather than stopping the game.
         std::from_chars(version.data() + begin, version.data() + end, piece);
-        total += piece * (index == 0 ? 1000 : index == 1 ? 100 : 1);
+        total += static_cast<int64_t>(piece) * (index == 0 ? 1000 : index == 1 ? 100 : 1);
         ++index;
         begin = end + 1;
     }
-    return total;
+    return static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 void Config::ResetInterstitial() {
@@ -146,8 +167,8 @@ void Config::ResetInterstitial() {
 }
 
 int Config::daysSinceInstall() {
-    const int days = (liveToday - values_.installDay) / Utilities::kSecondsPerDay;
-    return days < 0 ? 0 : days;
+    const int64_t days = (static_cast<int64_t>(liveToday) - values_.installDay) / Utilities::kSecondsPerDay;
+    return days < 0 ? 0 : static_cast<int>(days);
 }
 
 }  // namespace Tavrin

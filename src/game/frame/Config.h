@@ -85,6 +85,9 @@ class Config {
 
     /// A version text as a number: first piece x 1000, second x 100, the rest x 1 ("1.0.8" is 1008).
     static int VersionNumber(const std::string& version);
+    /// Above any version the game could have been installed as: a stored first version beyond it (or below
+    /// 0) is not one of ours.
+    static constexpr int kMaxVersionNumber = 999999;
     static int initialVersionNum() { return values_.initialVersionNum; }
     static bool achievementsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }
     static bool dailyRewardsEnabled() { return initialVersionNum() >= kFeatureVersionNum; }

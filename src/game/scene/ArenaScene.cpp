@@ -125,7 +125,7 @@ GameObject& ArenaScene::MakeCharacterModel(engine::Scene& scene, int level, cons
     GameObject& model = scene.CreateObject(name);
     model.layer = GameLayers::Character;
     // Models grow with the level; the collider follows.
-    const float radius = 0.5f + 0.06f * static_cast<float>(level - 1);
+    const float radius = 0.5f + 0.06f * (static_cast<float>(level) - 1.0f);
     model.AddComponent<engine::CapsuleCollider>(engine::CapsuleColliderDef{
         .center = {0.f, radius, 0.f}, .radius = radius, .height = 2.f * radius + 0.6f});
     Decorate(model, "Character", level);

@@ -142,12 +142,18 @@ engine::Routine Engine::PrepareForBuildUp() {
 }
 
 engine::Routine Engine::LoadEnvironment(int index) {
-    if (environment) scene().Destroy(*environment);
-    environment = nullptr;
+    // An arena the game does not have leaves the one in place (and the ring on its ground): the player is
+    // told, and the board is theirs again.
     if (index < 0 || index >= static_cast<int>(environmentTemplates.size())) {
-        engine::Log::Warning("no environment template ", index);
+        engine::Log::Error("no environment template ", index);
+        if (showAlertBox) showAlertBox(kMissingEnvironmentAlert);
+        co_await engine::Wait(kMissingEnvironmentSeconds);
+        if (hideAlertBox) hideAlertBox();
         co_return;
     }
+    if (environment) scene().Destroy(*environment);
+    environment = nullptr;
+    if (battleRoyale) battleRoyale->SetGround(nullptr);
     if (showAlertBox) showAlertBox(kLoadingEnvironmentAlert);
     environment = environmentTemplates[static_cast<size_t>(index)](scene());
     if (environment) {

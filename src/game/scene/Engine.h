@@ -35,6 +35,10 @@ class Engine : public engine::Component {
     static constexpr const char* kKickOutAlert = "你被踢出了!\n<size=30>不要离开游戏太久</size>";
     static constexpr const char* kLoadingEnvironmentAlert =
         "LOADING ENVIRONMENT\n<size=36>PLEASE WAIT</size>";
+    static constexpr const char* kMissingEnvironmentAlert =
+        "ENVIRONMENT NOT AVAILABLE\n<size=36>PLEASE CHOOSE ANOTHER</size>";
+    /// How long the board shows that an arena is missing.
+    static constexpr float kMissingEnvironmentSeconds = 2.0f;
 
     // References, set by the scene builder
     engine::ObjectRef<CollectibleManager> collectibleManager;

@@ -66,7 +66,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.animationController =
         &scene.CreateObject("AnimationController").AddComponent<AnimationController>();
 
-    Engine& driver = ArenaScene::AddDriver(scene, arena, kEnvironmentCount);
+    Engine& driver = ArenaScene::AddDriver(scene, arena, Gamification::kEnvironmentCount);
     parts.driver = &driver;
 
     // The interface: the thumb zone at the bottom, the screens above it.
@@ -82,7 +82,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
         camera->cullingMask &= ~(1u << GameLayers::MergeUI);
     }
     std::vector<glm::vec4> grounds, backdrops;
-    for (int i = 0; i < kEnvironmentCount; ++i) {
+    for (int i = 0; i < Gamification::kEnvironmentCount; ++i) {
         const EnvironmentLook* look = ModelLibrary::Instance().Environment(i);
         grounds.push_back(look ? look->ground : glm::vec4(0.55f, 0.8f, 0.45f, 1.f));
         backdrops.push_back(look ? look->overlay : glm::vec4(0.25f, 0.4f, 0.55f, 1.f));

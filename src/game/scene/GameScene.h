@@ -48,8 +48,6 @@ struct GameSceneParts {
 /// state (which loads the settings flags and the profile), then the arena and the driver.
 class GameScene {
   public:
-    /// Arena environments, one template each: as many as there are authored looks (assets/environments).
-    static constexpr int kEnvironmentCount = 5;
     /// Vertical, degrees: the whole ring start radius in view on the 9:16 screen.
     static constexpr float kCameraFieldOfView = 60.0f;
 

@@ -1,6 +1,7 @@
 #include "game/state/Economy.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include "game/frame/Extensions.h"
 
@@ -31,16 +32,19 @@ const EconomySettings& Economy::settings() {
 int Economy::PurchaseCountStartForLevel(int level) {
     if (level <= 1) return 1;
     if (level <= 7) return 1 << (level - 1);
-    return 64 * (level - 6);
+    // Held at the end of int for levels no table reaches, rather than wrapped.
+    return static_cast<int>(std::min<int64_t>(64 * (static_cast<int64_t>(level) - 6), INT_MAX));
 }
 
 int Economy::PurchaseCountEndForLevel(int level) {
-    return PurchaseCountStartForLevel(level + 1) - 1;
+    return PurchaseCountStartForLevel(RuleMath::SaturatingAddInt(level, 1)) - 1;
 }
 
 int Economy::PriceRepeatCount(int level) {
-    const int repeat =
-        std::min((PurchaseCountStartForLevel(level + 1) - PurchaseCountStartForLevel(level)) / 16, 4);
+    const int repeat = std::min((PurchaseCountStartForLevel(RuleMath::SaturatingAddInt(level, 1)) -
+                                 PurchaseCountStartForLevel(level)) /
+                                    16,
+                                4);
     return repeat < 2 ? 1 : repeat;
 }
 
@@ -65,7 +69,7 @@ int64_t Economy::PurhaseCostForClickCount(int count, int level) {
 
 int64_t Economy::PurhaseCostForClickCount(int count) {
     const int level = std::clamp(StartLevel(), 1, std::max(1, ConstantPriceStartLevel()));
-    return PurhaseCostForClickCount(count + 1, level);
+    return PurhaseCostForClickCount(RuleMath::SaturatingAddInt(count, 1), level);
 }
 
 int Economy::maxPurchaseCount() {
@@ -104,7 +108,7 @@ std::vector<int> Economy::cardRewardFormation() {
     Gamification& game = *Gamification::Instance;
     const int purchaseLevel = game.purchaseCardLevel();
     const float worth =
-        RuleMath::PowF(2.0f, static_cast<float>(StartLevel() - 1)) * Settings().cardRewardRate;
+        RuleMath::PowF(2.0f, static_cast<float>(StartLevel()) - 1.0f) * Settings().cardRewardRate;
     int64_t remaining = RuleMath::ToLong(std::ceil(worth));
 
     std::vector<int> levels;

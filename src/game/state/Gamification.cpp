@@ -1,7 +1,7 @@
 #include "game/state/Gamification.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -12,6 +12,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Extensions.h"
+#include "game/frame/StoredValue.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
 #include "game/meta/RuleMath.h"
@@ -30,21 +31,6 @@ engine::KeyValueStore& Store() {
 
 void RaiseRefresh(UIRefreshType type) {
     if (EventManager::Instance != nullptr) EventManager::Instance->SendEvent(type);
-}
-
-/// A stored 64-bit amount; text that is not a whole decimal number is logged and read as the default.
-int64_t ReadLong(const std::string& key, int64_t defaultValue) {
-    if (!Store().HasKey(key)) return defaultValue;
-    const std::string text = Store().GetString(key);
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) {
-        engine::Log::Warning("Stored ", key, " is not an amount: ", engine::KeyValueStore::Excerpt(text),
-                             "; reading ", defaultValue);
-        return defaultValue;
-    }
-    return value;
 }
 
 /// A stored array that must exist (written with its default when absent) and must be readable.
@@ -119,22 +105,20 @@ void Gamification::LoadProfile() {
     engine::KeyValueStore& store = Store();
 
     // The match count setter skips unchanged values, so the loaded count is stored back explicitly.
-    matchCount_ = store.GetInt("MatchCount", 0);
+    // Every value has its domain: one outside is logged and read as its default, or pulled into its range
+    // where that keeps what the player earned.
+    matchCount_ = StoredValue::Int("MatchCount", 0, 0, INT_MAX);
     store.SetInt("MatchCount", matchCount_);
-    SetPlayerStartLevel(store.GetInt("PlayerStartLevel", 1));
+    const int topLevel = std::max(1, maxCharacterLevel());
+    SetPlayerStartLevel(StoredValue::ClampedInt("PlayerStartLevel", 1, 1, topLevel));
     playerLevel = playerStartLevel_;
 
-    SetGold(ReadLong("Gold", 0));
-    SetGem(ReadLong("Gem", 0));
-    SetCard(ReadLong("Card", 0));
-    SetRuby(store.GetInt("Ruby", 0));
+    SetGold(StoredValue::Long("Gold", 0, 0, INT64_MAX));
+    SetGem(StoredValue::Long("Gem", 0, 0, INT64_MAX));
+    SetCard(StoredValue::Long("Card", 0, 0, INT64_MAX));
+    SetRuby(StoredValue::Int("Ruby", 0, 0, INT_MAX));
     // Gold switches to thousands once (0, then 1); anything else would overflow the unit's arithmetic.
-    int coefficient = store.GetInt("Coefficient", 0);
-    if (coefficient < 0 || coefficient > 1) {
-        engine::Log::Warning("Stored Coefficient ", coefficient, " is out of range; reading 0");
-        coefficient = 0;
-    }
-    SetCoefficient(coefficient);
+    SetCoefficient(StoredValue::Int("Coefficient", 0, 0, 1));
 
     const std::vector<int> noMedals{0, 0, 0};
     std::vector<int> storedMedals = LoadArray("Medals", noMedals);
@@ -142,17 +126,20 @@ void Gamification::LoadProfile() {
         engine::Log::Warning("Stored Medals does not hold three counts; reading 0,0,0");
         storedMedals = noMedals;
     }
+    const bool negative = StoredValue::ClampEach("Medals", storedMedals, 0, INT_MAX);
     std::copy(storedMedals.begin(), storedMedals.end(), medals.begin());
+    if (negative) SaveMedals();
 
     formation = LoadArray("Formation", startFormation);
     if (formation.empty()) {
         engine::Log::Warning("Stored Formation is empty; reading the start formation");
         formation = startFormation;
     }
+    FitFormation(topLevel);
     ReleaseReservedSlots();
 
-    SetPurchaseCount(store.GetInt("PurchaseCount", 0));
-    SetLevelPurchaseCount(store.GetInt("LevelPurchaseCount", 0));
+    SetPurchaseCount(StoredValue::Int("PurchaseCount", 0, 0, INT_MAX));
+    SetLevelPurchaseCount(StoredValue::Int("LevelPurchaseCount", 0, 0, INT_MAX));
 
     if (isDifficultGame()) {
         leagueManager = std::make_unique<LeagueManager>();
@@ -162,9 +149,10 @@ void Gamification::LoadProfile() {
             achievementManager->Init();
         }
     } else {
-        SetLeague(store.GetInt("League", 1));
-        SetLeagueStartLevel(store.GetInt("LeagueStartLevel", 1));
-        SetLeagueMatchCount(store.GetInt("LeagueMatchCount", 0));
+        const auto leagues = static_cast<int>(gameSettings().progression.leagues.size());
+        SetLeague(StoredValue::ClampedInt("League", 1, 1, std::max(1, leagues)));
+        SetLeagueStartLevel(StoredValue::ClampedInt("LeagueStartLevel", 1, 1, topLevel));
+        SetLeagueMatchCount(StoredValue::Int("LeagueMatchCount", 0, 0, INT_MAX));
     }
 
     if (Config::dailyRewardsEnabled()) {
@@ -173,6 +161,7 @@ void Gamification::LoadProfile() {
         FitDailyRewardStats();
         CheckActiveDailyReward();
         cardDeck = LoadArray("CardDeck", {});
+        FitCardDeck(topLevel);
         std::sort(cardDeck.begin(), cardDeck.end(), std::greater<int>());
     }
 

@@ -63,6 +63,9 @@ class Gamification : public engine::Component, public RunningMatch {
     /// Hints shown on the Start pop-up; shuffled at load, then rotated.
     std::vector<std::string> hints;
 
+    /// The arenas the game ships, in shop order; "Environments" holds one state for each.
+    static constexpr int kEnvironmentCount = 5;
+
     // Fixed at construction
     const std::vector<int> startFormation{1, 0, 0};
     const float speedCurveComparison = 0.25f;
@@ -266,6 +269,11 @@ class Gamification : public engine::Component, public RunningMatch {
     void SaveFormation();
     /// Slots still reserved (-2) by a card flight that never landed become empty again; stored when any.
     void ReleaseReservedSlots();
+    /// The stored formation inside its domain: at most maxSlotCount slots, each reserved, locked, empty or a
+    /// card up to topLevel; stored when it was not.
+    void FitFormation(int topLevel);
+    /// The stored card deck holds cards from level 1 to topLevel; stored when it did not.
+    void FitCardDeck(int topLevel);
     void DidMergeCards();
     int GetMergeGemEarning() const;
     void AddCardToDeck(int level);

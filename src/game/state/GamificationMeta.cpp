@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/StoredValue.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
 #include "game/meta/RuleMath.h"
@@ -188,6 +189,39 @@ void Gamification::SaveFormation() {
     }
     Utilities::SerializeAndSaveInt(kFormationKey, formation);
     save.Commit();
+}
+
+void Gamification::FitFormation(int topLevel) {
+    const auto slots = static_cast<size_t>(std::max(1, gameSettings().maxSlotCount));
+    bool changed = formation.size() > slots;
+    if (changed) {
+        engine::Log::Warning("Stored ", kFormationKey, " holds ", formation.size(), " slots of at most ",
+                             slots, "; reading the first ", slots);
+        formation.resize(slots);
+    }
+    for (int& value : formation) {
+        // A slot below the reserved one is no state the game writes: it is the player's, empty.
+        if (value < kReservedSlot) {
+            engine::Log::Warning("Stored ", kFormationKey, " holds ", value, ", no slot state; reading ",
+                                 kEmptySlot);
+            value = kEmptySlot;
+            changed = true;
+        }
+        const int kept = StoredValue::Clamp(kFormationKey, value, kReservedSlot, topLevel);
+        changed = changed || kept != value;
+        value = kept;
+    }
+    if (changed) Utilities::SerializeAndSaveInt(kFormationKey, formation);
+}
+
+void Gamification::FitCardDeck(int topLevel) {
+    const size_t before = cardDeck.size();
+    std::erase_if(cardDeck, [](int level) { return level < 1; });
+    if (cardDeck.size() != before)
+        engine::Log::Warning("Stored ", kCardDeckKey, " holds ", before - cardDeck.size(),
+                             " cards below level 1; they are dropped");
+    if (StoredValue::ClampEach(kCardDeckKey, cardDeck, 1, topLevel) || cardDeck.size() != before)
+        Utilities::SerializeAndSaveInt(kCardDeckKey, cardDeck);
 }
 
 void Gamification::ReleaseReservedSlots() {
@@ -401,6 +435,17 @@ void Gamification::ExpireMissedDailyRewards(int rewardIndex) {
 
 void Gamification::FitDailyRewardStats() {
     const size_t days = gameSettings().metadata.rewards.size();
+    bool unknown = false;
+    for (int& state : dailyRewardStats) {
+        if (state >= static_cast<int>(DailyRewardState::None) &&
+            state <= static_cast<int>(DailyRewardState::Claimed))
+            continue;
+        engine::Log::Warning("Gamification: ", kDailyRewardsKey, " holds the unknown state ", state,
+                             "; reading it as not claimed");
+        state = static_cast<int>(DailyRewardState::None);
+        unknown = true;
+    }
+    if (unknown) SaveDailyRewardStats();
     if (dailyRewardStats.size() == days) return;
     engine::Log::Warning("Gamification: ", kDailyRewardsKey, " holds ", dailyRewardStats.size(),
                          " days for a calendar of ", days, "; resizing");
@@ -523,6 +568,23 @@ void Gamification::SaveEnvironments() {
 
 void Gamification::LoadEnvironments() {
     environments = Utilities::DeserializeInt(kEnvironmentsKey);
+    // One state for each arena the game ships, exactly one of them selected; the first is free, so it is the
+    // one selected when none (or one not shipped) was.
+    const std::vector<int> stored = environments;
+    environments.resize(kEnvironmentCount, kEnvironmentLocked);
+    // A state the game never writes was never bought.
+    for (int& state : environments)
+        if (state < kEnvironmentLocked || state > kEnvironmentSelected) state = kEnvironmentLocked;
+    const auto selected = std::find(environments.begin(), environments.end(), kEnvironmentSelected);
+    if (selected == environments.end()) environments[0] = kEnvironmentSelected;
+    std::replace(selected == environments.end() ? environments.end() : selected + 1, environments.end(),
+                 kEnvironmentSelected, kEnvironmentBought);
+    if (environments == stored) return;
+    engine::Log::Warning("Stored ", kEnvironmentsKey, " \"", Utilities::SerializeInt(stored),
+                         "\" is not one state for each of the ", kEnvironmentCount,
+                         " arenas with one selected; reading \"", Utilities::SerializeInt(environments),
+                         "\"");
+    SaveEnvironments();
 }
 
 void Gamification::CreateEnvironments(int count) {

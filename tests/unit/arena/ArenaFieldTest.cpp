@@ -195,8 +195,8 @@ TEST_F(ArenaTest, TheRingOutlivesTheGroundOfAnEnvironmentThatIsGone) {
     Build();
     BattleRoyale& ring = *parts.arena.battleRoyale;
     ASSERT_NE(ring.ground.get(), nullptr);
-    // What loading an environment the game does not ship leaves behind: the old arena destroyed, none built.
-    parts.engine->StartRoutine(parts.engine->LoadEnvironment(1000));
+    // The arena destroyed with none built after it (its template yields nothing yet).
+    scene().Destroy(*parts.engine->environment);
     Run(1.f / 60.f);
     EXPECT_EQ(ring.ground.get(), nullptr);
     // A whole match reshapes the ring and scales its ground every frame: none is touched.

@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 
 #include <chrono>
@@ -52,8 +53,18 @@ TEST_F(ConfigVersion, VersionNumbers) {
         int number;
     };
     const Case cases[] = {
-        {"1.0.8", 1008}, {"1.1.0", 1100},   {"1.0.10", 1010}, {"2", 2000},
-        {"1.0.4", 1004}, {"1.2.3.4", 1207}, {"", 0},          {"x.1", 100},
+        {"1.0.8", 1008},
+        {"1.1.0", 1100},
+        {"1.0.10", 1010},
+        {"2", 2000},
+        {"1.0.4", 1004},
+        {"1.2.3.4", 1207},
+        {"", 0},
+        {"x.1", 100},
+        // Beyond int the number is held at its end, never wrapped.
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483647.2147483647.2147483647", INT_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(Config::VersionNumber(c.version), c.number) << c.version;
 }
@@ -203,6 +214,10 @@ TEST_F(ConfigTest, DaysSinceInstall) {
         Config::liveToday = c.liveToday;
         EXPECT_EQ(Config::daysSinceInstall(), c.days) << c.liveToday;
     }
+    // The widest gap two ints hold does not wrap.
+    Config::SetInstallDay(INT_MIN);
+    Config::liveToday = INT_MAX;
+    EXPECT_EQ(Config::daysSinceInstall(), 49710);
 }
 
 TEST_F(ConfigTest, MatchFlagsFollowTheGameState) {

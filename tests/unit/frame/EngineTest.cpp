@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
+#include "game/arena/BattleRoyale.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/scene/Engine.h"
 #include "game/services/AdController.h"
@@ -206,6 +207,32 @@ TEST_F(Driver, EnvironmentLoadingReplacesTheEnvironmentOnce) {
     EXPECT_EQ(driver_->environment->transform().position(), glm::vec3(0.f));
     EXPECT_EQ(scene_.Find("Env0"), nullptr);
     EXPECT_EQ(log_, (Log{"UpdateEnvironment", std::string("box ") + Engine::kLoadingEnvironmentAlert, "shop",
+                         "box hidden"}));
+}
+
+// An arena the game has no template for leaves the loaded one (and the ring's ground) in place: the player
+// is told so for a moment and is back on the board, never left behind the loading alert.
+TEST_F(Driver, AMissingEnvironmentKeepsTheOneLoadedAndSaysSo) {
+    // The ring only holds its ground here: it never starts.
+    engine::GameObject& ringObject = scene_.CreateObject("Ring");
+    ringObject.SetActive(false);
+    BattleRoyale& ring = ringObject.AddComponent<BattleRoyale>();
+    driver_->battleRoyale = &ring;
+    driver_->environmentTemplates = {[](engine::Scene& scene) { return &scene.CreateObject("Env0"); }};
+    driver_->showAlertBox = [this](const std::string& text) { log_.push_back("box " + text); };
+    driver_->hideAlertBox = [this] { log_.push_back("box hidden"); };
+    engine::GameObject& loaded = scene_.CreateObject("Env0");
+    engine::Transform& ground = scene_.CreateObject("GroundMainCollider", &loaded.transform()).transform();
+    driver_->environment = &loaded;
+    ring.SetGround(&ground);
+
+    state_.environments = {1, 1, 2};
+    Gamification::Instance = &state_;
+    bus_->SendEvent(GameEventType::UpdateEnvironment);
+    Tick(Engine::kMissingEnvironmentSeconds + 0.1);
+    EXPECT_EQ(driver_->environment, &loaded);
+    EXPECT_EQ(ring.ground.get(), &ground);
+    EXPECT_EQ(log_, (Log{"UpdateEnvironment", std::string("box ") + Engine::kMissingEnvironmentAlert,
                          "box hidden"}));
 }
 

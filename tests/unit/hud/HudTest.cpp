@@ -415,7 +415,7 @@ TEST_F(HudTest, MiniMapMovesAgainstTheCharacterOnlyWhileSteered) {
     Gamification& g = *parts.gamification;
     const float radius = g.gameSettings().areaMaxStartRadius;
     EXPECT_FLOAT_EQ(mini.posMultiplier, mini.map->size().x * -0.5f / radius);
-    EXPECT_EQ(g.environments.size(), static_cast<size_t>(GameScene::kEnvironmentCount))
+    EXPECT_EQ(g.environments.size(), static_cast<size_t>(Gamification::kEnvironmentCount))
         << "one arena per map picture at the first launch";
     StartMatch();
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <vector>
 
 #include "RulesFixture.h"
@@ -29,6 +30,15 @@ TEST_F(EconomyTest, PurchaseRangesAndPriceStepsByLevel) {
         EXPECT_EQ(Economy::PurchaseCountFactor(row.start, row.level), row.firstStep);
         EXPECT_EQ(Economy::PurchaseCountFactor(row.end, row.level), row.lastStep);
     }
+}
+
+// Levels and counts no table reaches are held at the end of int rather than wrapped.
+TEST_F(EconomyTest, ExtremeLevelsAndCountsDoNotOverflow) {
+    StartGame();
+    EXPECT_EQ(Economy::PurchaseCountStartForLevel(INT_MAX), INT_MAX);
+    EXPECT_EQ(Economy::PurchaseCountEndForLevel(INT_MAX), INT_MAX - 1);
+    EXPECT_EQ(Economy::PriceRepeatCount(INT_MAX), 1);
+    EXPECT_EQ(Economy::PurhaseCostForClickCount(INT_MAX), Economy::maxPurchasePrice());
 }
 
 TEST_F(EconomyTest, CardPricesClimbByStepAndRoundTiesToEven) {

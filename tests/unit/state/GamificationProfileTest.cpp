@@ -222,6 +222,93 @@ TEST_F(GamificationProfile, CorruptStoredValuesReadAsDefaults) {
     }
 }
 
+// Every stored key has a domain: a value outside it is logged and read as its default, or pulled into its
+// range where that keeps what the player earned; a value inside it is kept as it stands.
+TEST_F(GamificationProfile, EveryStoredKeyIsReadInsideItsDomain) {
+    const std::string days = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";  // 25 of the 28
+    struct Case {
+        const char* key;
+        std::string stored;
+        std::string read;  // what the store holds after the launch; TOP is the highest character level
+        bool logged;
+        const char* version = "";  // the first installed version; empty for this build's
+        Keys also = {};
+    };
+    const Case cases[] = {
+        {"MatchCount", "2147483647", "2147483647", false},
+        {"MatchCount", "-1", "0", true},
+        {"MatchCount", "-2147483648", "0", true},
+        {"PlayerStartLevel", "TOP", "TOP", false},
+        {"PlayerStartLevel", "0", "1", true},
+        {"PlayerStartLevel", "999", "TOP", true},
+        {"PlayerStartLevel", "2147483647", "TOP", true},
+        {"Gold", "9223372036854775807", "9223372036854775807", false},
+        {"Gold", "-1", "0", true},
+        {"Gem", "-5", "0", true},
+        {"Card", "-3", "0", true},
+        {"Ruby", "-1", "0", true},
+        {"Coefficient", "2", "0", true},
+        {"Medals", "-1,-1,-1", "0,0,0", true},
+        {"Medals", "5,-2,7", "5,0,7", true},
+        {"Formation", "25,0,-1", "25,0,-1", false},
+        {"Formation", "-5", "0", true},
+        {"Formation", "-2147483648", "0", true},
+        {"Formation", "999,999,2", "TOP,TOP,2", true},
+        {"Formation", "1,1,1,1,1,1,1,1,1", "1,1,1,1,1,1,1,1", true},
+        {"PurchaseCount", "-1", "0", true},
+        {"LevelPurchaseCount", "-7", "0", true},
+        {"League", "50", "50", false, "1.0.5"},
+        {"League", "0", "1", true, "1.0.5"},
+        {"League", "51", "50", true, "1.0.5"},
+        {"LeagueStartLevel", "999", "TOP", true, "1.0.5"},
+        {"LeagueMatchCount", "-1", "0", true, "1.0.5"},
+        {"DailyRewards", "2,1,0" + days, "2,1,0" + days, false},
+        {"DailyRewards", "2,7,-1" + days, "2,0,0" + days, true},
+        {"CardDeck", "30,0,-4,3", "TOP,3", true},
+        {"Environments", "1,2,0,0,1", "1,2,0,0,1", false},
+        {"Environments", "1,1,1,1,1,1,1,2", "2,1,1,1,1", true},
+        {"Environments", "2,2,1,0,0", "2,1,1,0,0", true},
+        {"Environments", "0,9,0,0,0", "2,0,0,0,0", true},
+        {"Environments", "0,1", "2,1,0,0,0", true},
+        {"InitialVersion", "1.0.10", "1.0.10", false},
+        {"InitialVersion", "2147483647", "1.1.0", true},
+        {"InitialVersion", "-1.0.0", "1.1.0", true},
+        {"MergeTutorial", "7", "7", false},
+        {"MergeTutorial", "-1", "0", true},
+        {"InstallTime", "1699999000", "1699999000", false, "", {{"InstallDay", "1699920000"}}},
+        {"InstallTime", "-1", "1700000000", true},
+        {"InstallDay", "99999999", "1699920000", true, "", {{"InstallTime", "1699999000"}}},
+        {"InstallDay", "-2147483648", "1699920000", true, "", {{"InstallTime", "1699999000"}}},
+        // A switch other than 1 is off, as it always was.
+        {"SoundOn", "5", "0", false},
+    };
+    std::vector<std::string> warnings;
+    engine::Log::SetSink([&](engine::Log::Level level, const std::string& line) {
+        if (level == engine::Log::Level::Warning) warnings.push_back(line);
+    });
+    const auto withTop = [](std::string text, int top) {
+        for (size_t at = text.find("TOP"); at != std::string::npos; at = text.find("TOP"))
+            text.replace(at, 3, std::to_string(top));
+        return text;
+    };
+    const int top = static_cast<int>(SettingsLibrary::Current().gameSettingsLib[2].progression.data.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        for (const auto& [key, value] : store().All()) store().DeleteKey(key);
+        if (*c.version) store().SetString("InitialVersion", c.version);
+        for (const auto& [key, value] : c.also) store().SetString(key, value);
+        store().SetString(c.key, withTop(c.stored, top));
+        warnings.clear();
+        Relaunch();
+        EXPECT_EQ(store().GetString(c.key), withTop(c.read, top));
+        const bool logged = std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) {
+            return line.find(c.key) != std::string::npos;
+        });
+        EXPECT_EQ(logged, c.logged);
+    }
+    engine::Log::SetSink({});
+}
+
 TEST_F(GamificationProfile, ABadStoredValueIsQuotedShortAndEscapedInTheWarning) {
     const std::string huge = "\x1b[2J" + std::string(1'000'000, '9') + "\n";
     std::vector<std::string> warnings;
@@ -244,10 +331,10 @@ TEST_F(GamificationProfile, ABadStoredValueIsQuotedShortAndEscapedInTheWarning) 
 
 TEST_F(GamificationProfile, CardDeckIsSortedHighestFirst) {
     store().SetString("CardDeck", "2,5,1,5");
-    store().SetString("Environments", "0,1");
+    store().SetString("Environments", "0,2,1,0,0");
     Gamification& game = Launch();
     EXPECT_EQ(game.cardDeck, (std::vector<int>{5, 5, 2, 1}));
-    EXPECT_EQ(game.environments, (std::vector<int>{0, 1}));
+    EXPECT_EQ(game.environments, (std::vector<int>{0, 2, 1, 0, 0}));
 }
 
 TEST_F(GamificationProfile, SecondInstanceDestroysItself) {
