@@ -96,6 +96,43 @@ TEST_F(AutoplaySim, TwentyBotMatchesOverFiveSeedsEndProperly) {
     EXPECT_EQ(engine::KeyValueStore::Current().GetInt("MatchCount", -1), 20);
 }
 
+// Between matches the bot has a time bound as it has inside one: a Start pop-up that waits for ever (for an
+// interstitial that never closes) stops the run with one line naming it.
+TEST_F(AutoplaySim, ABotStuckBetweenMatchesStopsWithALineNamingTheScreen) {
+    AutoplayOptions options;
+    options.matches = 2;
+    options.boardTimeLimit = 60.f;
+    Config::shallWaitForinterstitial = true;
+    std::ostringstream out;
+    EXPECT_EQ(ArenaAutoplay::Run(options, out), 1);
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, text.find("total:")),
+              "match 1: did not start within 60 s; stuck on the Start pop-up\n");
+}
+
+// A profile holding the ends of int in every number plays its match like any other (the sanitizer build
+// fails on any arithmetic that overflows on the way).
+TEST_F(AutoplaySim, StoredIntExtremesPlayAMatch) {
+    for (const char* extreme : {"2147483647", "-2147483648"}) {
+        SCOPED_TRACE(extreme);
+        std::filesystem::remove_all(folder_);
+        engine::KeyValueStore::SetCurrent(engine::KeyValueStore::Open(folder_ / "store.db"));
+        engine::KeyValueStore& store = engine::KeyValueStore::Current();
+        for (const char* key : {"PlayerStartLevel", "InitialVersion", "InstallDay", "InstallTime",
+                                "MatchCount", "PurchaseCount", "LevelPurchaseCount", "Ruby", "MergeTutorial",
+                                "Gold", "Gem", "Card", "Coefficient"})
+            store.SetString(key, extreme);
+        const std::string three = std::string(extreme) + "," + extreme + "," + extreme;
+        for (const char* key : {"Medals", "Formation", "CardDeck", "Environments", "DailyRewards"})
+            store.SetString(key, three);
+        Config::Reset();
+        AutoplayOptions options;
+        std::ostringstream out;
+        EXPECT_EQ(ArenaAutoplay::Run(options, out), 0) << out.str();
+        EXPECT_EQ(Parse(out.str()).size(), 1u) << out.str();
+    }
+}
+
 TEST_F(AutoplaySim, TheSameSeedPrintsTheSameMatches) {
     std::string runs[2];
     for (std::string& text : runs) {

@@ -29,6 +29,8 @@
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/state/LeagueManager.h"
+#include "game/ui/board/MergeManager.h"
+#include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
 
@@ -123,6 +125,16 @@ std::string ArenaAutoplay::BalanceLine(const std::vector<MatchRecord>& records, 
     return line.str();
 }
 
+std::string ArenaAutoplay::ScreenShown(const ArenaHeadless& h) {
+    if (!h.game) return "the arena";
+    if (const char* screen = h.bot ? h.bot->record.Shown() : nullptr) return screen;
+    const auto shown = [](const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); };
+    if (shown(h.game->levelEnd)) return "the End pop-up";
+    if (shown(h.game->levelStart)) return "the Start pop-up";
+    if (shown(h.game->mergeManager)) return "the merge board";
+    return "no screen";
+}
+
 int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     engine::Time::Reset();
     engine::Random::Seed(options.seed);
@@ -147,7 +159,7 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
     std::vector<BalanceSample> samples;
     int64_t goldBefore = -1, gemsBefore = 0;
     const bool sampling = options.balance || !options.report.empty();
-    float matchStarted = 0.f, lastReported = 0.f;
+    float matchStarted = 0.f, matchEnded = 0.f, lastReported = 0.f;
     int leaguePlayed = 1;
     constexpr float kLastBoardSeconds = 60.f;
     bool failed = false;
@@ -192,12 +204,19 @@ int ArenaAutoplay::Run(const AutoplayOptions& options, std::ostream& out) {
             matchStarted = engine::Time::time;
             // A podium moves the league on before the match is reported: the league it was played in.
             leaguePlayed = h.gamification->league();
+            if (reported < options.matches && engine::Time::time - matchEnded > options.boardTimeLimit) {
+                out << "match " << reported + 1 << ": did not start within " << options.boardTimeLimit
+                    << " s; stuck on " << ScreenShown(h) << std::endl;
+                failed = true;
+                a.Quit(1);
+            }
         } else if (engine::Time::time - matchStarted > options.matchTimeLimit) {
             out << "match " << reported + 1 << ": did not end within " << options.matchTimeLimit << " s"
                 << std::endl;
             failed = true;
             a.Quit(1);
         }
+        if (director.inMatch()) matchEnded = engine::Time::time;
     });
     const int code = options.run ? options.run(app) : app.Run(options.frames);
     // A run cut short by its frame count still counts the match it was playing.

@@ -43,6 +43,9 @@ struct AutoplayOptions {
     long frames = -1;
     /// Give up on a match after this many game seconds.
     float matchTimeLimit = 900.f;
+    /// Give up after this many game seconds between two matches (the board and the screens around it) while
+    /// matches are still to play.
+    float boardTimeLimit = 600.f;
     /// Plays through the game's own screens (the Start and End pop-ups, the merge board) by taps and drags;
     /// false plays the arena alone with a stand-in for the screens (faster, for balance runs of the arena).
     bool screens = true;
@@ -68,6 +71,9 @@ struct ArenaHeadless {
 
 class ArenaAutoplay {
   public:
+    /// The screen the bot sees between matches, as a log line names it: the topmost watched screen, the End
+    /// or the Start pop-up, the merge board, or "the arena" when the run plays without screens.
+    static std::string ScreenShown(const ArenaHeadless& h);
     /// Builds the headless game scene; the store and the settings must be current.
     static ArenaHeadless Build(engine::Scene& scene, bool withBot);
     /// Builds the whole game scene with its screens and the bot, which plays them by taps and drags; the

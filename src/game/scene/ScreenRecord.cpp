@@ -39,6 +39,13 @@ const char* ScreenRecord::Name(Entry entry) {
     return kWatched[static_cast<size_t>(entry)].name;
 }
 
+const char* ScreenRecord::Shown() const {
+    // Each pop-up comes after the list it opens over.
+    for (size_t i = kEntries; i-- > 0;)
+        if (objects_[i] && objects_[i]->activeInHierarchy()) return kWatched[i].name;
+    return nullptr;
+}
+
 void ScreenRecord::Watch(engine::Scene& scene) {
     objects_.fill(nullptr);
     engine::DepthFirstOver(scene.Roots(), [&](engine::GameObject& o) {

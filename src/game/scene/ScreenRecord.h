@@ -41,6 +41,8 @@ class ScreenRecord {
     void Add(Entry entry) { ++counts_[static_cast<size_t>(entry)]; }
     int count(Entry entry) const { return counts_[static_cast<size_t>(entry)]; }
     static const char* Name(Entry entry);
+    /// The name of the topmost watched screen shown now (a pop-up over its list), or none.
+    const char* Shown() const;
     /// "screens: card chest 2, card deck 1, ...": every entry in a fixed order.
     std::string Line() const;
 
