@@ -149,8 +149,8 @@ void Gamification::LoadProfile() {
             achievementManager->Init();
         }
     } else {
-        const auto leagues = static_cast<int>(gameSettings().progression.leagues.size());
-        SetLeague(StoredValue::ClampedInt("League", 1, 1, std::max(1, leagues)));
+        // Leagues go on past the table (its last one plays again), so any league from 1 on is one.
+        SetLeague(StoredValue::Int("League", 1, 1, INT_MAX));
         SetLeagueStartLevel(StoredValue::ClampedInt("LeagueStartLevel", 1, 1, topLevel));
         SetLeagueMatchCount(StoredValue::Int("LeagueMatchCount", 0, 0, INT_MAX));
     }

@@ -269,8 +269,8 @@ class Gamification : public engine::Component, public RunningMatch {
     void SaveFormation();
     /// Slots still reserved (-2) by a card flight that never landed become empty again; stored when any.
     void ReleaseReservedSlots();
-    /// The stored formation inside its domain: at most maxSlotCount slots, each reserved, locked, empty or a
-    /// card up to topLevel; stored when it was not.
+    /// The stored formation inside its domain: each slot reserved, locked, empty or a card up to topLevel;
+    /// stored when it was not.
     void FitFormation(int topLevel);
     /// The stored card deck holds cards from level 1 to topLevel; stored when it did not.
     void FitCardDeck(int topLevel);

@@ -192,13 +192,7 @@ void Gamification::SaveFormation() {
 }
 
 void Gamification::FitFormation(int topLevel) {
-    const auto slots = static_cast<size_t>(std::max(1, gameSettings().maxSlotCount));
-    bool changed = formation.size() > slots;
-    if (changed) {
-        engine::Log::Warning("Stored ", kFormationKey, " holds ", formation.size(), " slots of at most ",
-                             slots, "; reading the first ", slots);
-        formation.resize(slots);
-    }
+    bool changed = false;
     for (int& value : formation) {
         // A slot below the reserved one is no state the game writes: it is the player's, empty.
         if (value < kReservedSlot) {
