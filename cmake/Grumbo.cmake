@@ -31,7 +31,7 @@ macro(grumbo_find_dependencies)
   endif()
 endmacro()
 
-# grumbo_library(NAME DIRS DEPS...): a static library of every .cpp in DIRS, a list of folders under src/ (an
+# grumbo_library(NAME DIRS DEPS...): a static (or, with GRUMBO_SHARED_LAYERS, shared) library of every .cpp in DIRS, a list of folders under src/ (an
 # interface library while they have none). Folders named web/ hold the browser's back ends and build only for the web.
 function(grumbo_library name dirs)
   set(sources)
@@ -43,7 +43,7 @@ function(grumbo_library name dirs)
     list(FILTER sources EXCLUDE REGEX "/web/[^/]*$")
   endif()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${GRUMBO_LIBRARY_KIND} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
