@@ -51,7 +51,7 @@ EdgeWarningView& EdgeWarningView::Build(engine::Scene& scene, engine::Transform*
     }
     engine::Image& banner = Widgets::CreateImage(scene, "EdgeWarningBanner", &shown.transform(),
                                                  {.rect = {.size = {820.f, 120.f},
-                                                           .position = {0.f, -660.f},
+                                                           .position = {0.f, -1250.f},
                                                            .anchorMin = {0.5f, 1.f},
                                                            .anchorMax = {0.5f, 1.f}},
                                                   .color = {0.55f, 0.03f, 0.03f, 0.85f},

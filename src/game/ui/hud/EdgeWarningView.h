@@ -28,7 +28,7 @@ class EdgeWarningView : public engine::Component {
     /// How far from the character the arrow stands, in canvas pixels.
     static constexpr float kArrowReach = 200.f;
     /// Bands of the glowing border, outermost first: width in canvas pixels and opacity.
-    static constexpr std::array<glm::vec2, 3> kBands{{{36.f, 0.6f}, {80.f, 0.25f}, {140.f, 0.12f}}};
+    static constexpr std::array<glm::vec2, 2> kBands{{{18.f, 0.7f}, {34.f, 0.35f}}};
 
     static EdgeWarningView& Build(engine::Scene& scene, engine::Transform* parent, const UIController& ui);
 

@@ -69,6 +69,9 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
     feed.SetAnchoredPosition({0.f, 420.f});
     parts.feed->announceTemplate = [](engine::Scene& s) -> Announce& { return Announce::Build(s, nullptr); };
 
+    // Beneath the fixed HUD: the glow tints the arena, not the minimap or the bars.
+    EdgeWarningView::Build(scene, root, ui);
+
     PowerBar& player = PowerBar::Build(scene, root, "PlayerPowerBar");
     player.transform().SetLocalScale({1.6f, 1.6f, 1.f});
     player.gameObject().GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
@@ -123,8 +126,6 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
 
     parts.matchAlert = &MatchAlert::Build(scene, root);
     ui.matchAlert = parts.matchAlert;
-
-    EdgeWarningView::Build(scene, root, ui);
 
     // Last, so it covers the whole HUD.
     engine::Image& flash = Widgets::CreateImage(

@@ -44,7 +44,7 @@ void RingWall::LateUpdate() {
     if (!ring_) return;
     // Where the safe ground ends: the outline lies just outside it.
     const float r = ring_->radius();
-    // It throbs, taller and brighter, then lower and darker, so it reads as a danger from across the field.
+    // It throbs, taller and stronger, then lower and fainter, so it reads as a danger from across the field.
     const float pulse = 0.5f + 0.5f * std::sin(6.2831853f * kPulseHz * engine::Time::time);
     transform().SetLocalScale(glm::vec3(r, 1.0f + 0.35f * pulse, r));
     const ModelLibrary& lib = ModelLibrary::Instance();
@@ -52,9 +52,7 @@ void RingWall::LateUpdate() {
         environment_ = lib.currentEnvironment();
         if (const EnvironmentLook* look = lib.Environment(environment_)) color_ = look->ring;
     }
-    if (renderer_)
-        renderer_->tint = glm::vec4(
-            glm::mix(glm::vec3(color_) * 0.6f, glm::vec3(1.0f, 0.9f, 0.6f), 0.35f * pulse), color_.a);
+    if (renderer_) renderer_->tint = glm::vec4(glm::vec3(color_), color_.a * (0.7f + 0.3f * pulse));
 }
 
 }  // namespace Tavrin
