@@ -44,10 +44,32 @@ macro(grumbo_find_web_dependencies)
   add_link_options(-mtail-call -fexceptions)
 endmacro()
 
-# The page: grumbo.html with its .js, .wasm and .data (the assets and the CJK font, preloaded).
+# The page: grumbo.html with its .js, .wasm and .data (the assets and the font cut to the game's texts,
+# preloaded), the icons, the web app manifest and the offline worker, each with compressed copies beside it.
 function(grumbo_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  set(font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  find_program(GRUMBO_PYFTSUBSET pyftsubset REQUIRED)
+  find_program(GRUMBO_PYTHON3 python3 REQUIRED)
+  set(full_font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  set(font ${CMAKE_BINARY_DIR}/page/font.ttf)
+  set(chars ${CMAKE_BINARY_DIR}/page/font-chars.txt)
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json ${PROJECT_SOURCE_DIR}/assets/*.txt
+       ${PROJECT_SOURCE_DIR}/src/game/*.cpp ${PROJECT_SOURCE_DIR}/src/game/*.h)
+  # The characters are listed at every build (a cheap walk) and the font is cut again only when they change.
+  add_custom_target(${target}_font_chars BYPRODUCTS ${chars}
+    COMMAND ${GRUMBO_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/web/font_text.py ${chars} ${PROJECT_SOURCE_DIR}/assets
+            ${PROJECT_SOURCE_DIR}/src/game
+    DEPENDS ${texts} ${PROJECT_SOURCE_DIR}/tools/web/font_text.py)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${GRUMBO_PYFTSUBSET} ${full_font} --font-number=0 --text-file=${chars} --output-file=${font}
+            --no-hinting
+    DEPENDS ${chars} ${target}_font_chars VERBATIM)
+  set(icons ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png ${CMAKE_BINARY_DIR}/favicon.ico)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${GRUMBO_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/web/gen_icon.py ${CMAKE_BINARY_DIR}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/gen_icon.py ${PROJECT_SOURCE_DIR}/tools/gen_sprites.py VERBATIM)
+  add_custom_target(${target}_page_files DEPENDS ${font} ${icons})
+  add_dependencies(${target} ${target}_page_files)
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sMINIFY_HTML=0 -sENVIRONMENT=web,node -sEXIT_RUNTIME=0 -lidbfs.js
@@ -57,8 +79,14 @@ function(grumbo_web_page target)
     "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/src/app/web/shell.html"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/pre.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/engine/storage/web/BrowserStorage.js"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@${font}")
-  foreach(file src/app/web/shell.html src/app/web/pre.js src/engine/storage/web/BrowserStorage.js)
+    # The cut font stands where the game looks for the whole one.
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@${full_font}")
+  foreach(file src/app/web/shell.html src/app/web/pre.js src/app/web/sw.js src/app/web/manifest.webmanifest
+               src/engine/storage/web/BrowserStorage.js)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
   endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${GRUMBO_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/web/finish_page.py ${CMAKE_BINARY_DIR}
+            ${PROJECT_SOURCE_DIR}/src/app/web VERBATIM)
 endfunction()

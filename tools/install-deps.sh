@@ -11,6 +11,7 @@ PACKAGES=(
   clang-format
   xvfb xauth
   apitrace xdotool
+  python3 desktop-file-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

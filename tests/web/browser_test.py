@@ -7,8 +7,6 @@ first interactive frame and the frame times of the match.
 usage: browser_test.py WEB_BUILD_FOLDER ASSETS_FOLDER
 """
 import base64
-import functools
-import http.server
 import json
 import math
 import os
@@ -16,58 +14,16 @@ import shutil
 import statistics
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import png  # noqa: E402
+import session  # noqa: E402
 import web_test  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960  # a portrait page of the canvas's shape: canvas units are twice its pixels
 CANVAS = (1080.0, 1920.0)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
-class Page:
-    def __init__(self, browser):
-        self.b = browser
-
-    def call(self, function):
-        """One of the build's read-only hooks, or None before the game runs."""
-        return self.b.evaluate(f"typeof Module !== 'undefined' && Module.calledRun && typeof _{function} === "
-                               f"'function' ? UTF8ToString(_{function}()) : null")
-
-    def ui(self):
-        text = self.call("grumbo_ui") or ""
-        return {o["name"]: o for o in map(json.loads, filter(None, text.splitlines()))}
-
-    def state(self):
-        text = self.call("grumbo_state")
-        return json.loads(text) if text and text != "null" else None
-
-    def prefs(self):
-        text = self.call("grumbo_prefs") or ""
-        return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
-
-    def wait(self, what, seconds, check):
-        deadline, last_error = time.monotonic() + seconds, ""
-        while time.monotonic() < deadline:
-            try:
-                result = check()
-            except RuntimeError as e:  # a page being loaded answers no question for a moment
-                result, last_error = None, str(e)
-            if result:
-                return result
-            time.sleep(0.05)
-        raise AssertionError(f"timed out waiting for {what} {last_error}; the page said:\n"
-                             + "\n".join(self.b.console()[-20:]))
 
 
 def to_page(canvas_x, canvas_y):
@@ -97,9 +53,8 @@ def main():
     with open(os.path.join(assets, "environments", "01_meadow.json")) as f:
         ground = hex_colour(json.load(f)["ground"])
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/grumbo.html"
+    server = session.Server(folder)
+    url = server.url
     profile = tempfile.mkdtemp(prefix="grumbo-chromium-")
     browser = cdp.Browser(chromium, profile, WIDTH, HEIGHT)
     failures = []
@@ -114,7 +69,7 @@ def main():
         browser.send("Emulation.setDeviceMetricsOverride",
                      {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 2})
-        page = Page(browser)
+        page = session.Page(browser, WIDTH, HEIGHT)
         browser.send("Page.navigate", {"url": url})
 
         start = page.wait("the Start pop-up", 90, lambda: page.ui().get("StartBattleBtn"))
@@ -150,8 +105,12 @@ def main():
             time.sleep(0.02)
         time.sleep(1.5)
         after = page.state()
+        # The press takes its own position (not the Battle button's, where the last tap was): the stick's
+        # base lies under it and the drag steers straight right, not down-right.
         moved = after["playerPos"][0] - before["playerPos"][0]
-        expect(moved > 2.0, f"a mouse drag to the right moves the character to +x (by {moved:.2f})")
+        across = after["playerPos"][2] - before["playerPos"][2]
+        expect(moved > 2.0 and abs(across) < 0.3 * moved,
+               f"a mouse drag to the right moves the character to +x (by {moved:.2f}, {across:.2f} across)")
 
         shot = base64.b64decode(browser.send("Page.captureScreenshot", {"format": "png"})["data"])
         sw, sh, rows = png.decode(shot)
@@ -187,7 +146,7 @@ def main():
         print(f"FAIL: {e}\n" + "\n".join(browser.console()[-20:]), flush=True)
     finally:
         browser.close()
-        server.shutdown()
+        server.stop()
         shutil.rmtree(profile, ignore_errors=True)
     print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
     return 1 if failures else 0

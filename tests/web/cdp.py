@@ -7,13 +7,17 @@ import time
 
 
 class Browser:
-    def __init__(self, chromium, user_data_dir, width, height, extra_args=()):
+    def __init__(self, chromium, user_data_dir, width, height, extra_args=(), autoplay=True):
         # Chromium reads commands from fd 3 and writes answers and events to fd 4, each ending in a NUL byte.
         to_child_r, self._to_child = os.pipe()
         self._from_child, from_child_w = os.pipe()
-        args = [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-pipe", "--no-first-run",
+        # Chromium refuses to run as root inside its sandbox; anyone else keeps it.
+        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+        # Without the autoplay switch sound waits for a user's gesture, as on a phone.
+        policy = ["--autoplay-policy=no-user-gesture-required"] if autoplay else []
+        args = [chromium, "--headless=new", *sandbox, "--remote-debugging-pipe", "--no-first-run",
                 "--no-default-browser-check", "--disable-gpu-sandbox", "--use-angle=swiftshader",
-                "--enable-unsafe-swiftshader", "--mute-audio", "--autoplay-policy=no-user-gesture-required",
+                "--enable-unsafe-swiftshader", "--mute-audio", *policy,
                 f"--user-data-dir={user_data_dir}", f"--window-size={width},{height}", *extra_args, "about:blank"]
 
         def child_fds():
@@ -85,11 +89,22 @@ class Browser:
             pass
 
     def open_page(self):
+        """A new tab, which later commands go to; returns its target id (for use and close_page)."""
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
+        self.sessions = {**getattr(self, "sessions", {}), target: self.session}
         self.send("Page.enable")
         self.send("Runtime.enable")
+        return target
+
+    def use(self, target):
+        """Later commands go to this tab."""
+        self.session = self.sessions[target]
+
+    def close_page(self, target):
+        self.send("Target.closeTarget", {"targetId": target}, session=False)
+        del self.sessions[target]
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True})
@@ -97,10 +112,12 @@ class Browser:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def console(self):
-        """The page's console lines so far."""
+    def console(self, session=None):
+        """The page's console lines so far (of one tab when a session is named)."""
         lines = []
         for e in self.events:
+            if session and e.get("sessionId") != session:
+                continue
             if e.get("method") == "Runtime.consoleAPICalled":
                 lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
             elif e.get("method") == "Runtime.exceptionThrown":

@@ -1,14 +1,54 @@
 #!/usr/bin/env python3
-"""make web-serve: serves the web build on 127.0.0.1 only, never cached, with the wasm type browsers stream."""
+"""make web-serve: serves the web build, with the wasm type browsers stream and the pre-compressed copies that
+make web writes beside each file (.br, else .gz, as the browser accepts), never cached by the browser's HTTP
+cache (the page's own offline worker keeps the files). On 127.0.0.1 unless --host says otherwise: a phone on
+the local network reaches --host 0.0.0.0 (see the README for installing from there)."""
 import argparse
 import functools
 import http.server
+import os
 import sys
+
+ENCODINGS = ((".br", "br"), (".gz", "gzip"))
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".data": "application/octet-stream", ".js": "text/javascript"}
+                      ".data": "application/octet-stream", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json", ".ico": "image/x-icon"}
+
+    def do_GET(self):
+        if self.path.split("?", 1)[0] in ("", "/"):
+            # The page itself, at the address a person types.
+            self.send_response(302)
+            self.send_header("Location", "/grumbo.html")
+            self.end_headers()
+            return
+        return super().do_GET()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        accepted = {part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")}
+        if os.path.isfile(path):
+            for suffix, encoding in ENCODINGS:
+                packed = path + suffix
+                if encoding in accepted and os.path.isfile(packed) and os.path.getmtime(packed) >= os.path.getmtime(path):
+                    return self._send_packed(path, packed, encoding)
+        return super().send_head()
+
+    def _send_packed(self, path, packed, encoding):
+        f = open(packed, "rb")
+        try:
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", encoding)
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return f
+        except Exception:
+            f.close()
+            raise
 
     def end_headers(self):
         # A rebuilt game must reach the page on the next reload.
@@ -23,13 +63,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=8000, help="0 picks a free port (printed)")
+    parser.add_argument("--host", default="127.0.0.1", help="0.0.0.0 serves the local network too")
     parser.add_argument("--quiet", action="store_true", help="no line per request")
     parser.add_argument("folder")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
+    with http.server.ThreadingHTTPServer((args.host, args.port), handler) as server:
         server.quiet = args.quiet
-        print(f"serving {args.folder} on http://127.0.0.1:{server.server_address[1]}/grumbo.html", flush=True)
+        print(f"serving {args.folder} on http://{args.host}:{server.server_address[1]}/grumbo.html", flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:

@@ -7,11 +7,15 @@
 #include <string>
 
 #include "engine/platform/App.h"
+#include "engine/platform/CanvasScaler.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/NetworkTime.h"
 #include "engine/platform/OfflineNetworkTime.h"
+#include "engine/platform/web/BrowserHaptics.h"
 #include "engine/platform/web/BrowserLoop.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/web/BrowserStorage.h"
+#include "game/frame/Config.h"
 #include "game/scene/ScriptRunner.h"
 
 namespace Tavrin {
@@ -28,6 +32,7 @@ void BrowserGame::Install() {
     // A page has no UDP: the daily gates behave as on a device without a network.
     engine::NetworkTime::SetCurrent(std::make_unique<engine::OfflineNetworkTime>());
     engine::BrowserStorage::SaveAfterEveryCommit();
+    engine::Haptics::SetCurrent(std::make_unique<engine::BrowserHaptics>());
 }
 
 void BrowserGame::Start(engine::App& app) {
@@ -46,6 +51,21 @@ EMSCRIPTEN_KEEPALIVE const char* grumbo_state() {
 EMSCRIPTEN_KEEPALIVE const char* grumbo_ui() {
     engine::App* app = engine::BrowserLoop::Running();
     return Tavrin::Hand(app ? Tavrin::ScriptRunner::DumpUi(app->scene()) : "");
+}
+
+// The page's safe area, as fractions of the canvas cut off at the top, right, bottom and left.
+EMSCRIPTEN_KEEPALIVE void grumbo_set_safe_area(float top, float right, float bottom, float left) {
+    engine::SafeArea::SetInsets({top, right, bottom, left});
+}
+
+// The page was hidden (0) or shown again (1): leaving the page is leaving the game.
+EMSCRIPTEN_KEEPALIVE void grumbo_focus(int shown) {
+    if (engine::App* app = engine::BrowserLoop::Running()) app->SetFocus(shown != 0);
+}
+
+// Whether a match is being played, for the page's wake lock.
+EMSCRIPTEN_KEEPALIVE int grumbo_match_active() {
+    return engine::BrowserLoop::Running() && Tavrin::Config::isMatchActive() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* grumbo_prefs() {
