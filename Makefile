@@ -54,8 +54,9 @@ web:
 	@JOBS=$(JOBS) bash tools/web/build.sh
 
 WEB_PORT ?= 8000
+WEB_HOST ?= 127.0.0.1
 web-serve: web
-	python3 tools/web/serve.py --port $(WEB_PORT) build-web
+	python3 tools/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT) build-web
 
 clean:
 	rm -rf $(BUILD) build-asan build-web build-release

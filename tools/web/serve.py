@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """make web-serve: serves the web build, with the wasm type browsers stream and the pre-compressed copies that
-make web writes beside each file (.br, else .gz, as the browser accepts), never cached by the browser's HTTP
-cache (the page's own offline worker keeps the files). On 127.0.0.1 unless --host says otherwise: a phone on
-the local network reaches --host 0.0.0.0 (see the README for installing from there)."""
+make web writes beside each file (.br, else .gz, as the browser accepts). The browser's HTTP cache checks with
+the server on every use (the page's own offline worker keeps the files for play without a network). On
+127.0.0.1 unless --host says otherwise: a phone on the local network reaches --host 0.0.0.0 (see the README
+for installing from there)."""
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -37,10 +39,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
     def _send_packed(self, path, packed, encoding):
+        modified = email.utils.formatdate(os.path.getmtime(path), usegmt=True)
+        if self.headers.get("If-Modified-Since") == modified:
+            self.send_response(304)
+            self.send_header("Last-Modified", modified)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         f = open(packed, "rb")
         try:
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Last-Modified", modified)
             self.send_header("Content-Encoding", encoding)
             self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
             self.send_header("Vary", "Accept-Encoding")
@@ -51,8 +61,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             raise
 
     def end_headers(self):
-        # A rebuilt game must reach the page on the next reload.
-        self.send_header("Cache-Control", "no-store")
+        # A rebuilt game must reach the page on the next reload: the browser asks each time, and an unchanged
+        # file costs an answer of headers only (so the offline worker's first copy costs next to nothing).
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, format, *args):

@@ -16,20 +16,41 @@ if (typeof window !== 'undefined') {
   };
 
   // The profile is read only once this tab holds it: a second tab waits, shows why, and starts (reading what
-  // the first one saved) when the first one closes. A browser without Web Locks plays at once.
+  // the first one saved) when the first one closes. Web Locks where the page has them (https, localhost);
+  // else the tabs ask each other over a BroadcastChannel, the holder answering, a closing holder saying so.
+  var grumboWait = function () {
+    grumboSay('The game is open in another tab. It starts here once that tab is closed.');
+    Module['grumboWaiting'] = true;
+  };
   var grumboHoldProfile = function (start) {
-    if (!navigator.locks) { start(); return; }
-    navigator.locks.request('grumbo-profile', { ifAvailable: true }, function (lock) {
-      if (lock) { start(); return new Promise(function () {}); }
-      grumboSay(Module['grumboOtherTab'] || 'The game is open in another tab. It starts here once that tab is closed.');
-      Module['grumboWaiting'] = true;
-      return navigator.locks.request('grumbo-profile', function () {
-        Module['grumboWaiting'] = false;
-        grumboSay(Module['grumboLoading'] || '');
-        start();
-        return new Promise(function () {});
+    var begin = function () { Module['grumboWaiting'] = false; grumboSay(''); start(); };
+    if (navigator.locks) {
+      navigator.locks.request('grumbo-profile', { ifAvailable: true }, function (lock) {
+        if (lock) { begin(); return new Promise(function () {}); }
+        grumboWait();
+        return navigator.locks.request('grumbo-profile', function () { begin(); return new Promise(function () {}); });
       });
-    });
+      return;
+    }
+    if (typeof BroadcastChannel === 'undefined') { begin(); return; }
+    var channel = new BroadcastChannel('grumbo-profile'), holding = false, heard = false;
+    channel.onmessage = function (e) {
+      if (e.data === 'who' && holding) channel.postMessage('here');
+      else if (e.data === 'here') heard = true;
+      else if (e.data === 'bye' && !holding) ask();
+    };
+    var ask = function () {
+      heard = false;
+      channel.postMessage('who');
+      setTimeout(function () {
+        if (holding) return;
+        if (!heard) { holding = true; begin(); return; }
+        if (!Module['grumboWaiting']) grumboWait();
+        setTimeout(ask, 2000);  // a holder that closed without a word
+      }, 300);
+    };
+    window.addEventListener('pagehide', function () { if (holding) channel.postMessage('bye'); });
+    ask();
   };
 
   Module['preRun'] = Module['preRun'] || [];

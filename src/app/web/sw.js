@@ -1,4 +1,5 @@
-// The game's files kept for play without a network. Each build names its own cache: a new build's worker
+// The game's files kept for play without a network (copied on the first visit: the server answers the
+// worker's questions about the files the page has just loaded with headers only). Each build names its own cache: a new build's worker
 // fills its cache in the background while the page plays on, and takes over on the next launch (a worker
 // waiting for its turn activates once no page uses the old one). Requests are answered from the cache
 // first; anything else goes to the network.
@@ -8,7 +9,7 @@ var CACHE = 'grumbo-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'reload' }); }));
+    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'no-cache' }); }));
   }));
 });
 
