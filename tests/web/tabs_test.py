@@ -50,7 +50,7 @@ def two_tabs(checks, folder, way, before):
 
             second = open_tab(browser, page, server.url, before)
             said = page.wait("the second tab to say why it waits", 60, lambda: browser.evaluate(
-                "Module.grumboWaiting && document.getElementById('status').offsetParent !== null && "
+                "Module.grumboWaiting && getComputedStyle(document.getElementById('status')).display !== 'none' && "
                 "document.getElementById('status').textContent"))
             checks.expect("another tab" in said, f"{way}: the second tab says the game is open in another tab")
             time.sleep(2)
