@@ -58,6 +58,7 @@ def two_tabs(checks, folder, way, before):
 
             browser.close_page(first)
             browser.use(second)
+            browser.send("Page.bringToFront")  # the tab left is the one shown, whose frames run
             page.wait("the second tab to start once the first closed", 90, lambda: page.ui().get("StartBattleBtn"))
             before_count = int(page.prefs().get("MatchCount", "0"))
             checks.expect(before_count == 1,
