@@ -30,13 +30,14 @@ class ArenaShopWindow : public FreshStart {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    /// Plays the lines on the board of a player who has played once and holds 1000 gems, then a match.
+    /// Plays the lines on the board of a player who has played once and holds 6800 gems (the first arena
+    /// costs 6000), then a match.
     int Play(const std::string& name, const std::string& lines) {
         const fs::path data = folder_ / ("data-" + name);
         {
             const auto store = engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile(data.string()));
             store->SetInt("MatchCount", 1);
-            store->SetString("Gem", "1000");
+            store->SetString("Gem", "6800");
             store->SetString("Environments", "2,0,0,0,0");
         }
         const fs::path script = folder_ / (name + ".txt");

@@ -419,7 +419,7 @@ TEST_F(ScreensTest, TheMedalShopsVideoDoublesTheRubiesOfThatCashIn) {
 }
 
 TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
-    KeyValueStore::Current().SetString("Gem", "1000");
+    KeyValueStore::Current().SetString("Gem", "6800");  // the first arena costs 6000
     KeyValueStore::Current().SetInt("PurchaseCount",
                                     1);  // the board's free card would show its own buy button
     Launch();
@@ -427,7 +427,7 @@ TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
     Tavrin::EnvironmentShopPopUp& shop = *parts_.screens.environmentShop;
     ASSERT_EQ(shop.environmentItems.size(), 5u);
     EXPECT_EQ(shop.environmentItems[1]->title, "Desert");
-    EXPECT_EQ(shop.environmentItems[1]->priceTxt->text(), "200");
+    EXPECT_EQ(shop.environmentItems[1]->priceTxt->text(), "6000");
     ASSERT_TRUE(Tap("PurchaseBtn"));
     EXPECT_EQ(game().gem(), 800);
     EXPECT_EQ(game().environments, (std::vector<int>{2, 1, 0, 0, 0})) << "bought, not selected";
@@ -536,7 +536,7 @@ const RefusedChange kRefusedChanges[] = {
      OpenBoard,
      [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("UnlockBtn")); }},
     {"ArenaPurchase",
-     {{"Gem", "1000"}},
+     {{"Gem", "6800"}},
      [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("EnvironmentShopBtn")); },
      [](RefusedChangeTest& t) { ASSERT_TRUE(t.Tap("PurchaseBtn")); }},
     {"MedalShopClaim",
