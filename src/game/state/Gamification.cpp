@@ -295,7 +295,9 @@ void Gamification::SaveMedals() {
 int Gamification::MedalRubyEarning(Medal medal) const {
     const auto index = static_cast<size_t>(medal);
     if (index >= medals.size()) return 0;
-    return medals[index] * gameSettings().medalRubyRates[index];
+    // Held at the end of int: a hoard of medals pays the most rubies an int holds.
+    const int64_t rubies = static_cast<int64_t>(medals[index]) * gameSettings().medalRubyRates[index];
+    return static_cast<int>(std::clamp<int64_t>(rubies, INT_MIN, INT_MAX));
 }
 
 int Gamification::league() const {
