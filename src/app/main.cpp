@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder of the stored profile");
     cli.add_option("--assets-dir", options.assetsDir, "folder of the game's data");
     cli.add_option("--settings-dir", options.settingsDir, "folder of the settings files");
+    cli.add_option("--lang", options.language, "language of the texts: zh or en (default: the locale's)");
     CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ntp-host", options.ntpHost, "network time server, HOST or HOST:PORT")
         ->check(CLI::Validator(

@@ -18,6 +18,7 @@
 #include "TestFolder.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/frame/Texts.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ TEST_F(DailyRewardWindow, TheCalendarShowsItsDaysAndFramesToday) {
                           << "\nscreenshot " << shot.string() << "\nquit\n";
     const fs::path log = folder_ / "log.txt";
     const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(GRUMBO_BINARY) + "' --ntp-host " +
-                                server.server() + " --data-dir '" + data.string() + "' --script '" +
+                                server.server() + " --lang en --data-dir '" + data.string() + "' --script '" +
                                 script.string() + "' >'" + log.string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << e2e::ReadFile(log);
@@ -89,8 +90,10 @@ TEST_F(DailyRewardWindow, TheCalendarShowsItsDaysAndFramesToday) {
     }
     ASSERT_TRUE(inCalendar) << "the calendar opened";
     EXPECT_EQ(noNetwork, "") << "the time server answered";
-    for (int d = 1; d <= 28; ++d) EXPECT_EQ(texts["DAY " + std::to_string(d)], 1) << d;
-    EXPECT_GT(texts["Free Gold"], 0);
+    Tavrin::Texts::Use("en");
+    for (int d = 1; d <= 28; ++d)
+        EXPECT_EQ(texts[Tavrin::Texts::Format("daily.day", {{"n", std::to_string(d)}})], 1) << d;
+    EXPECT_GT(texts[Tavrin::Texts::Get("daily.thumb.freeGold")], 0);
     EXPECT_EQ(framed, "DailyRewardListItem-03") << "only today's day is framed";
 
     // The frame is drawn: gold along today's cell's edge, none along tomorrow's.

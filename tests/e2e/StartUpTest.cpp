@@ -23,6 +23,7 @@
 #include "TestFolder.h"
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/frame/Texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -198,10 +199,13 @@ TEST_F(StartUp, WithASilentTimeServerTheCalendarTellsOfNoConnection) {
     const fs::path script = folder_ / "calendar.txt";
     // Headless frames outrun the question's real second: the script waits long enough in game time for it to
     // have failed, and the calendar stays covered by its message, with no day built.
+    Tavrin::Texts::Use("en");
+    const std::string alert = Tavrin::Texts::Get("alert.noNetwork");
     std::ofstream(script) << "wait 1\ntap DailyRewardControllerBtn\nwait 300\n"
-                             "expect-text NoNetworkTxt NO INTERNET CONNECTION\nprefs\nquit\n";
-    const Result r = Run("--headless --ntp-host " + server + " --data-dir '" + dataDir_ + "' --script '" +
-                         script.string() + "'");
+                          << "expect-text NoNetworkTxt " << alert.substr(0, alert.find('\n'))
+                          << "\nprefs\nquit\n";
+    const Result r = Run("--headless --lang en --ntp-host " + server + " --data-dir '" + dataDir_ +
+                         "' --script '" + script.string() + "'");
     close(silent);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("DailyRewards=2"), std::string::npos) << "nothing was claimed";

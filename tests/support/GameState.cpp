@@ -4,6 +4,7 @@
 #include "game/arena/CharacterManager.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
 #include "game/services/Services.h"
@@ -37,6 +38,10 @@ void ResetClassState() {
     ArenaView::play = {};
     ArenaView::decorate = {};
     SettingsLibrary::SetCurrent(PristineSettings());
+    Texts::Use(Texts::kDefault);
+    Texts::ClearMissing();
+    Config::languageFlag.clear();
+    Config::platformLanguages.clear();
     ResetEngineState();
     Services{}.Install();
 }

@@ -107,10 +107,32 @@ void Text::SetFont(Font* font) {
     font_ = font;
 }
 
+void Text::SetMinFontSize(float size) {
+    dirty_ |= size != minFontSize_;
+    minFontSize_ = size;
+}
+
+float Text::fitScale() {
+    EnsureLayout();
+    return scale_;
+}
+
+bool Text::Overflows(const UiRect& r) const {
+    float width = 0.f;
+    for (const Line& l : lines_) width = std::max(width, l.width);
+    return width > r.size.x + 0.5f || laidHeight_ > r.size.y + 0.5f;
+}
+
 void Text::EnsureLayout() {
     const UiRect r = rectTransform() ? rectTransform()->rect() : UiRect{};
     if (!dirty_ && r.min == laidRect_.min && r.size == laidRect_.size) return;
+    scale_ = 1.f;
     Layout(r, wrap_);
+    // Steps of a tenth keep the layouts few; the last step lands on the minimum.
+    while (minFontSize_ > 0.f && fontSize_ * scale_ > minFontSize_ && Overflows(r)) {
+        scale_ = std::max(scale_ - 0.1f, minFontSize_ / fontSize_);
+        Layout(r, wrap_, scale_);
+    }
     laidRect_ = r;
     dirty_ = false;
 }
@@ -138,9 +160,11 @@ float Text::preferredHeight() {
     return laidHeight_;
 }
 
-void Text::Layout(const UiRect& r, bool wrap) {
+void Text::Layout(const UiRect& r, bool wrap, float scale) {
     Font& f = font();
     RichText::Parse(text_, fontSize_, color, runs_);
+    if (scale != 1.f)
+        for (TextRun& run : runs_) run.size *= scale;
     glyphs_.clear();
     lines_.clear();
     // The characters as they will be laid out, tags gone, for the line-breaking rules.
@@ -204,7 +228,7 @@ void Text::Layout(const UiRect& r, bool wrap) {
             size = std::max(size, g.size);
             if (!IsSpace(g.codepoint)) line.width = std::max(line.width, g.pen.x + g.advance);
         }
-        if (size <= 0.f) size = fontSize_;
+        if (size <= 0.f) size = fontSize_ * scale;
         line.ascent = f.Ascent(size);
         line.descent = f.Descent(size);
         total += (line.ascent + line.descent) * (li + 1 < lines_.size() ? lineSpacing_ : 1.f);

@@ -52,6 +52,12 @@ class Text : public Graphic {
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap);
     void SetFont(Font* font);
+    /// Above 0, a text too big for its rectangle shrinks (markup sizes with it) down to this font size;
+    /// what still does not fit wraps or overflows as it would.
+    float minFontSize() const { return minFontSize_; }
+    void SetMinFontSize(float size);
+    /// The scale the last layout drew at: 1, or less for a text shrunk to fit.
+    float fitScale();
     Font& font() const { return font_ ? *font_ : Font::Default(); }
 
     /// A ring of this colour around every glyph, `outlineWidth` units thick, so the text reads over any
@@ -69,7 +75,8 @@ class Text : public Graphic {
     void Populate(QuadBuilder& builder) override;
 
   private:
-    void Layout(const UiRect& r, bool wrap);
+    void Layout(const UiRect& r, bool wrap, float scale = 1.f);
+    bool Overflows(const UiRect& r) const;
     void EnsureLayout();
 
     std::string text_;
@@ -78,6 +85,8 @@ class Text : public Graphic {
     float lineSpacing_ = 1.f;
     bool wrap_ = true;
     Font* font_ = nullptr;
+    float minFontSize_ = 0.f;
+    float scale_ = 1.f;
 
     bool dirty_ = true;
     UiRect laidRect_;

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <utility>
+
 namespace engine {
 
 RectTransform& Widgets::CreateRect(Scene& scene, const std::string& name, Transform* parent,
@@ -31,6 +33,24 @@ Image& Widgets::CreateImage(Scene& scene, const std::string& name, Transform* pa
     return image;
 }
 
+namespace {
+Widgets::TextIdShower& Shower() {
+    static Widgets::TextIdShower shower;
+    return shower;
+}
+}  // namespace
+
+void Widgets::ShowTextIdWith(TextIdShower shower) {
+    Shower() = std::move(shower);
+}
+
+void Widgets::ShowTextId(Text& text, const std::string& id) {
+    if (Shower())
+        Shower()(text, id);
+    else
+        text.SetText(id);
+}
+
 Text& Widgets::CreateText(Scene& scene, const std::string& name, Transform* parent, const TextDef& def) {
     Text& text = CreateRect(scene, name, parent, def.rect).gameObject().AddComponent<Text>();
     text.SetText(def.text);
@@ -40,6 +60,7 @@ Text& Widgets::CreateText(Scene& scene, const std::string& name, Transform* pare
     text.SetWrap(def.wrap);
     text.raycastTarget = def.raycastTarget;
     text.outlineColor = def.outline;
+    if (!def.textId.empty()) ShowTextId(text, def.textId);
     return text;
 }
 
@@ -50,10 +71,11 @@ Button& Widgets::CreateButton(Scene& scene, const std::string& name, Transform* 
         scene, name, parent, {.rect = def.rect, .sprite = def.sprite, .color = def.color, .type = def.type});
     Button& button = image.gameObject().AddComponent<Button>();
     button.SetInteractable(def.interactable);
-    if (!def.label.empty())
+    if (!def.label.empty() || !def.labelId.empty())
         CreateText(scene, "Label", &image.transform(),
                    {.rect = RectDef::Stretch(),
                     .text = def.label,
+                    .textId = def.labelId,
                     .fontSize = def.labelSize,
                     .color = def.labelColor,
                     .wrap = false});

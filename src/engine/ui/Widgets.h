@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -43,6 +44,7 @@ struct ImageDef {
 struct TextDef {
     RectDef rect{};
     std::string text{};
+    std::string textId{};  ///< else a text of the game's tables, shown through Widgets::ShowTextId
     float fontSize = 40.f;
     glm::vec4 color{1.f};
     TextAlign alignment = TextAlign::MiddleCenter;
@@ -56,7 +58,8 @@ struct ButtonDef {
     std::string sprite = "btn_green";
     ImageType type = ImageType::Sliced;
     glm::vec4 color{1.f};
-    std::string label{};  ///< empty: no label
+    std::string label{};    ///< empty: no label
+    std::string labelId{};  ///< else a label from the game's tables, shown through Widgets::ShowTextId
     float labelSize = 56.f;
     glm::vec4 labelColor{1.f};
     bool interactable = true;
@@ -73,6 +76,12 @@ struct ScrollViewDef {
 /// {.rect = {.size = {500, 160}, .position = {0, -650}}, .label = "Battle"})`.
 class Widgets {
   public:
+    /// Shows a text named by id on a text (the game installs how: its tables in the language in use);
+    /// uninstalled, the id itself shows.
+    using TextIdShower = std::function<void(Text&, const std::string&)>;
+    static void ShowTextIdWith(TextIdShower shower);
+    static void ShowTextId(Text& text, const std::string& id);
+
     static RectTransform& CreateRect(Scene& scene, const std::string& name, Transform* parent,
                                      const RectDef& def);
     static Image& CreateImage(Scene& scene, const std::string& name, Transform* parent, const ImageDef& def);

@@ -266,7 +266,8 @@ void Character::OnCollisionEnter(engine::Collider& other) {
             events.SendEvent(speed ? SoundEventType::CollectSpeedBoost : SoundEventType::CollectShield);
             events.SendAnalyticsEvent(AnalyticsType::MatchActions, "PlayerCollectBonus",
                                       BonusTypeName(bonus->type), 0);
-            events.SendMatchAlertEvent("WO!!", speed ? MatchAlertColor::Green : MatchAlertColor::Blue, 0.f);
+            events.SendMatchAlertEvent("alert.bonus", speed ? MatchAlertColor::Green : MatchAlertColor::Blue,
+                                       0.f);
         }
         Utilities::Haptic(HapticImpact::Medium);
     }

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/StoredValue.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 
 namespace Tavrin {
@@ -39,6 +41,8 @@ void Config::Init() {
     SetInitialVersion(version);
     SetHapticFeedbackEnabled(ReadSwitch(kHapticFeedbackKey));
     SetSoundOn(ReadSwitch(kSoundOnKey));
+    Texts::Use(
+        Texts::Choose(languageFlag, store.GetString(Texts::kLanguageKey), std::getenv, platformLanguages));
     SetMergeTutorial(StoredValue::Int(kMergeTutorialKey, 0, 0, INT_MAX));
     Utilities::Init();
 
@@ -111,6 +115,13 @@ void Config::SetHapticFeedbackEnabled(bool value) {
 void Config::SetSoundOn(bool value) {
     values_.isSoundOn = value;
     Store().SetInt(kSoundOnKey, value ? 1 : 0);
+}
+
+void Config::SetLanguage(const std::string& language) {
+    if (!Texts::Has(language)) return;
+    languageFlag.clear();
+    Texts::Use(language);
+    Store().SetString(Texts::kLanguageKey, language);
 }
 
 void Config::SetMergeTutorial(int value) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/frame/ConfigValues.h"
 
@@ -69,6 +70,12 @@ class Config {
     static void SetHapticFeedbackEnabled(bool value);
     static bool isSoundOn() { return values_.isSoundOn; }
     static void SetSoundOn(bool value);
+    /// The language asked for on the command line; it wins over the stored choice for this run.
+    static inline std::string languageFlag;
+    /// The page's languages by preference (the browser's); empty on the desktop, where the locale speaks.
+    static inline std::vector<std::string> platformLanguages;
+    /// Switches every text to language and remembers it as the player's choice.
+    static void SetLanguage(const std::string& language);
     static int mergeTutorial() { return values_.mergeTutorial; }
     static void SetMergeTutorial(int value);
     /// Only the key's presence counts; the setter stores the marker whatever it is passed.

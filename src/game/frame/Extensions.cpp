@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 
 namespace Tavrin {
@@ -14,9 +15,7 @@ glm::vec3 Extensions::Rand(const glm::vec3&) {
 }
 
 std::string Extensions::Rank(int rank) {
-    const int n = rank >= 20 ? rank % 10 : rank;
-    const char* suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
-    return std::to_string(rank) + suffix;
+    return Texts::Ordinal(rank);
 }
 
 std::string Extensions::Hex(const glm::vec4& color) {

@@ -23,6 +23,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 
 namespace Tavrin {
 namespace {
@@ -237,7 +238,7 @@ std::string Utilities::ShortenNumberToThousands(int64_t num, int coefficient) {
     if (k >= 1 && text.size() <= 3) {
         const std::string whole = std::to_string(num);
         const std::string piece = whole.substr(text.size(), 4 - text.size());
-        if (!piece.empty() && std::stoi(piece) != 0) text += "," + piece;
+        if (!piece.empty() && std::stoi(piece) != 0) text += Texts::DecimalMark() + piece;
     }
     // Callers stay within the table; an index past it must not read beyond it.
     const int suffix = std::clamp(k + coefficient, 0, static_cast<int>(kSuffixes.size()) - 1);

@@ -32,11 +32,9 @@ class Engine : public engine::Component {
     /// Longest absence from a running match, in seconds, that is forgiven.
     static constexpr int kMaxBackgroundSeconds = 5;
     static constexpr float kReloadDelay = 2.0f;
-    static constexpr const char* kKickOutAlert = "你被踢出了!\n<size=30>不要离开游戏太久</size>";
-    static constexpr const char* kLoadingEnvironmentAlert =
-        "LOADING ENVIRONMENT\n<size=36>PLEASE WAIT</size>";
-    static constexpr const char* kMissingEnvironmentAlert =
-        "ENVIRONMENT NOT AVAILABLE\n<size=36>PLEASE CHOOSE ANOTHER</size>";
+    static constexpr const char* kKickOutAlert = "alert.kickOut";
+    static constexpr const char* kLoadingEnvironmentAlert = "alert.loadingArena";
+    static constexpr const char* kMissingEnvironmentAlert = "alert.missingArena";
     /// How long the board shows that an arena is missing.
     static constexpr float kMissingEnvironmentSeconds = 2.0f;
 

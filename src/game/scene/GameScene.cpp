@@ -33,6 +33,7 @@
 #include "game/ui/kit/AnimationController.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/EarningsController.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/SoundManager.h"
 #include "game/ui/popups/AdOverlay.h"
 #include "game/ui/popups/EndPopUp.h"
@@ -48,6 +49,7 @@ namespace Tavrin {
 GameSceneParts GameScene::Build(engine::Scene& scene) {
     GameSceneParts parts;
     engine::Scene::Batch batch(scene);
+    LocalText::Install();
     // Creation order is Awake order: the bus, then the state, then everything that listens.
     parts.eventManager = &scene.CreateObject("EventManager").AddComponent<EventManager>();
     parts.hud = HudBuilder::CreateListeners(scene);

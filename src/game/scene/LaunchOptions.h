@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::string assetsDir;
     /// Folder of the authored settings files; empty for the game's own.
     std::string settingsDir;
+    /// Language of the texts ("zh", "en"); empty lets the stored choice or the locale decide.
+    std::string language;
     /// Seed of the game's random generator.
     uint32_t seed = 0;
     bool hasSeed = false;

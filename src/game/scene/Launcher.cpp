@@ -20,6 +20,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/frame/Config.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
@@ -35,6 +37,7 @@
 #include "game/services/Services.h"
 #include "game/state/SettingsError.h"
 #include "game/state/SettingsLibrary.h"
+#include "game/state/SettingsLoader.h"
 #include "game/ui/hud/StatsOverlay.h"
 #include "game/ui/popups/StoreFailureAlert.h"
 #include "game/ui/screens/EconomySimView.h"
@@ -121,6 +124,21 @@ int RunEconomySim(const LaunchOptions& options, std::ostream& out, std::ostream&
     if (!view.Open(err)) return 1;
     engine::App app([](engine::Scene& scene) { EconomySimView::Build(scene); });
     return view.Run(app, options.frames, options.screenshot, err);
+}
+
+// The texts the settings files name by id (hints, achievement titles) are in every table.
+void RequireSettingsTexts(const SettingsLibrary& library) {
+    const auto& hints = library.gamification.hints;
+    for (size_t i = 0; i < hints.size(); ++i)
+        Texts::Require(hints[i], SettingsLoader::gamificationFileName + std::string(": hints[") +
+                                     std::to_string(i) + "]");
+    for (int file = 0; file < 3; ++file) {
+        const auto& metas = library.gameSettingsLib[static_cast<size_t>(file)].metadata.achievementsMeta;
+        for (size_t i = 0; i < metas.size(); ++i)
+            Texts::Require(metas[i].title, SettingsLoader::GameSettingsFileName(file) +
+                                               ": metadata.achievementsMeta[" + std::to_string(i) +
+                                               "].title");
+    }
 }
 
 // The services of a run on the desktop: the ads a person sees, with the remote switches of the data folder's
@@ -263,6 +281,19 @@ int Launcher::Play(const LaunchOptions& options, std::ostream& out, std::ostream
     if (options.economySim) return RunEconomySim(options, out, err);
     SettingsLibrary::LoadCurrent(options.settingsDir.empty() ? SettingsLibrary::DefaultFolder()
                                                              : std::filesystem::path(options.settingsDir));
+    Texts::LoadFolder(Texts::DefaultFolder());
+    RequireSettingsTexts(SettingsLibrary::Current());
+    if (!options.language.empty()) {
+        if (!Texts::Has(options.language)) {
+            std::string known;
+            for (const std::string& language : Texts::Languages())
+                known += (known.empty() ? "" : ", ") + language;
+            err << "--lang: " << options.language << " has no text table (" << known
+                << ")\nRun with --help for more information.\n";
+            return 2;
+        }
+        Config::languageFlag = options.language;
+    }
     if (options.league > 0) {
         size_t leagues = SIZE_MAX;
         for (const GameSettings& settings : SettingsLibrary::Current().gameSettingsLib)

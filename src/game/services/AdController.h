@@ -15,8 +15,7 @@ class AdController : public engine::Component {
     /// Followed by the purpose's name: "RewardVideoGoldMultiplier".
     static constexpr const char* kRewardVideoPlacement = "RewardVideo";
     static constexpr const char* kInterstitialSwitch = "B_IS_ENABLED";
-    static constexpr const char* kNoVideoAlert =
-        "REWARD VIDEO\nIS NOT AVAILABLE\n<size=36>TRY AGAIN LATER</size>";
+    static constexpr const char* kNoVideoAlert = "alert.noVideo";
     /// A video request this soon after the last accepted one is dropped.
     static constexpr float kMinRequestInterval = 3.0f;
 

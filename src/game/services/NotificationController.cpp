@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/frame/Config.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 
@@ -49,8 +50,8 @@ void NotificationController::ScheduleNotifications() {
         const auto& row = notificationTexts[static_cast<size_t>(
             engine::Random::Range(0, static_cast<int>(notificationTexts.size())))];
         const LocalNotification notification{
-            .title = row.first,
-            .text = row.second,
+            .title = Texts::Get(row.first),
+            .text = Texts::Get(row.second),
             .smallIcon = "icon_small",
             .largeIcon = "icon_large",
             .fireTime = now + (i + 1) * Config::notificationInterval * kSecondsPerHour,

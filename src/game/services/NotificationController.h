@@ -15,9 +15,10 @@ class NotificationController : public engine::Component {
   public:
     static constexpr const char* kChannelId = "dailyRewards";
 
-    /// (title, text) rows; one is picked at random for each notification.
+    /// (title, text) rows of text ids; one is picked at random for each notification, in the language in use
+    /// when it is scheduled.
     std::vector<std::pair<std::string, std::string>> notificationTexts{
-        {"Grumbo ", "Your daily reward is ready!"}};
+        {"notification.title", "notification.dailyReward"}};
     /// The first day's id; day index i uses notificationID + i.
     int notificationID = 10000;
     NotificationChannel channel;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/JsonFields.h"
 #include "game/meta/RuleMath.h"
@@ -50,18 +51,19 @@ int64_t DailyReward::awardValue() const {
 std::string DailyReward::thumbAwardLabel() const {
     switch (type) {
         case DailyRewardType::CharacterCard:
-            return currency == DailyRewardCurrency::PlayerStartLevel ? "Free Cards" : "Free Upgrades";
+            return Texts::Get(currency == DailyRewardCurrency::PlayerStartLevel ? "daily.thumb.freeCards"
+                                                                                : "daily.thumb.freeUpgrades");
         case DailyRewardType::GoldChest:
-            return "Free Gold";
+            return Texts::Get("daily.thumb.freeGold");
         case DailyRewardType::GemChest:
-            return "Free Gems";
+            return Texts::Get("daily.thumb.freeGems");
         case DailyRewardType::MatchGemEarnings:
         case DailyRewardType::MergeGemEarnings:
-            return "Extra Gems";
+            return Texts::Get("daily.thumb.extraGems");
         case DailyRewardType::BonusDuration:
         case DailyRewardType::SpeedBoostDuration:
         case DailyRewardType::ShieldDuration:
-            return "Extra Time";
+            return Texts::Get("daily.thumb.extraTime");
         default:
             return "";
     }
@@ -69,29 +71,27 @@ std::string DailyReward::thumbAwardLabel() const {
 
 std::string DailyReward::detailLabel() const {
     const std::string r = RuleMath::ShortestText(rate);
-    const std::string n = std::to_string(count);
     switch (type) {
         case DailyRewardType::CharacterCard:
-            return "领取你的卡奖励.\n<size=60><color=#FFD629>等级 " + std::to_string(awardCardLevel()) +
-                   " </color></size>";
+            return Texts::Format("daily.detail.card", {{"level", std::to_string(awardCardLevel())}});
         case DailyRewardType::GoldChest:
-            return "领取你的金币奖励.\n<size=60><color=#FFD629>" +
-                   Utilities::ShortenNumberToThousands(awardValue(), 0) + " Gold</color></size>";
+            return Texts::Format("daily.detail.gold",
+                                 {{"amount", Utilities::ShortenNumberToThousands(awardValue(), 0)}});
         case DailyRewardType::GemChest:
-            return "领取你的钻石奖励.\n<size=60><color=#F03FF8>" + std::to_string(awardValue()) +
-                   " Gems</color></size>";
+            return Texts::Count("daily.detail.gems", awardValue(),
+                                {{"amount", std::to_string(awardValue())}});
         case DailyRewardType::MatchGemEarnings:
-            return r + "x 杀死宝石收益.\n<size=60><color=#F03FF8>在 " + n + " Battles</color></size>";
+            return Texts::Count("daily.detail.matchGems", count, {{"rate", r}});
         case DailyRewardType::MergeGemEarnings:
-            return r + "x 宝石收益.\n<size=60><color=#F03FF8>在 " + n + " Card Merges</color></size>";
+            return Texts::Count("daily.detail.mergeGems", count, {{"rate", r}});
         case DailyRewardType::BonusDuration:
-            return r + "x 奖金期限.\n<size=60><color=#00D1FF>一天!!!</color></size>";
+            return Texts::Format("daily.detail.bonusTime", {{"rate", r}});
         case DailyRewardType::SpeedBoostDuration:
-            return r + "x 速度提升持续时间.\n<size=60><color=#75E31E>在 " + n + " Battles</color></size>";
+            return Texts::Count("daily.detail.speedTime", count, {{"rate", r}});
         case DailyRewardType::ShieldDuration:
-            return r + "x 护盾持续时间.\n<size=60><color=#00D1FF>在 " + n + " Battles</color></size>";
+            return Texts::Count("daily.detail.shieldTime", count, {{"rate", r}});
         case DailyRewardType::SpecialEnvironment:
-            return "<size=60><color=#FFD629>SPECIAL\nENVIRONMENT</color></size>";
+            return Texts::Get("daily.detail.specialArena");
         case DailyRewardType::None:
             break;
     }

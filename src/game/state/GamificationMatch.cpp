@@ -9,6 +9,7 @@
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Extensions.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 #include "game/state/LeagueManager.h"
@@ -292,10 +293,7 @@ std::string Gamification::GetGameHint() {
 }
 
 std::string Gamification::GetCharacterName(int level) const {
-    std::string name =
-        LevelData(level).modelTemplate.substr(std::min<size_t>(3, LevelData(level).modelTemplate.size()));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-    return name;
+    return Texts::Get("creature." + LevelData(level).modelTemplate);
 }
 
 std::string Gamification::GetCharacterSprite(int level) const {

@@ -5,6 +5,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/meta/AchievementManager.h"
 #include "game/meta/RuleMath.h"
 #include "game/state/Economy.h"
@@ -165,8 +166,10 @@ bool Gamification::didEarnEliminationGems() const {
 std::string Gamification::matchBonusPhrase() const {
     const int ranking = matchStats.ranking;
     if (!IsPodium(ranking)) return "";
-    return std::string(MedalName(ranking)) + " Medal Bonus x" +
-           std::to_string(gameSettings().medalMultipliers[ranking - 1]);
+    static const char* const medals[] = {"medal.gold", "medal.silver", "medal.bronze"};
+    return Texts::Format("medal.bonus",
+                         {{"medal", Texts::Get(medals[ranking - 1])},
+                          {"n", std::to_string(gameSettings().medalMultipliers[ranking - 1])}});
 }
 
 }  // namespace Tavrin

@@ -9,6 +9,7 @@
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
 #include "game/services/LocalAdNetwork.h"
@@ -23,6 +24,7 @@ using Tavrin::AdActionType;
 using Tavrin::GameEventType;
 using Tavrin::PopUp;
 using Tavrin::RewardVideoType;
+using Tavrin::Texts;
 
 class EndPopUpTest : public EarningsTest {
   protected:
@@ -73,32 +75,34 @@ TEST_F(EndPopUpTest, TheResultShowsAMedalOnThePodiumAndTheOrdinalBelowIt) {
         int rank;
         int eliminations;
         const char* medal;  // nullptr: the badge with the ordinal
-        const char* ordinal;
-        const char* phrase;
+        bool ordinal;
+        const char* phrase;  // the medal's text id
     } cases[] = {
-        {1, 0, "medal_gold", nullptr, "Gold Medal Bonus x"},
-        {1, 2, "medal_gold", nullptr, "Gold Medal Bonus x"},
-        {3, 1, "medal_bronze", nullptr, "Bronze Medal Bonus x"},
-        {4, 0, nullptr, "4th", nullptr},
-        {4, 3, nullptr, "4th", nullptr},
-        {12, 0, nullptr, "12th", nullptr},
-        {12, 1, nullptr, "12th", nullptr},
+        {1, 0, "medal_gold", false, "medal.gold"},
+        {1, 2, "medal_gold", false, "medal.gold"},
+        {3, 1, "medal_bronze", false, "medal.bronze"},
+        {4, 0, nullptr, true, nullptr},
+        {4, 3, nullptr, true, nullptr},
+        {12, 0, nullptr, true, nullptr},
+        {12, 1, nullptr, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("rank " + std::to_string(c.rank) + ", " + std::to_string(c.eliminations) +
                      " eliminations");
         Open(c.rank, c.eliminations);
         EXPECT_EQ(Shown(end().medalImage), c.medal != nullptr);
-        EXPECT_EQ(end().rankBadge->activeInHierarchy(), c.ordinal != nullptr);
+        EXPECT_EQ(end().rankBadge->activeInHierarchy(), c.ordinal);
         EXPECT_EQ(Shown(end().bonusTxt), c.phrase != nullptr);
         if (c.medal) {
             EXPECT_EQ(end().medalImage->sprite(), atlas.Find(c.medal));
         }
         if (c.ordinal) {
-            EXPECT_EQ(end().rankTxt->text(), c.ordinal);
+            EXPECT_EQ(end().rankTxt->text(), Texts::Ordinal(c.rank));
         }
         if (c.phrase) {
-            EXPECT_EQ(end().bonusTxt->text().rfind(c.phrase, 0), 0u) << end().bonusTxt->text();
+            const std::string phrase =
+                Texts::Format("medal.bonus", {{"medal", Texts::Get(c.phrase)}, {"n", ""}});
+            EXPECT_EQ(end().bonusTxt->text().rfind(phrase, 0), 0u) << end().bonusTxt->text();
         }
         EXPECT_EQ(end().statsTxt[0]->text(), "x" + std::to_string(c.eliminations));
         EXPECT_EQ(end().statsTxt[1]->text(), "x3");

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "game/frame/Texts.h"
 #include "game/services/NotificationController.h"
 #include "game/services/RecordingNotificationService.h"
 #include "game/state/Gamification.h"
@@ -47,8 +48,8 @@ TEST_F(Notifications, OneNotificationADayOfTheCalendarOnTheDailyRewardChannel) {
     for (int i = 0; i < 7; ++i) {
         const LocalNotification& n = service_->notifications.at(10000 + i);
         EXPECT_EQ(n.fireTime, kNow + (i + 1) * 24 * 3600) << i;
-        EXPECT_EQ(n.title, "Grumbo ");
-        EXPECT_EQ(n.text, "Your daily reward is ready!");
+        EXPECT_EQ(n.title, Tavrin::Texts::Get("notification.title"));
+        EXPECT_EQ(n.text, Tavrin::Texts::Get("notification.dailyReward"));
         EXPECT_EQ(n.smallIcon, "icon_small");
         EXPECT_EQ(n.largeIcon, "icon_large");
     }

@@ -20,6 +20,7 @@
 #include "game/arena/CharacterManager.h"
 #include "game/arena/Enemy.h"
 #include "game/arena/Player.h"
+#include "game/frame/Texts.h"
 #include "game/scene/Engine.h"
 #include "game/scene/GameScene.h"
 #include "game/state/Gamification.h"
@@ -238,17 +239,28 @@ TEST_F(HudTest, FeedTextsAndTimingOutsideTheMatch) {
     Announce& line = Announce::Build(parts.driver->scene(), nullptr);
     line.colors = {glm::vec4{1.f, 0.f, 0.f, 1.f}, glm::vec4{0.f, 1.f, 0.f, 1.f},
                    glm::vec4{0.f, 0.f, 1.f, 1.f}};
+    // The user is named by the language's word for "you"; the eliminator's colour tells whose line it is.
     const struct {
         bool isPlayer;
         EliminationType type;
-        const char* text;
+        const char* id;
+        const char* eliminator;
     } cases[] = {
-        {true, EliminationType::Defeat, "<color=#FF0000>Rex</color> 淘汰 <color=#0000FF>You</color>"},
-        {false, EliminationType::Defeat, "<color=#00FF00>Rex</color> 淘汰 <color=#0000FF>You</color>"},
-        {true, EliminationType::BattleRoyale, "<color=#0000FF>You</color> 被淘汰"},
-        {false, EliminationType::BattleRoyale, "<color=#0000FF>You</color> 已消除"},
+        {true, EliminationType::Defeat, "feed.defeat", "<color=#FF0000>Rex</color>"},
+        {false, EliminationType::Defeat, "feed.defeat", "<color=#00FF00>Rex</color>"},
+        {true, EliminationType::BattleRoyale, "feed.userOut", nullptr},
+        {false, EliminationType::BattleRoyale, "feed.out", nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(line.LineText("Rex", "You", c.isPlayer, c.type), c.text);
+    for (const char* language : {"zh", "en"}) {
+        Texts::Use(language);
+        const std::string you = "<color=#0000FF>" + Texts::Get("player.you") + "</color>";
+        for (const auto& c : cases)
+            EXPECT_EQ(line.LineText("Rex", Player::kNickname, c.isPlayer, c.type),
+                      c.eliminator ? Texts::Format(c.id, {{"eliminator", c.eliminator}, {"victim", you}})
+                                   : Texts::Format(c.id, {{"victim", you}}))
+                << language << " " << c.id;
+    }
+    Texts::Use("zh");
 
     AnnounceManager& feed = *parts.hud.feed;
     EventManager::Instance->SendAnnounceEvent("A", "B", false, EliminationType::Defeat);
@@ -278,15 +290,22 @@ TEST_F(HudTest, FeedLinesAboutTheUserNameTheUser) {
     Enemy& rival = manager.CreateEnemy(2, 0, {-6.f, 0.f, 6.f}, {0.f, 0.f, 0.f}, EnemyBehaviour::PassBy);
     const std::string preyName = prey.nickname, rivalName = rival.nickname;
     rival.DidGetEliminated(preyName, EliminationType::Defeat);
-    EXPECT_EQ(last(), preyName + " 淘汰 " + rivalName);
+    const std::string you = Texts::Get("player.you");
+    EXPECT_EQ(last(), Texts::Format("feed.defeat", {{"eliminator", preyName}, {"victim", rivalName}}));
     EXPECT_EQ(backed(), Announce::kLineColor);
 
     prey.DidGetEliminated(player.nickname, EliminationType::Defeat);
-    EXPECT_EQ(last(), "You 淘汰 " + preyName);
+    EXPECT_EQ(last(), Texts::Format("feed.defeat", {{"eliminator", you}, {"victim", preyName}}));
     EXPECT_EQ(backed(), Announce::kUserLineColor);
 
+    // A switch of language rewrites the lines on the screen at once.
+    Texts::Use("en");
+    Run(1.f / 60.f);
+    EXPECT_EQ(last(), Texts::Format("feed.defeat", {{"eliminator", "You"}, {"victim", preyName}}));
+    Texts::Use("zh");
+
     player.DidGetEliminated("", EliminationType::BattleRoyale);
-    EXPECT_EQ(last(), "You 被淘汰");
+    EXPECT_EQ(last(), Texts::Format("feed.userOut", {{"victim", you}}));
     EXPECT_EQ(backed(), Announce::kUserLineColor);
 }
 

@@ -3,6 +3,7 @@
 
 #include "RulesFixture.h"
 #include "game/frame/Config.h"
+#include "game/frame/Texts.h"
 
 namespace Tavrin {
 namespace {
@@ -171,46 +172,81 @@ TEST_F(DailyRewardTest, TheSpecialEnvironmentDayOpensTheNextLockedArenaOrPaysIts
 TEST_F(DailyRewardTest, CaptionsAndDetailTexts) {
     Gamification& g = StartGame();
     g.SetPlayerStartLevel(3);  // 2 gems per elimination, 5120 gold a match
+    // Each reward's caption and detail: the text ids and the values put into them (the level, the amount
+    // shortened, the rate written shortest, the count that picks the plural form).
     struct Row {
         DailyReward reward;
         const char* caption;
         const char* detail;
+        std::string name, value;
+        int64_t count;  // -1: no counted words
     };
     const std::vector<Row> rows = {
         {{.type = DailyRewardType::CharacterCard, .currency = DailyRewardCurrency::PlayerStartLevel},
-         "Free Cards",
-         "领取你的卡奖励.\n<size=60><color=#FFD629>等级 1 </color></size>"},
+         "daily.thumb.freeCards",
+         "daily.detail.card",
+         "level",
+         "1",
+         -1},
         {{.type = DailyRewardType::CharacterCard, .count = 2},
-         "Free Upgrades",
-         "领取你的卡奖励.\n<size=60><color=#FFD629>等级 5 </color></size>"},
+         "daily.thumb.freeUpgrades",
+         "daily.detail.card",
+         "level",
+         "5",
+         -1},
         {{.type = DailyRewardType::GoldChest, .rate = 3},
-         "Free Gold",
-         "领取你的金币奖励.\n<size=60><color=#FFD629>15,36K Gold</color></size>"},
+         "daily.thumb.freeGold",
+         "daily.detail.gold",
+         "amount",
+         "15.36K",
+         -1},
         {{.type = DailyRewardType::GemChest, .rate = 2.5f},
-         "Free Gems",
-         "领取你的钻石奖励.\n<size=60><color=#F03FF8>4 Gems</color></size>"},
+         "daily.thumb.freeGems",
+         "daily.detail.gems",
+         "amount",
+         "4",
+         4},
         {{.type = DailyRewardType::MatchGemEarnings, .rate = 1.5f, .count = 3},
-         "Extra Gems",
-         "1.5x 杀死宝石收益.\n<size=60><color=#F03FF8>在 3 Battles</color></size>"},
+         "daily.thumb.extraGems",
+         "daily.detail.matchGems",
+         "rate",
+         "1.5",
+         3},
         {{.type = DailyRewardType::MergeGemEarnings, .rate = 2, .count = 5},
-         "Extra Gems",
-         "2x 宝石收益.\n<size=60><color=#F03FF8>在 5 Card Merges</color></size>"},
+         "daily.thumb.extraGems",
+         "daily.detail.mergeGems",
+         "rate",
+         "2",
+         5},
         {{.type = DailyRewardType::BonusDuration, .rate = 2},
-         "Extra Time",
-         "2x 奖金期限.\n<size=60><color=#00D1FF>一天!!!</color></size>"},
+         "daily.thumb.extraTime",
+         "daily.detail.bonusTime",
+         "rate",
+         "2",
+         -1},
         {{.type = DailyRewardType::SpeedBoostDuration, .rate = 1.25f, .count = 2},
-         "Extra Time",
-         "1.25x 速度提升持续时间.\n<size=60><color=#75E31E>在 2 Battles</color></size>"},
+         "daily.thumb.extraTime",
+         "daily.detail.speedTime",
+         "rate",
+         "1.25",
+         2},
         {{.type = DailyRewardType::ShieldDuration, .rate = 3, .count = 1},
-         "Extra Time",
-         "3x 护盾持续时间.\n<size=60><color=#00D1FF>在 1 Battles</color></size>"},
-        {{.type = DailyRewardType::SpecialEnvironment},
-         "",
-         "<size=60><color=#FFD629>SPECIAL\nENVIRONMENT</color></size>"},
+         "daily.thumb.extraTime",
+         "daily.detail.shieldTime",
+         "rate",
+         "3",
+         1},
+        {{.type = DailyRewardType::SpecialEnvironment}, nullptr, "daily.detail.specialArena", "", "", -1},
     };
-    for (const Row& row : rows) {
-        EXPECT_EQ(row.reward.thumbAwardLabel(), row.caption);
-        EXPECT_EQ(row.reward.detailLabel(), row.detail);
+    for (const char* language : {"zh", "en"}) {
+        Texts::Use(language);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(language) + " " + row.detail);
+            EXPECT_EQ(row.reward.thumbAwardLabel(), row.caption ? Texts::Get(row.caption) : "");
+            EXPECT_EQ(row.reward.detailLabel(),
+                      row.count < 0 ? Texts::Format(row.detail, {{row.name, row.value}})
+                                    : Texts::Count(row.detail, row.count, {{row.name, row.value}}));
+        }
     }
     EXPECT_TRUE((DailyReward{.type = DailyRewardType::ShieldDuration}.isConsumable()));
     EXPECT_FALSE((DailyReward{.type = DailyRewardType::GemChest}.isConsumable()));

@@ -4,6 +4,7 @@
 #include "CheckpointCountingStore.h"
 #include "RulesFixture.h"
 #include "game/frame/Config.h"
+#include "game/frame/Texts.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/LeagueManager.h"
 
@@ -50,11 +51,20 @@ TEST_F(MatchResultsTest, MedalMultiplierTotalAndBonusPhrase) {
                                    {2, 2, "Silver Medal Bonus x2"},
                                    {3, 1, "Bronze Medal Bonus x1"},
                                    {4, 1, ""}};
+    const char* const medals[] = {"medal.gold", "medal.silver", "medal.bronze"};
     for (const Row& row : rows) {
         g.matchStats.ranking = row.ranking;
         EXPECT_EQ(g.matchRankingMultiplier(), row.multiplier);
         EXPECT_EQ(g.totalMatchGoldEarning(), g.matchEarning() * row.multiplier);
+        Texts::Use("en");
         EXPECT_EQ(g.matchBonusPhrase(), row.phrase);
+        // The Chinese game names the medal in Chinese around the same multiplier.
+        Texts::Use("zh");
+        EXPECT_EQ(g.matchBonusPhrase(),
+                  row.ranking > 3
+                      ? ""
+                      : Texts::Format("medal.bonus", {{"medal", Texts::Get(medals[row.ranking - 1])},
+                                                      {"n", std::to_string(row.multiplier)}}));
     }
 }
 

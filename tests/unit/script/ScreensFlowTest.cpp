@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/frame/Texts.h"
 #include "game/meta/Achievement.h"
 #include "game/meta/AchievementManager.h"
 #include "game/scene/Engine.h"
@@ -192,8 +193,10 @@ TEST_F(ScreensTest, LeagueCompleteLeadsToTheAchievementChainClaimedOnceAndWithAV
     Run(0.2f);
     Tavrin::LeagueCompletePopUp& complete = *parts_.screens.leagueComplete;
     EXPECT_EQ(complete.medalImage->sprite()->name, "medal_silver");
-    EXPECT_EQ(complete.completedLeagueTxt->text(), "<color=#F9D848>联赛 1</color> <size=36>完成.</size>");
-    EXPECT_EQ(complete.unlockedLeagueTxt->text(), "联赛 2 解锁!");
+    EXPECT_EQ(complete.completedLeagueTxt->text(),
+              Tavrin::Texts::Format("leagueComplete.completed", {{"n", "1"}}));
+    EXPECT_EQ(complete.unlockedLeagueTxt->text(),
+              Tavrin::Texts::Format("leagueComplete.unlocked", {{"n", "2"}}));
 
     ASSERT_TRUE(Tap("CloseBtn"));
     Tavrin::AchievementCompletePopUp& popUp = *parts_.screens.achievementComplete;
@@ -202,7 +205,9 @@ TEST_F(ScreensTest, LeagueCompleteLeadsToTheAchievementChainClaimedOnceAndWithAV
     const int purchaseLevel = game().purchaseCardLevel();
     ASSERT_TRUE(Tap("ClaimBtn"));
     EXPECT_TRUE(popUp.isShown()) << "open while the card flies to the deck";
-    EXPECT_EQ(popUp.achievementItem->missionTxt->text(), "任务 1 完成") << "the claimed task, not the next";
+    EXPECT_EQ(popUp.achievementItem->missionTxt->text(),
+              Tavrin::Texts::Format("achievements.missionDone", {{"n", "1"}}))
+        << "the claimed task, not the next";
     EXPECT_EQ(popUp.achievementItem->targetTxt->text(), "20/20") << "its target reached";
     EXPECT_FALSE(popUp.achievementItem->claimBtn->interactable()) << "claimed once only";
     EXPECT_FALSE(Tap("ClaimRVBtn"));
@@ -309,7 +314,7 @@ TEST_F(ScreensTest, DailyRewardsTodayTheNextDayAMissedDayAndNoNetwork) {
     ASSERT_NE(calendar.todaysRewardItem(), nullptr);
     EXPECT_EQ(calendar.todaysRewardItem()->index, 0);
     EXPECT_TRUE(calendar.todaysRewardItem()->isActive());
-    EXPECT_EQ(calendar.items[0]->dayTxt->text(), "DAY 1");
+    EXPECT_EQ(calendar.items[0]->dayTxt->text(), Tavrin::Texts::Format("daily.day", {{"n", "1"}}));
     const int64_t gold = game().gold();
     ASSERT_TRUE(Tap("DailyRewardListItem-01"));
     ASSERT_TRUE(Tap("ClaimDRBtn"));  // day 1: a chest of gold
@@ -338,7 +343,8 @@ TEST_F(ScreensTest, DailyRewardsTodayTheNextDayAMissedDayAndNoNetwork) {
     ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
     Run(0.2f);
     EXPECT_TRUE(calendar.tapBlocker->activeInHierarchy());
-    EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(), Tavrin::DailyRewardController::kNoNetworkAlert);
+    EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(),
+              Tavrin::Texts::Get(Tavrin::DailyRewardController::kNoNetworkAlert));
 }
 
 TEST_F(ScreensTest, ADailyClaimWhoseVideoDidNotPayCanBeMadeAgainAtOnce) {
@@ -434,8 +440,8 @@ TEST_F(ScreensTest, AnArenaBoughtWithGemsAndSelectedIsLoadedForTheNextMatch) {
     shop.environmentItems[1]->selectionBtn->Click();  // the first shown one is the selected meadow's
     Run(0.5f);
     EXPECT_EQ(KeyValueStore::Current().GetString("Environments"), "1,2,0,0,0");
-    EXPECT_EQ(shop.environmentItems[1]->selectionTxt->text(), "已选择");
-    EXPECT_EQ(shop.environmentItems[0]->selectionTxt->text(), "选择");
+    EXPECT_EQ(shop.environmentItems[1]->selectionTxt->text(), Tavrin::Texts::Get("shop.selected"));
+    EXPECT_EQ(shop.environmentItems[0]->selectionTxt->text(), Tavrin::Texts::Get("shop.select"));
     ASSERT_NE(parts_.driver->environment, nullptr);
     EXPECT_EQ(parts_.driver->environment->name, "Environment-1") << "the desert is the arena now";
 }

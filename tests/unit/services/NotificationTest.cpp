@@ -6,6 +6,7 @@
 
 #include "ServiceScene.h"
 #include "engine/ui/Text.h"
+#include "game/frame/Texts.h"
 #include "game/services/NotificationController.h"
 #include "game/state/Gamification.h"
 
@@ -35,7 +36,8 @@ TEST_F(DesktopNotifications, TheScheduleOutlivesTheRunAndADueOneShowsOnceAsAToas
     clock_->Advance(24 * 3600);
     Run(1.5f);
     ASSERT_TRUE(Shown("ToastPanel"));
-    EXPECT_EQ(Find("ToastMessageTxt")->GetComponent<engine::Text>()->text(), "Your daily reward is ready!");
+    EXPECT_EQ(Find("ToastMessageTxt")->GetComponent<engine::Text>()->text(),
+              Tavrin::Texts::Get("notification.dailyReward"));
     EXPECT_EQ(notifications_->postedCount(), 1);
     EXPECT_EQ(notifications_->Status(10000), NotificationStatus::Delivered);
     Run(NotificationToast::kShownSeconds + 1.f);

@@ -4,6 +4,7 @@
 
 #include "FreshStart.h"
 #include "ProfileFixture.h"
+#include "game/frame/Texts.h"
 #include "game/state/LeagueManager.h"
 
 using namespace Tavrin;
@@ -385,7 +386,7 @@ TEST_F(GamificationMatch, LevelLookupsAndHints) {
     Gamification& game = Launch();
     EXPECT_EQ(game.maxCharacterLevel(), static_cast<int>(game.gameSettings().progression.data.size()));
     EXPECT_EQ(game.GetTemplate(5), "05_Mossy");
-    EXPECT_EQ(game.GetCharacterName(5), "MOSSY");
+    EXPECT_EQ(game.GetCharacterName(5), Texts::Get("creature.05_Mossy"));
     EXPECT_EQ(game.GetCollectionLabel(1, 7), "7/" + std::to_string(game.TargetPoint(1)));
 
     const std::vector<std::string> hints = game.hints;

@@ -1,4 +1,5 @@
 #include "game/frame/Extensions.h"
+#include "game/frame/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,16 @@ using Tavrin::Extensions;
 
 using ExtensionsTest = FreshStart;
 
-TEST_F(ExtensionsTest, RanksTakeTheirEnglishSuffix) {
-    const std::map<int, std::string> cases = {
-        {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"}, {12, "12th"}, {13, "13th"},
-        {20, "20th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {30, "30th"}, {0, "0th"},   {111, "111st"}};
-    for (const auto& [rank, text] : cases) EXPECT_EQ(Extensions::Rank(rank), text);
+TEST_F(ExtensionsTest, RanksFollowTheLanguagesOrdinals) {
+    const std::map<int, std::string> english = {
+        {1, "1st"},   {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {11, "11th"},  {12, "12th"},
+        {13, "13th"}, {20, "20th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},  {30, "30th"},
+        {0, "0th"},   {101, "101st"}, {111, "111th"}, {112, "112th"}, {113, "113th"}};
+    Tavrin::Texts::Use("en");
+    for (const auto& [rank, text] : english) EXPECT_EQ(Extensions::Rank(rank), text);
+    Tavrin::Texts::Use("zh");
+    for (int rank : {1, 2, 3, 10, 11, 21})
+        EXPECT_EQ(Extensions::Rank(rank), "第" + std::to_string(rank) + "名");
 }
 
 TEST_F(ExtensionsTest, ColoursAndLimits) {

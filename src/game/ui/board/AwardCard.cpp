@@ -11,11 +11,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/frame/Texts.h"
 #include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/AwardChest.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/kit/AnimationEventSender.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -57,8 +59,11 @@ void AwardCard::SetLevel(int value) {
     level_ = value;
     const Gamification* g = Gamification::Instance;
     if (avatar && g) avatar->SetSprite(g->GetCharacterSprite(value));
-    if (nameTxt && g) nameTxt->SetText(g->GetCharacterName(value));
-    if (levelTxt) levelTxt->SetText("等级 " + std::to_string(value));
+    if (nameTxt && g) LocalText::Show(*nameTxt, [g, value] { return g->GetCharacterName(value); });
+    if (levelTxt)
+        LocalText::Show(*levelTxt, [level = std::to_string(value)] {
+            return Texts::Format("board.level", {{"n", level}});
+        });
 }
 
 engine::Routine AwardCard::Show(float delay) {

@@ -50,12 +50,12 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
 
     // Menu order: entries 1 and 2 belong to the harder cohort, 3 and 4 to the later features.
     const MenuEntry entries[] = {
-        {"SettingsBtn", "settings", "设置", {kLeft, 470.f}},
-        {"LeagueControllerBtn", "trophy", "联赛", {kRight, 640.f}},
-        {"EnvironmentShopBtn", "arena", "竞技场", {kRight, 470.f}},
-        {"AchievementControllerBtn", "star", "成就", {kRight, 300.f}},
-        {"DailyRewardControllerBtn", "calendar", "每日奖励", {kRight, 130.f}},
-        {"CardCollectionBtn", "card", "卡牌", {kLeft, 300.f}},
+        {"SettingsBtn", "settings", "menu.settings", {kLeft, 470.f}},
+        {"LeagueControllerBtn", "trophy", "menu.leagues", {kRight, 640.f}},
+        {"EnvironmentShopBtn", "arena", "menu.arenas", {kRight, 470.f}},
+        {"AchievementControllerBtn", "star", "menu.achievements", {kRight, 300.f}},
+        {"DailyRewardControllerBtn", "calendar", "menu.dailyRewards", {kRight, 130.f}},
+        {"CardCollectionBtn", "card", "menu.cards", {kLeft, 300.f}},
     };
     for (const MenuEntry& e : entries) {
         engine::Button& button = Widgets::CreateButton(
@@ -67,7 +67,7 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
                               .raycastTarget = false});
         Widgets::CreateText(scene, "Caption", &button.transform(),
                             {.rect = {.size = {200.f, 44.f}, .position = {0.f, -92.f}},
-                             .text = e.caption,
+                             .textId = e.caption,
                              .fontSize = 30.f,
                              .wrap = false,
                              .outline = kArenaTextOutline});
@@ -98,7 +98,6 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
                                               .wrap = false});
     ui.leagueTxt = &Widgets::CreateText(scene, "LeagueTxt", &league.transform(),
                                         {.rect = {.size = {220.f, 44.f}, .position = {0.f, -98.f}},
-                                         .text = UIController::kLeagueCaption,
                                          .fontSize = 32.f,
                                          .wrap = false,
                                          .outline = kArenaTextOutline});

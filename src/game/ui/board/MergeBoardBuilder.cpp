@@ -53,9 +53,10 @@ engine::Image& Panel(engine::Scene& scene, const char* name, engine::Transform* 
 }
 
 engine::Text& Label(engine::Scene& scene, const char* name, engine::Transform* parent, RectDef rect,
-                    float size, glm::vec4 color = glm::vec4(1.f), const char* text = "") {
-    return Widgets::CreateText(scene, name, parent,
-                               {.rect = rect, .text = text, .fontSize = size, .color = color, .wrap = false});
+                    float size, glm::vec4 color = glm::vec4(1.f), const char* textId = "") {
+    return Widgets::CreateText(
+        scene, name, parent,
+        {.rect = rect, .textId = textId, .fontSize = size, .color = color, .wrap = false});
 }
 
 engine::Button& IconButton(engine::Scene& scene, const char* name, engine::Transform* parent, RectDef rect,
@@ -192,9 +193,8 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     engine::Image& ribbon =
         Panel(scene, "LevelRibbon", body, {.size = {420.f, 120.f}, .position = {0.f, 60.f}}, "panel_dark",
               glm::vec4(0.12f, 0.16f, 0.32f, 0.9f), 6.f);
-    board.characterLevelTxt =
-        &Label(scene, "CharacterLevelTxt", &ribbon.transform(),
-               {.size = {400.f, 60.f}, .position = {0.f, 20.f}}, 50.f, kGoldText, "等级 1");
+    board.characterLevelTxt = &Label(scene, "CharacterLevelTxt", &ribbon.transform(),
+                                     {.size = {400.f, 60.f}, .position = {0.f, 20.f}}, 50.f, kGoldText);
     board.characterNameTxt =
         &Label(scene, "CharacterNameTxt", &ribbon.transform(),
                {.size = {400.f, 44.f}, .position = {0.f, -30.f}}, 32.f, glm::vec4(0.85f, 0.9f, 1.f, 1.f));
@@ -236,27 +236,27 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     Picture(scene, "Video", &board.purchaseRvBtn->transform(),
             {.size = {80.f, 80.f}, .position = {-40.f, 0.f}}, "video");
     Label(scene, "Label", &board.purchaseRvBtn->transform(),
-          {.size = {260.f, 100.f}, .position = {110.f, 0.f}}, 56.f, glm::vec4(1.f), "免费");
+          {.size = {260.f, 100.f}, .position = {110.f, 0.f}}, 56.f, glm::vec4(1.f), "board.free");
 
     board.claimBtn = &IconButton(scene, "ClaimBtn", body, buy, "btn_orange");
     board.claimBtnAvatar = &Picture(scene, "Avatar", &board.claimBtn->transform(),
                                     {.size = {140.f, 140.f}, .position = {-180.f, 8.f}}, "");
     Label(scene, "Label", &board.claimBtn->transform(), {.size = {300.f, 100.f}, .position = {80.f, 0.f}},
-          60.f, glm::vec4(1.f), "领取");
+          60.f, glm::vec4(1.f), "board.claim");
     board.claimBtn->gameObject().SetActive(false);
     board.purchaseRvBtn->gameObject().SetActive(false);
 
     Widgets::CreateButton(scene, "BattleBtn", body,
                           {.rect = {.size = {640.f, 180.f}, .position = {0.f, -860.f}},
                            .sprite = "btn_orange",
-                           .label = "战斗",
+                           .labelId = "board.battle",
                            .labelSize = 84.f});
 
     // The buying hint sits beside the button, clear of a second row of slots, its arrow pointing left at it.
     board.tutorialItems[0] = &Hint(scene, "TutorialPurchase", body, {398.f, buy.position.y}, {250.f, 130.f},
-                                   "点击购买\n一张卡牌", {-150.f, 0.f}, 180.f);
+                                   "board.tutorialPurchase", {-150.f, 0.f}, 180.f);
     board.tutorialItems[1] = &Hint(scene, "TutorialMerge", body, {0.f, 120.f}, {520.f, 100.f},
-                                   "拖动卡牌到相同的卡牌上合并", {0.f, -100.f}, 270.f);
+                                   "board.tutorialMerge", {0.f, -100.f}, 270.f);
 
     // A burst of stars around the character when the start level rises.
     engine::RectTransform& burst =

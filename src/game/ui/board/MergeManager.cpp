@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/Currency.h"
 #include "game/meta/RuleMath.h"
@@ -31,6 +32,7 @@
 #include "game/ui/hud/UIController.h"
 #include "game/ui/kit/AnimationController.h"
 #include "game/ui/kit/EarningCollector.h"
+#include "game/ui/kit/LocalText.h"
 
 namespace Tavrin {
 
@@ -254,9 +256,11 @@ void MergeManager::UpdatePurchaseButton() {
     for (engine::Button* b : {purchaseBtn, claimBtn, purchaseRvBtn})
         if (b) b->SetInteractable(open);
     if (purchaseCostTxt)
-        purchaseCostTxt->SetText(
-            g->isNextCardFree() ? std::string(kFreeCardCaption)
-                                : Utilities::ShortenNumberToThousands(g->purchaseCost(), g->coefficient()));
+        LocalText::Show(*purchaseCostTxt, [g] {
+            return g->isNextCardFree()
+                       ? Texts::Get(kFreeCardCaption)
+                       : Utilities::ShortenNumberToThousands(g->purchaseCost(), g->coefficient());
+        });
     const int unlockCost = g->slotUnlockCost();
     for (MergeSlot* slot : activeSlots)
         if (slot->state() == SlotState::Locked) slot->SetUnlockCost(unlockCost);
@@ -351,8 +355,12 @@ engine::Routine MergeManager::CharacterPreview(bool showFX) {
         character->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
         SetLayerInChildren(character->transform(), GameLayers::MergeUI);
     }
-    if (characterLevelTxt) characterLevelTxt->SetText(kLevelCaption + std::to_string(characterLevel));
-    if (characterNameTxt) characterNameTxt->SetText(g->GetCharacterName(characterLevel));
+    const std::string level = std::to_string(characterLevel);
+    if (characterLevelTxt)
+        LocalText::Show(*characterLevelTxt, [level] { return Texts::Format("board.level", {{"n", level}}); });
+    if (characterNameTxt)
+        LocalText::Show(*characterNameTxt,
+                        [g, level = characterLevel] { return g->GetCharacterName(level); });
     const std::string picture = g->GetCharacterSprite(g->purchaseCardLevel());
     if (purchaseBtnAvatar && (!purchaseBtnAvatar->sprite() || purchaseBtnAvatar->sprite()->name != picture)) {
         MergeSlot::ShowPicture(purchaseBtnAvatar, picture);

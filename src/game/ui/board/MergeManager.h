@@ -41,9 +41,8 @@ class UIController;
 class MergeManager : public engine::AnimationEventHandler, public engine::PointerListener {
   public:
     static constexpr float kEffectSeconds = 0.5f;
-    static constexpr const char* kLevelCaption = "等级 ";
-    /// The buy button's price while the next card costs nothing.
-    static constexpr const char* kFreeCardCaption = "免费";
+    /// The buy button's price (a text id) while the next card costs nothing.
+    static constexpr const char* kFreeCardCaption = "board.free";
     /// Degrees a second the character preview turns.
     static constexpr float kPreviewTurnSpeed = 24.f;
     /// The preview's turn when the board opens: its face a little aside towards the camera.

@@ -8,9 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/AnimationController.h"
+#include "game/ui/kit/LocalText.h"
 
 namespace Tavrin {
 
@@ -63,8 +65,11 @@ void MergeSlot::SetLevel(int value) {
         SetUnlockCost(g->slotUnlockCost());
     } else if (state == SlotState::Allocated) {
         ShowPicture(avatar, g->GetCharacterSprite(value));
-        if (nameTxt) nameTxt->SetText(g->GetCharacterName(value));
-        if (levelTxt) levelTxt->SetText(kLevelCaption + std::to_string(value));
+        if (nameTxt) LocalText::Show(*nameTxt, [g, value] { return g->GetCharacterName(value); });
+        if (levelTxt)
+            LocalText::Show(*levelTxt, [level = std::to_string(value)] {
+                return Texts::Format("board.level", {{"n", level}});
+            });
         const int64_t cost = value < g->purchaseCardLevel() ? g->CardUpgradeCost(value) : 0;
         const bool offered = value < g->purchaseCardLevel() && g->gold() >= cost;
         if (upgradeBtn) SetShown(&upgradeBtn->gameObject(), offered);

@@ -29,7 +29,6 @@ namespace Tavrin {
 class MergeSlot : public engine::Component {
   public:
     static inline const engine::Tag kTag{"MergeSlot"};
-    static constexpr const char* kLevelCaption = "等级 ";
     static constexpr float kSlideSeconds = 0.25f;
 
     // Set up with the screen

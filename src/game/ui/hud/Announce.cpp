@@ -7,7 +7,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/arena/Player.h"
 #include "game/frame/Extensions.h"
+#include "game/frame/Texts.h"
 #include "game/ui/hud/HudStyle.h"
+#include "game/ui/kit/LocalText.h"
 
 namespace Tavrin {
 
@@ -27,16 +29,25 @@ Announce& Announce::Build(engine::Scene& scene, engine::Transform* parent) {
 
 std::string Announce::LineText(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
                                EliminationType type) const {
-    const std::string victim = "<color=#" + Extensions::Hex(colors[2]) + ">" + eliminated + "</color>";
+    // The user's own name is the language's word for "you"; the rivals' nicknames stay as authored.
+    const auto shown = [](const std::string& name) {
+        return name == Player::kNickname ? Texts::Get("player.you") : name;
+    };
+    const std::string victim = "<color=#" + Extensions::Hex(colors[2]) + ">" + shown(eliminated) + "</color>";
     if (type == EliminationType::Defeat)
-        return "<color=#" + Extensions::Hex(colors[isPlayer ? 0 : 1]) + ">" + eliminator + "</color> 淘汰 " +
-               victim;
-    return victim + (isPlayer ? " 被淘汰" : " 已消除");
+        return Texts::Format("feed.defeat",
+                             {{"eliminator", "<color=#" + Extensions::Hex(colors[isPlayer ? 0 : 1]) + ">" +
+                                                 shown(eliminator) + "</color>"},
+                              {"victim", victim}});
+    return Texts::Format(isPlayer ? "feed.userOut" : "feed.out", {{"victim", victim}});
 }
 
 void Announce::Show(const std::string& eliminator, const std::string& eliminated, bool isPlayer,
                     EliminationType type) {
-    if (labelTxt) labelTxt->SetText(LineText(eliminator, eliminated, isPlayer, type));
+    if (labelTxt)
+        LocalText::Show(*labelTxt, [this, eliminator, eliminated, isPlayer, type] {
+            return LineText(eliminator, eliminated, isPlayer, type);
+        });
     // A line about the user is backed in its own colour, so the player finds it at a glance.
     const bool aboutUser = isPlayer || eliminator == Player::kNickname;
     if (background) background->color = aboutUser ? kUserLineColor : kLineColor;

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/hud/HudStyle.h"
+#include "game/ui/kit/LocalText.h"
 
 namespace Tavrin {
 
@@ -60,7 +61,7 @@ engine::Routine MatchAlert::ShowAlert(std::string message, MatchAlertColor color
     for (engine::Image* image : glows) image->color = theme.backColor;
     for (engine::Image* image : backgrounds)
         image->color = {theme.backColor.r, theme.backColor.g, theme.backColor.b, 0.5f};
-    if (labelTxt) labelTxt->SetText(message);
+    if (labelTxt) LocalText::Show(*labelTxt, message);
     if (content) content->SetActive(true);
     co_await engine::Wait(duration);
     if (content) content->SetActive(false);

@@ -18,6 +18,7 @@
 #include "game/arena/Player.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
 #include "game/state/Gamification.h"
@@ -25,6 +26,7 @@
 #include "game/ui/hud/MatchAlert.h"
 #include "game/ui/hud/PowerBar.h"
 #include "game/ui/kit/EarningsController.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
@@ -251,7 +253,10 @@ void UIController::RefreshHandler(UIRefreshType flags) {
         if (boardShown) mergeManager->UpdatePurchaseButton();
         RefreshDailyRewardBadge();
     }
-    if (leagueTxt) leagueTxt->SetText(kLeagueCaption + std::to_string(g->league()));
+    if (leagueTxt)
+        LocalText::Show(*leagueTxt, [n = std::to_string(g->league())] {
+            return Texts::Format("league.caption", {{"n", n}});
+        });
 }
 
 void UIController::BonusHandler(Character* character, BonusType type) {
@@ -276,7 +281,7 @@ engine::Routine UIController::ShowAlert(std::string message) {
 }
 
 void UIController::ShowAlertBox(const std::string& message) {
-    if (alertBoxTxt) alertBoxTxt->SetText(message);
+    if (alertBoxTxt) LocalText::Show(*alertBoxTxt, message);
     if (alertBox) alertBox->SetActive(true);
 }
 

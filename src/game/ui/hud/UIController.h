@@ -54,8 +54,7 @@ class UIController : public engine::AnimationEventHandler {
     static constexpr float kAlertSeconds = 2.f;
     static constexpr float kGemSoundDelay = 0.35f;
     static constexpr float kGemShowSeconds = 1.f;
-    static constexpr const char* kDeathMatchAlert = "!!";
-    static constexpr const char* kLeagueCaption = "联赛 ";
+    static constexpr const char* kDeathMatchAlert = "alert.deathMatch";
 
     // Set up with the screen
     std::function<PowerBar&(engine::Scene&)> powerBarTemplate;

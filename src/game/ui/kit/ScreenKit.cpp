@@ -34,7 +34,7 @@ engine::RectTransform& ScreenKit::Root(engine::Scene& scene, const std::string& 
 }
 
 engine::RectTransform& ScreenKit::Panel(engine::Scene& scene, engine::Transform* parent, glm::vec2 size,
-                                        glm::vec2 position, const std::string& title) {
+                                        glm::vec2 position, const std::string& titleId) {
     engine::Scene::Batch batch(scene);
     engine::Image& panel = Widgets::CreateImage(scene, "Panel", parent,
                                                 {.rect = {.size = size, .position = position},
@@ -47,7 +47,7 @@ engine::RectTransform& ScreenKit::Panel(engine::Scene& scene, engine::Transform*
                                                .sprite = "panel_dark",
                                                .color = {0.1f, 0.13f, 0.24f, 1.f},
                                                .type = engine::ImageType::Sliced});
-    Label(scene, "TitleTxt", &bar.transform(), RectDef::Stretch(), title, 64.f, kGold);
+    Label(scene, "TitleTxt", &bar.transform(), RectDef::Stretch(), titleId, 64.f, kGold);
     Widgets::CreateButton(scene, "CloseBtn", body,
                           {.rect = {.size = {120.f, 120.f},
                                     .position = {30.f, 30.f},
@@ -60,11 +60,11 @@ engine::RectTransform& ScreenKit::Panel(engine::Scene& scene, engine::Transform*
 }
 
 engine::Text& ScreenKit::Label(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                               const RectDef& rect, const std::string& text, float size, glm::vec4 color,
+                               const RectDef& rect, const std::string& textId, float size, glm::vec4 color,
                                engine::TextAlign align) {
     return Widgets::CreateText(
         scene, name, parent,
-        {.rect = rect, .text = text, .fontSize = size, .color = color, .alignment = align});
+        {.rect = rect, .textId = textId, .fontSize = size, .color = color, .alignment = align});
 }
 
 engine::Image& ScreenKit::Icon(engine::Scene& scene, const std::string& name, engine::Transform* parent,
@@ -75,16 +75,16 @@ engine::Image& ScreenKit::Icon(engine::Scene& scene, const std::string& name, en
 }
 
 engine::Button& ScreenKit::Button(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                                  const RectDef& rect, const std::string& label, const std::string& sprite,
+                                  const RectDef& rect, const std::string& labelId, const std::string& sprite,
                                   float labelSize) {
-    return Widgets::CreateButton(scene, name, parent,
-                                 {.rect = rect, .sprite = sprite, .label = label, .labelSize = labelSize});
+    return Widgets::CreateButton(
+        scene, name, parent, {.rect = rect, .sprite = sprite, .labelId = labelId, .labelSize = labelSize});
 }
 
 ScreenKit::ListScreen ScreenKit::BuildListScreen(engine::Scene& scene, const std::string& name,
-                                                 engine::Transform* canvas, const std::string& title) {
+                                                 engine::Transform* canvas, const std::string& titleId) {
     engine::RectTransform& root = Root(scene, name, canvas, false);
-    engine::RectTransform& panel = Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, title);
+    engine::RectTransform& panel = Panel(scene, &root.transform(), {1020.f, 1560.f}, {0.f, -60.f}, titleId);
     engine::ScrollRect& list = List(scene, &panel.transform(),
                                     {.size = {960.f, 1370.f},
                                      .position = {0.f, 30.f},

@@ -40,16 +40,17 @@ class ScreenKit {
     static engine::RectTransform& Root(engine::Scene& scene, const std::string& name,
                                        engine::Transform* canvas, bool backdropCloses = true);
     /// A framed panel centred at position, with a title bar and a "CloseBtn" at its top right corner.
+    /// Titles, labels and button labels are ids of the text tables (empty: none yet).
     static engine::RectTransform& Panel(engine::Scene& scene, engine::Transform* parent, glm::vec2 size,
-                                        glm::vec2 position, const std::string& title);
+                                        glm::vec2 position, const std::string& titleId);
     static engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                               const engine::RectDef& rect, const std::string& text, float size,
+                               const engine::RectDef& rect, const std::string& textId, float size,
                                glm::vec4 color = glm::vec4(1.f),
                                engine::TextAlign align = engine::TextAlign::MiddleCenter);
     static engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                const engine::RectDef& rect, const std::string& sprite);
     static engine::Button& Button(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                                  const engine::RectDef& rect, const std::string& label,
+                                  const engine::RectDef& rect, const std::string& labelId,
                                   const std::string& sprite = "btn_green", float labelSize = 48.f);
     /// A list window filling the rectangle, its content hanging from the top and its origin on its top edge.
     static engine::ScrollRect& List(engine::Scene& scene, engine::Transform* parent,
@@ -64,7 +65,7 @@ class ScreenKit {
     static engine::AnimationPlayer& AddBounce(engine::GameObject& object);
     /// Starts or stops the bounce, at rest size when stopped.
     static void SetBouncing(engine::AnimationPlayer* bounce, bool on);
-    /// A full-height list screen: the backdrop named `name`, the framed panel titled `title` and its
+    /// A full-height list screen: the backdrop named `name`, the framed panel titled `titleId` and its
     /// scrolling list; the screen's component goes on `root`.
     struct ListScreen {
         engine::RectTransform& root;
@@ -72,7 +73,7 @@ class ScreenKit {
         engine::ScrollRect& list;
     };
     static ListScreen BuildListScreen(engine::Scene& scene, const std::string& name,
-                                      engine::Transform* canvas, const std::string& title);
+                                      engine::Transform* canvas, const std::string& titleId);
     /// A rectangle anchored at the top centre of its parent, pivot on its top edge.
     static engine::RectDef TopRow(glm::vec2 size, float y);
 };

@@ -20,7 +20,7 @@ AchievementCompletePopUp& AchievementCompletePopUp::Build(engine::Scene& scene, 
     AchievementCompletePopUp& popUp = root.gameObject().AddComponent<AchievementCompletePopUp>();
     popUp.type = PopUpType::AchievementComplete;
     engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {1000.f, 760.f}, {0.f, 60.f}, "成就完成!");
+        ScreenKit::Panel(scene, &root.transform(), {1000.f, 760.f}, {0.f, 60.f}, "achievementComplete.title");
     popUp.content = &panel.gameObject();
     ScreenKit::Icon(scene, "Trophy", &panel.transform(), ScreenKit::TopRow({200.f, 200.f}, -170.f), "trophy");
     AchievementListItem& item = AchievementListItem::Create(scene, &panel.transform());

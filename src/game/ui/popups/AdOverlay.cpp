@@ -9,8 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/frame/Texts.h"
 #include "game/services/AdNetwork.h"
 #include "game/services/LocalAdNetwork.h"
+#include "game/ui/kit/LocalText.h"
 
 namespace Tavrin {
 namespace {
@@ -42,9 +44,7 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, engine::Transform* canvas) {
                           .sprite = "gem",
                           .raycastTarget = false});
     Widgets::CreateText(scene, "AdBannerTxt", &banner.transform(),
-                        {.rect = engine::RectDef::Stretch(10.f),
-                         .text = "<color=#FFD54A>广告</color>  Grumbo: 吃掉、进化、称霸竞技场！",
-                         .fontSize = 40.f});
+                        {.rect = engine::RectDef::Stretch(10.f), .textId = "ad.banner", .fontSize = 40.f});
     overlay.banner = &banner.gameObject();
     banner.gameObject().SetActive(false);
 
@@ -67,10 +67,9 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, engine::Transform* canvas) {
     overlay.titleTxt =
         &Widgets::CreateText(scene, "AdTitleTxt", &clip.transform(),
                              {.rect = {.size = {840.f, 160.f}, .position = {0.f, 330.f}}, .fontSize = 60.f});
-    Widgets::CreateText(scene, "AdClipTxt", &clip.transform(),
-                        {.rect = {.size = {840.f, 200.f}, .position = {0.f, -260.f}},
-                         .text = "Grumbo\n<size=40>吃掉、进化、称霸竞技场！</size>",
-                         .fontSize = 72.f});
+    Widgets::CreateText(
+        scene, "AdClipTxt", &clip.transform(),
+        {.rect = {.size = {840.f, 200.f}, .position = {0.f, -260.f}}, .textId = "ad.clip", .fontSize = 72.f});
     engine::Image& track = Widgets::CreateImage(scene, "AdProgressTrack", body,
                                                 {.rect = {.size = {900.f, 36.f}, .position = {0.f, -420.f}},
                                                  .color = {1.f, 1.f, 1.f, 0.18f},
@@ -136,13 +135,12 @@ void AdOverlay::Update() {
     if (countdown == shownCountdown_ && ad->granted == shownGranted_) return;
     shownCountdown_ = countdown;
     shownGranted_ = ad->granted;
-    titleTxt->SetText(video ? "观看视频领取奖励" : "广告");
-    if (video)
-        countdownTxt->SetText(ad->granted ? "<color=#7CFF7C>奖励已获得！</color>  点击右上角关闭"
-                                          : "奖励倒计时 " + std::to_string(countdown) +
-                                                " 秒\n<size=36>提前关闭将得不到奖励</size>");
-    else
-        countdownTxt->SetText(countdown > 0 ? std::to_string(countdown) + " 秒后可关闭" : "点击右上角关闭");
+    LocalText::Show(*titleTxt, video ? "ad.videoTitle" : "ad.title");
+    const bool granted = ad->granted;
+    LocalText::Show(*countdownTxt, [video, granted, countdown] {
+        if (video) return granted ? Texts::Get("ad.granted") : Texts::Count("ad.videoCountdown", countdown);
+        return countdown > 0 ? Texts::Count("ad.closeIn", countdown) : Texts::Get("ad.close");
+    });
 }
 
 }  // namespace Tavrin

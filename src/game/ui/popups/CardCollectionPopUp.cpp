@@ -19,7 +19,7 @@ CardCollectionPopUp& CardCollectionPopUp::Build(engine::Scene& scene, engine::Tr
     CardCollectionPopUp& popUp = root.gameObject().AddComponent<CardCollectionPopUp>();
     popUp.type = PopUpType::CardCollection;
     engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1500.f}, {0.f, -40.f}, "角色卡");
+        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1500.f}, {0.f, -40.f}, "cards.title");
     popUp.content = &panel.gameObject();
     engine::ScrollRect& list = ScreenKit::List(scene, &panel.transform(),
                                                {.size = {960.f, 1310.f},

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -53,7 +54,8 @@ CharacterCard& CharacterCard::Create(engine::Scene& scene, engine::Transform* pa
 void CharacterCard::Build(const std::string& sprite, int cardLevel) {
     level = cardLevel;
     if (nameTxt && Gamification::Instance)
-        nameTxt->SetText(Gamification::Instance->GetCharacterName(cardLevel));
+        LocalText::Show(
+            *nameTxt, [g = Gamification::Instance, level = cardLevel] { return g->GetCharacterName(level); });
     if (avatarImage) avatarImage->SetSprite(sprite);
 }
 

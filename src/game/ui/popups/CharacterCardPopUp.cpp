@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -16,7 +17,7 @@ CharacterCardPopUp& CharacterCardPopUp::Build(engine::Scene& scene, engine::Tran
     CharacterCardPopUp& popUp = root.gameObject().AddComponent<CharacterCardPopUp>();
     popUp.type = PopUpType::CharacterCard;
     engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {800.f, 900.f}, {0.f, 0.f}, "你的角色");
+        ScreenKit::Panel(scene, &root.transform(), {800.f, 900.f}, {0.f, 0.f}, "cards.yourCharacter");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     engine::Widgets::CreateImage(scene, "AvatarBackground", body,
@@ -41,7 +42,9 @@ void CharacterCardPopUp::OnOpening() {
     const Gamification* g = Gamification::Instance;
     if (!g) return;
     if (characterCardImage) characterCardImage->SetSprite(g->GetCharacterSprite(g->playerStartLevel()));
-    if (characterCardNameTxt) characterCardNameTxt->SetText(g->GetCharacterName(g->playerStartLevel()));
+    if (characterCardNameTxt)
+        LocalText::Show(*characterCardNameTxt,
+                        [g, level = g->playerStartLevel()] { return g->GetCharacterName(level); });
 }
 
 }  // namespace Tavrin

@@ -8,10 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/services/AdController.h"
 #include "game/services/NotificationController.h"
 #include "game/state/DailyReward.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 #include "game/ui/screens/DailyRewardController.h"
 #include "game/ui/screens/DailyRewardListItem.h"
@@ -46,9 +48,9 @@ DailyRewardClaimPopUp& DailyRewardClaimPopUp::Build(engine::Scene& scene, engine
     engine::RectDef left = bottom, right = bottom;
     left.position = {-205.f, 60.f};
     right.position = {205.f, 60.f};
-    popUp.dailyRewardClaimButtons[0] = &ScreenKit::Button(scene, "ClaimDRBtn", body, left, "领取");
+    popUp.dailyRewardClaimButtons[0] = &ScreenKit::Button(scene, "ClaimDRBtn", body, left, "daily.claim");
     popUp.dailyRewardClaimButtons[1] =
-        &ScreenKit::Button(scene, "ClaimDRRVBtn", body, right, "   领取 x2", "btn_orange");
+        &ScreenKit::Button(scene, "ClaimDRRVBtn", body, right, "daily.claimVideo", "btn_orange");
     ScreenKit::Icon(scene, "Video", &popUp.dailyRewardClaimButtons[1]->transform(),
                     {.size = {80.f, 80.f}, .position = {-120.f, 0.f}}, "video");
     popUp.BindButtons();
@@ -71,12 +73,21 @@ void DailyRewardClaimPopUp::OnOpening() {
         g->CreateEnvironments(environmentCount);
     if (today) {
         if (dailyRewardIcon && today->icon) dailyRewardIcon->SetSprite(today->icon->sprite());
-        if (dailyRewardDayTxt && today->dayTxt) dailyRewardDayTxt->SetText(today->dayTxt->text());
-        if (dailyRewardTitleTxt && today->awardTxt) dailyRewardTitleTxt->SetText(today->awardTxt->text());
-        if (dailyRewardDetailTxt && today->dailyReward())
-            dailyRewardDetailTxt->SetText(today->dailyReward()->type == DailyRewardType::SpecialEnvironment
-                                              ? SpecialEnvironmentDetail()
-                                              : today->dailyReward()->detailLabel());
+        const int day = today->index + 1;
+        if (dailyRewardDayTxt)
+            LocalText::Show(*dailyRewardDayTxt, [day] {
+                return Texts::Format("daily.day", {{"n", std::to_string(day)}});
+            });
+        if (const DailyReward* reward = today->dailyReward()) {
+            const DailyReward shown = *reward;
+            if (dailyRewardTitleTxt)
+                LocalText::Show(*dailyRewardTitleTxt, [shown] { return shown.thumbAwardLabel(); });
+            if (dailyRewardDetailTxt)
+                LocalText::Show(*dailyRewardDetailTxt, [this, shown] {
+                    return shown.type == DailyRewardType::SpecialEnvironment ? SpecialEnvironmentDetail()
+                                                                             : shown.detailLabel();
+                });
+        }
     }
     awaitingVideo_ = false;
     SwitchButtonInteraction(true);
@@ -87,10 +98,10 @@ std::string DailyRewardClaimPopUp::SpecialEnvironmentDetail() const {
     if (!g) return {};
     const int next = g->NextLockedEnvironment();
     if (next < 0)
-        return "所有场地都已解锁\n<size=60><color=#FFD629>+" + std::to_string(g->SpecialEnvironmentGems()) +
-               " 宝石</color></size>";
+        return Texts::Count("daily.detail.allArenas", g->SpecialEnvironmentGems(),
+                            {{"gems", std::to_string(g->SpecialEnvironmentGems())}});
     const std::string name = environmentName ? environmentName(next) : std::string();
-    return "免费解锁新场地\n<size=60><color=#FFD629>" + name + "</color></size>";
+    return Texts::Format("daily.detail.newArena", {{"arena", Texts::Get("arena." + name)}});
 }
 
 void DailyRewardClaimPopUp::OnClosing() {

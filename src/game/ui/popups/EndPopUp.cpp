@@ -55,7 +55,7 @@ engine::Text* Stat(engine::Scene& scene, engine::Transform* panel, const char* s
     Icon(scene, cell, sprite, {76.f, 76.f}, {-58.f, 14.f});
     Widgets::CreateText(scene, "Caption", cell,
                         {.rect = {.size = {210.f, 40.f}, .position = {0.f, -48.f}},
-                         .text = caption,
+                         .textId = caption,
                          .fontSize = 28.f,
                          .color = kMuted,
                          .wrap = false});
@@ -140,9 +140,8 @@ PopUp& EndPopUp::Build(engine::Scene& scene, engine::Transform* canvas, engine::
         pop.target = &group;
         pop.clips.push_back(engine::AnimationClip::Bounce("ResultPop", 0.45f));
     }
-    popUp.rankTxt =
-        &Widgets::CreateText(scene, "RankTxt", &badge.transform(),
-                             {.rect = engine::RectDef::Stretch(), .text = "4th", .fontSize = 110.f});
+    popUp.rankTxt = &Widgets::CreateText(scene, "RankTxt", &badge.transform(),
+                                         {.rect = engine::RectDef::Stretch(), .fontSize = 110.f});
     engine::Image& ribbon = Widgets::CreateImage(scene, "BonusRibbon", body,
                                                  {.rect = {.size = {640.f, 92.f}, .position = {0.f, 400.f}},
                                                   .sprite = "btn_orange",
@@ -154,8 +153,9 @@ PopUp& EndPopUp::Build(engine::Scene& scene, engine::Transform* canvas, engine::
     popUp.bonusRibbon = &ribbon.gameObject();
 
     engine::Transform* panel = Card(scene, body, "Panel", {940.f, 900.f}, {0.f, -130.f}, "panel", 0.6f);
-    popUp.statsTxt = {Stat(scene, panel, "swords", "淘汰", -290.f),
-                      Stat(scene, panel, "level_up", "升级", 0.f), Stat(scene, panel, "food", "吃掉", 290.f)};
+    popUp.statsTxt = {Stat(scene, panel, "swords", "end.eliminations", -290.f),
+                      Stat(scene, panel, "level_up", "end.levelUps", 0.f),
+                      Stat(scene, panel, "food", "end.eaten", 290.f)};
 
     Icon(scene, panel, "gold", {110.f, 110.f}, {-330.f, 160.f});
     popUp.earningTxt = &Widgets::CreateText(scene, "EarningTxt", panel,
@@ -212,7 +212,7 @@ PopUp& EndPopUp::Build(engine::Scene& scene, engine::Transform* canvas, engine::
                                                {.rect = {.size = {420.f, 110.f}, .position = {0.f, -700.f}},
                                                 .sprite = "",
                                                 .color = {1.f, 1.f, 1.f, 0.f},
-                                                .label = "不，谢谢",
+                                                .labelId = "end.noThanks",
                                                 .labelSize = 50.f,
                                                 .labelColor = {0.85f, 0.88f, 0.95f, 1.f}});
     popUp.noThanksBtn->gameObject().SetActive(false);

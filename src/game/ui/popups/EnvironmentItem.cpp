@@ -10,6 +10,7 @@
 #include "game/frame/Utilities.h"
 #include "game/state/Economy.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -71,7 +72,7 @@ EnvironmentItem& EnvironmentItem::Create(engine::Scene& scene, engine::Transform
                                                          .pivot = {0.5f, 0.f}},
                                                 .sprite = "btn_green"});
     item.selectionTxt = &ScreenKit::Label(scene, "SelectionTxt", &item.selectionBtn->transform(),
-                                          engine::RectDef::Stretch(), "选择", 48.f);
+                                          engine::RectDef::Stretch(), "shop.select", 48.f);
     item.purchaseButton->AddListener([&item](engine::Button&) { item.PurchaseHandler(); });
     item.selectionBtn->AddListener([&item](engine::Button&) { item.SelectHandler(); });
     return item;
@@ -80,7 +81,7 @@ EnvironmentItem& EnvironmentItem::Create(engine::Scene& scene, engine::Transform
 void EnvironmentItem::SetSprite(const std::string& name, const engine::Sprite* sprite) {
     if (visual) visual->SetSprite(sprite);
     title = name.size() > 10 ? name.substr(3, name.size() - 10) : std::string();
-    if (titleTxt) titleTxt->SetText(title);
+    if (titleTxt) LocalText::Show(*titleTxt, "arena." + title);
 }
 
 void EnvironmentItem::SetState(int value) {
@@ -98,7 +99,7 @@ void EnvironmentItem::SetState(int value) {
         selectionBtn->gameObject().SetActive(bought);
         selectionBtn->SetInteractable(value == kBought);
     }
-    if (selectionTxt) selectionTxt->SetText(value == kSelected ? "已选择" : "选择");
+    if (selectionTxt) LocalText::Show(*selectionTxt, value == kSelected ? "shop.selected" : "shop.select");
     if (!bought) {
         price = Economy::GetEnvironmentPrice(index);
         if (priceTxt) priceTxt->SetText(std::to_string(price));

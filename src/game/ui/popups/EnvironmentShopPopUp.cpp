@@ -21,11 +21,11 @@ EnvironmentShopPopUp& EnvironmentShopPopUp::Build(engine::Scene& scene, engine::
     EnvironmentShopPopUp& popUp = root.gameObject().AddComponent<EnvironmentShopPopUp>();
     popUp.type = PopUpType::EnvironmentShop;
     engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1600.f}, {0.f, -70.f}, "商店");
+        ScreenKit::Panel(scene, &root.transform(), {1020.f, 1600.f}, {0.f, -70.f}, "shop.title");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
-    ScreenKit::Label(scene, "MedalShopTxt", body, ScreenKit::TopRow({900.f, 60.f}, -160.f), "奖牌商店", 44.f,
-                     ScreenKit::kMuted);
+    ScreenKit::Label(scene, "MedalShopTxt", body, ScreenKit::TopRow({900.f, 60.f}, -160.f), "shop.medalShop",
+                     44.f, ScreenKit::kMuted);
     for (int i = 0; i < 3; ++i) {
         MedalShopSlot& slot = MedalShopSlot::Create(scene, body, static_cast<Medal>(i));
         if (auto* rt = slot.gameObject().GetComponent<engine::RectTransform>()) {
@@ -35,7 +35,7 @@ EnvironmentShopPopUp& EnvironmentShopPopUp::Build(engine::Scene& scene, engine::
         }
         popUp.medalSlots[static_cast<size_t>(i)] = &slot;
     }
-    ScreenKit::Label(scene, "ArenasTxt", body, ScreenKit::TopRow({900.f, 60.f}, -695.f), "竞技场", 44.f,
+    ScreenKit::Label(scene, "ArenasTxt", body, ScreenKit::TopRow({900.f, 60.f}, -695.f), "shop.arenas", 44.f,
                      ScreenKit::kMuted);
     engine::ScrollRect& list = ScreenKit::List(scene, body,
                                                {.size = {960.f, 810.f},

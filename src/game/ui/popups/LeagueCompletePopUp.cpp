@@ -9,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -20,7 +22,7 @@ LeagueCompletePopUp& LeagueCompletePopUp::Build(engine::Scene& scene, engine::Tr
     LeagueCompletePopUp& popUp = root.gameObject().AddComponent<LeagueCompletePopUp>();
     popUp.type = PopUpType::LeagueComplete;
     engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {880.f, 1100.f}, {0.f, 40.f}, "联赛完成");
+        ScreenKit::Panel(scene, &root.transform(), {880.f, 1100.f}, {0.f, 40.f}, "leagueComplete.title");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     // The medal in a burst of light, as on the End pop-up (a pale disc read as grey on the dark panel).
@@ -43,7 +45,7 @@ LeagueCompletePopUp& LeagueCompletePopUp::Build(engine::Scene& scene, engine::Tr
                        .anchorMin = {0.5f, 0.f},
                        .anchorMax = {0.5f, 0.f},
                        .pivot = {0.5f, 0.f}},
-                      "继续");
+                      "leagueComplete.continue");
     popUp.BindButtons();
     return popUp;
 }
@@ -57,10 +59,15 @@ void LeagueCompletePopUp::OnOpening() {
         ScreenKit::SetBouncing(medalImage->gameObject().GetComponent<engine::AnimationPlayer>(), true);
     }
     const int league = g->league();
+    const std::string completed = std::to_string(league - 1), unlocked = std::to_string(league);
     if (completedLeagueTxt)
-        completedLeagueTxt->SetText("<color=#F9D848>联赛 " + std::to_string(league - 1) +
-                                    "</color> <size=36>完成.</size>");
-    if (unlockedLeagueTxt) unlockedLeagueTxt->SetText("联赛 " + std::to_string(league) + " 解锁!");
+        LocalText::Show(*completedLeagueTxt, [completed] {
+            return Texts::Format("leagueComplete.completed", {{"n", completed}});
+        });
+    if (unlockedLeagueTxt)
+        LocalText::Show(*unlockedLeagueTxt, [unlocked] {
+            return Texts::Format("leagueComplete.unlocked", {{"n", unlocked}});
+        });
     EventManager::Instance->SendEvent(SoundEventType::CompleteLeague);
 }
 

@@ -8,8 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/services/AdController.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -43,14 +45,14 @@ MedalShopSlot& MedalShopSlot::Create(engine::Scene& scene, engine::Transform* pa
                                         .anchorMin = {0.5f, 0.f},
                                         .anchorMax = {0.5f, 0.f},
                                         .pivot = {0.5f, 0.f}},
-                                       "兑换", "btn_green", 40.f);
+                                       "shop.exchange", "btn_green", 40.f);
     slot.multiplierBtn = &ScreenKit::Button(scene, "RubyMultiplierBtn", body,
                                             {.size = {250.f, 76.f},
                                              .position = {0.f, 16.f},
                                              .anchorMin = {0.5f, 0.f},
                                              .anchorMax = {0.5f, 0.f},
                                              .pivot = {0.5f, 0.f}},
-                                            "   x2", "btn_orange", 40.f);
+                                            "shop.exchangeVideo", "btn_orange", 40.f);
     ScreenKit::Icon(scene, "Video", &slot.multiplierBtn->transform(),
                     {.size = {56.f, 56.f}, .position = {-50.f, 0.f}}, "video");
     for (engine::Button* b : {slot.claimBtn, slot.multiplierBtn})
@@ -67,8 +69,8 @@ int MedalShopSlot::medalCount() const {
 }
 
 std::string MedalShopSlot::CountText(Medal medal, int count) {
-    static const char* const names[] = {"Gold", "Silver", "Bronze"};
-    return std::to_string(count) + " " + names[static_cast<int>(medal)] + (count >= 2 ? "s" : "");
+    static const char* const ids[] = {"medal.count.gold", "medal.count.silver", "medal.count.bronze"};
+    return Texts::Count(ids[static_cast<int>(medal)], count);
 }
 
 void MedalShopSlot::Start() {
@@ -91,7 +93,7 @@ void MedalShopSlot::OnDestroy() {
 
 void MedalShopSlot::UpdateUI() {
     const int count = medalCount();
-    if (countTxt) countTxt->SetText(CountText(medal, count));
+    if (countTxt) LocalText::Show(*countTxt, [m = medal, count] { return CountText(m, count); });
     if (earningTxt) earningTxt->SetText(std::to_string(earning()));
     for (engine::Button* b : {claimBtn, multiplierBtn})
         if (b) b->SetInteractable(count > 0);

@@ -13,9 +13,11 @@
 #include "engine/ui/Widgets.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/AnimationEventSender.h"
+#include "game/ui/kit/LocalText.h"
 
 namespace Tavrin {
 
@@ -85,7 +87,7 @@ void PopUp::OpeningStep() {
             SetShown(connectingTxt, true);
             StartCountdown();
         }
-        if (hintTxt && g) hintTxt->SetText(g->GetGameHint());
+        if (hintTxt && g) LocalText::Show(*hintTxt, g->GetGameHint());
     } else if (type == PopUpType::End) {
         OpenEnd();
     }
@@ -130,10 +132,10 @@ void PopUp::StartCountdown() {
 }
 
 engine::Routine PopUp::ConnectionCountdown() {
-    auto say = [this](const std::string& text) {
-        if (connectingTxt) connectingTxt->SetText(text);
+    auto say = [this](LocalText::Source text) {
+        if (connectingTxt) LocalText::Show(*connectingTxt, std::move(text));
     };
-    say("加载中\n...");
+    say([] { return Texts::Get("start.loading"); });
     connectedCount = 0;
     if (Config::shallShowInterstitial())
         EventManager::Instance->SendAdEvent(AdActionType::ShowInterstitial, RewardVideoType::None);
@@ -141,16 +143,17 @@ engine::Routine PopUp::ConnectionCountdown() {
     const int participants = Gamification::Instance ? Gamification::Instance->participantCount() : 0;
     while (connectedCount < participants) {
         connectedCount = std::min(participants, connectedCount + engine::Random::Range(3, 6));
-        say("加载中\n<size=60><color=#FFF100>" + std::to_string(connectedCount) + "/" +
-            std::to_string(participants) + "</color></size>\n玩家");
+        say([count = std::to_string(connectedCount), total = std::to_string(participants)] {
+            return Texts::Format("start.connecting", {{"count", count}, {"total", total}});
+        });
         co_await engine::Wait(engine::Random::Range(0.2f, 0.4f));
     }
     co_await engine::WaitWhile([] { return Config::shallWaitForinterstitial; });
-    say("<size=120>准备</size>");
+    say([] { return Texts::Get("start.ready"); });
     co_await engine::Wait(0.5f);
-    say("<size=120> </size>");
+    say([] { return std::string("<size=120> </size>"); });
     co_await engine::Wait(0.5f);
-    say("<size=120><color=#FFF100>GO</color></size>");
+    say([] { return Texts::Get("start.go"); });
     co_await engine::Wait(0.125f);
     Utilities::Haptic(HapticImpact::Medium);
     StartFade();

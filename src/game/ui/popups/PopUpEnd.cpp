@@ -16,6 +16,7 @@
 #include "game/state/Gamification.h"
 #include "game/state/LeagueManager.h"
 #include "game/ui/kit/EarningCollector.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
@@ -68,7 +69,7 @@ void PopUp::OpenEnd() {
     const bool podium = rank >= 1 && rank <= 3;
     SetShown(rankBadge, rank > 3);
     SetShown(medalImage, podium);
-    if (rank > 3 && rankTxt) rankTxt->SetText(Extensions::Rank(rank));
+    if (rank > 3 && rankTxt) LocalText::Show(*rankTxt, [rank] { return Extensions::Rank(rank); });
     if (podium && medalImage) medalImage->SetSprite(medalSprites[static_cast<size_t>(rank - 1)]);
     // The result pops in.
     engine::GameObject* result =
@@ -107,7 +108,7 @@ void PopUp::OpenEnd() {
 
     SetShown(bonusTxt, podium);
     SetShown(bonusRibbon, podium);
-    if (podium && bonusTxt) bonusTxt->SetText(g.matchBonusPhrase());
+    if (podium && bonusTxt) LocalText::Show(*bonusTxt, [&g] { return g.matchBonusPhrase(); });
     EventManager::Instance->SendAdEvent(AdActionType::HideBanner, RewardVideoType::None);
     const int stats[3] = {g.matchStats.eliminateCount, g.matchStats.upgradeCount,
                           g.matchStats.collectibleCount};

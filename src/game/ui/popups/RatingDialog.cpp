@@ -41,7 +41,7 @@ RatingDialog& RatingDialog::Build(engine::Scene& scene, engine::Transform* canva
                           .raycastTarget = false});
     Widgets::CreateText(scene, "RatingTitleTxt", body,
                         {.rect = {.size = {820.f, 200.f}, .position = {0.f, 120.f}},
-                         .text = "喜欢 Grumbo 吗？\n<size=40>给我们打个分吧！</size>",
+                         .textId = "rating.question",
                          .fontSize = 60.f,
                          .color = {0.25f, 0.18f, 0.1f, 1.f}});
     for (int i = 0; i < 5; ++i) {
@@ -55,12 +55,12 @@ RatingDialog& RatingDialog::Build(engine::Scene& scene, engine::Transform* canva
     rating.later = &Widgets::CreateButton(scene, kLaterButton, body,
                                           {.rect = {.size = {420.f, 130.f}, .position = {0.f, -260.f}},
                                            .sprite = "btn_grey",
-                                           .label = "以后再说",
+                                           .labelId = "rating.later",
                                            .labelSize = 48.f})
                         .gameObject();
     engine::Text& thanks = Widgets::CreateText(scene, "RatingThanksTxt", body,
                                                {.rect = {.size = {820.f, 130.f}, .position = {0.f, -260.f}},
-                                                .text = "谢谢你的评分！",
+                                                .textId = "rating.thanks",
                                                 .fontSize = 56.f,
                                                 .color = {0.2f, 0.55f, 0.2f, 1.f}});
     thanks.gameObject().SetActive(false);

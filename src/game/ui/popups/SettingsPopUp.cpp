@@ -1,5 +1,9 @@
 #include "game/ui/popups/SettingsPopUp.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/UrlOpener.h"
@@ -7,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/Config.h"
+#include "game/frame/Texts.h"
 #include "game/state/SettingsLibrary.h"
 #include "game/ui/kit/ScreenKit.h"
 
@@ -18,7 +23,7 @@ SettingsPopUp& SettingsPopUp::Build(engine::Scene& scene, engine::Transform* can
     SettingsPopUp& popUp = root.gameObject().AddComponent<SettingsPopUp>();
     popUp.type = PopUpType::Settings;
     engine::RectTransform& panel =
-        ScreenKit::Panel(scene, &root.transform(), {860.f, 820.f}, {0.f, 60.f}, "设置");
+        ScreenKit::Panel(scene, &root.transform(), {860.f, 1010.f}, {0.f, 60.f}, "settings.title");
     popUp.content = &panel.gameObject();
     engine::Transform* body = &panel.transform();
     struct Row {
@@ -27,8 +32,8 @@ SettingsPopUp& SettingsPopUp::Build(engine::Scene& scene, engine::Transform* can
         const char* label;
         float y;
     };
-    const Row rows[] = {{"HapticToggle", "vibrate", "震动", -230.f},
-                        {"SoundToggle", "sound", "声音", -420.f}};
+    const Row rows[] = {{"HapticToggle", "vibrate", "settings.haptics", -230.f},
+                        {"SoundToggle", "sound", "settings.sound", -420.f}};
     for (size_t i = 0; i < 2; ++i) {
         const Row& row = rows[i];
         ScreenKit::Icon(scene, std::string(row.name) + "Icon", body,
@@ -61,7 +66,20 @@ SettingsPopUp& SettingsPopUp::Build(engine::Scene& scene, engine::Transform* can
                        .anchorMin = {0.5f, 0.f},
                        .anchorMax = {0.5f, 0.f},
                        .pivot = {0.5f, 0.f}},
-                      "隐私政策", "btn_blue", 52.f);
+                      "settings.privacy", "btn_blue", 52.f);
+    // The language: its caption, and a button naming the language in use that switches to the next.
+    ScreenKit::Label(scene, "LanguageTxt", body,
+                     {.size = {300.f, 120.f},
+                      .position = {-200.f, -610.f},
+                      .anchorMin = {0.5f, 1.f},
+                      .anchorMax = {0.5f, 1.f}},
+                     "settings.language", 60.f);
+    ScreenKit::Button(scene, "LanguageBtn", body,
+                      {.size = {340.f, 120.f},
+                       .position = {180.f, -610.f},
+                       .anchorMin = {0.5f, 1.f},
+                       .anchorMax = {0.5f, 1.f}},
+                      "language.name", "btn_blue", 52.f);
     popUp.BindButtons();
     return popUp;
 }
@@ -82,6 +100,12 @@ bool SettingsPopUp::OnButton(engine::Button& sender) {
         Config::SetHapticFeedbackEnabled(!Config::isHapticFeedbackEnabled());
     } else if (name == "SoundToggle") {
         Config::SetSoundOn(!Config::isSoundOn());
+    } else if (name == "LanguageBtn") {
+        const std::vector<std::string> languages = Texts::Languages();
+        const auto at = std::find(languages.begin(), languages.end(), Texts::language());
+        const size_t next = at == languages.end() ? 0 : static_cast<size_t>(at - languages.begin() + 1);
+        Config::SetLanguage(languages[next % languages.size()]);
+        return true;
     } else if (name == "PrivacyPolicyBtn") {
         // Through the platform's opener, which takes only web addresses: never a shell.
         engine::UrlOpener::Current().Open(privacyPolicyUrl.empty()

@@ -14,8 +14,9 @@ class Transform;
 namespace Tavrin {
 
 /// The Settings pop-up: the haptics and sound switches, which switch the vibration and the game's sounds
-/// for real and are remembered, and the privacy policy button, which hands the configured address to the
-/// platform's web opener.
+/// for real and are remembered, the language button, which switches every text at once to the next language
+/// and remembers it, and the privacy policy button, which hands the configured address to the platform's web
+/// opener.
 class SettingsPopUp : public PopUp {
   public:
     /// [0] the haptics switch, [1] the sound switch.

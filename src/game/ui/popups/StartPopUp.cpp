@@ -25,15 +25,17 @@ PopUp& StartPopUp::Build(engine::Scene& scene, engine::Transform* canvas) {
     popUp.content = &content.gameObject();
     popUp.connectingTxt = &Widgets::CreateText(scene, "ConnectingTxt", body,
                                                {.rect = {.size = {900.f, 520.f}, .position = {0.f, 120.f}},
-                                                .text = "加载中\n...",
+                                                .textId = "start.loading",
                                                 .fontSize = 64.f});
     popUp.hintTxt = &Widgets::CreateText(scene, "HintTxt", body,
                                          {.rect = {.size = {900.f, 240.f}, .position = {0.f, -640.f}},
                                           .fontSize = 40.f,
                                           .color = {0.85f, 0.9f, 1.f, 1.f}});
-    popUp.startBattleBtn = &Widgets::CreateButton(
-        scene, "StartBattleBtn", body,
-        {.rect = {.size = {560.f, 190.f}, .position = {0.f, -260.f}}, .label = "战斗", .labelSize = 80.f});
+    popUp.startBattleBtn =
+        &Widgets::CreateButton(scene, "StartBattleBtn", body,
+                               {.rect = {.size = {560.f, 190.f}, .position = {0.f, -260.f}},
+                                .labelId = "board.battle",
+                                .labelSize = 80.f});
     // Openings after the first match start with the countdown shown and the button hidden.
     popUp.startBattleBtn->gameObject().SetActive(false);
 

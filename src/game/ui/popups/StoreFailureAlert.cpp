@@ -1,4 +1,5 @@
 #include "game/ui/popups/StoreFailureAlert.h"
+#include "game/ui/kit/LocalText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@ namespace Tavrin {
 void StoreFailureAlert::Build(engine::Scene& scene, const std::string& reason, std::function<void()> close) {
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
+    LocalText::Install();
     engine::RectTransform& canvas = engine::Canvas::CreateObject(scene, "Canvas", nullptr);
     // The alert takes the screen and the touches from the game's interface, whose scene is still alive.
     canvas.gameObject().AddComponent<engine::Canvas>().MakeMain();
@@ -21,20 +23,21 @@ void StoreFailureAlert::Build(engine::Scene& scene, const std::string& reason, s
     engine::Transform* body = &panel.transform();
     Widgets::CreateText(scene, "TitleTxt", body,
                         {.rect = {.size = {960.f, 200.f}, .position = {0.f, 520.f}},
-                         .text = "<color=#FF5A4E>无法保存进度</color>",
+                         .textId = "store.failTitle",
                          .fontSize = 88.f});
     Widgets::CreateText(scene, "DetailTxt", body,
                         {.rect = {.size = {940.f, 220.f}, .position = {0.f, 300.f}},
-                         .text = "游戏已停止。已经保存的进度不会受影响。\n请检查存储空间后重新打开游戏。",
+                         .textId = "store.failDetail",
                          .fontSize = 46.f});
     Widgets::CreateText(scene, "ReasonTxt", body,
                         {.rect = {.size = {940.f, 420.f}, .position = {0.f, -60.f}},
                          .text = reason,
                          .fontSize = 34.f,
                          .color = {0.75f, 0.8f, 0.9f, 1.f}});
-    engine::Button& ok = Widgets::CreateButton(
-        scene, "CloseBtn", body,
-        {.rect = {.size = {520.f, 170.f}, .position = {0.f, -560.f}}, .label = "确定", .labelSize = 72.f});
+    engine::Button& ok = Widgets::CreateButton(scene, "CloseBtn", body,
+                                               {.rect = {.size = {520.f, 170.f}, .position = {0.f, -560.f}},
+                                                .labelId = "common.ok",
+                                                .labelSize = 72.f});
     ok.AddListener([close = std::move(close)](engine::Button&) { close(); });
 }
 

@@ -18,7 +18,7 @@ namespace Tavrin {
 AchievementController& AchievementController::Build(engine::Scene& scene, engine::Transform* canvas) {
     engine::Scene::Batch batch(scene);
     const ScreenKit::ListScreen parts =
-        ScreenKit::BuildListScreen(scene, "AchievementController", canvas, "成就");
+        ScreenKit::BuildListScreen(scene, "AchievementController", canvas, "achievements.title");
     AchievementController& screen = parts.root.gameObject().AddComponent<AchievementController>();
     engine::ScrollRect& list = parts.list;
     screen.scrollRect = &list;

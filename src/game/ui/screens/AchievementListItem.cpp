@@ -9,8 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/frame/Texts.h"
 #include "game/meta/Achievement.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 #include "game/ui/screens/AchievementController.h"
 
@@ -87,11 +89,12 @@ AchievementListItem& AchievementListItem::Create(engine::Scene& scene, engine::T
     engine::RectTransform& buttons =
         Widgets::CreateRect(scene, "Buttons", row, ScreenKit::TopRow({kRowWidth, 110.f}, -190.f));
     item.buttonContainer = &buttons.gameObject();
-    item.claimBtn = &ScreenKit::Button(scene, "ClaimBtn", &buttons.transform(),
-                                       {.size = {380.f, 100.f}, .position = {-210.f, 0.f}}, "领取");
-    item.claimRVBtn =
-        &ScreenKit::Button(scene, "ClaimRVBtn", &buttons.transform(),
-                           {.size = {380.f, 100.f}, .position = {210.f, 0.f}}, "   领取 x2", "btn_orange");
+    item.claimBtn =
+        &ScreenKit::Button(scene, "ClaimBtn", &buttons.transform(),
+                           {.size = {380.f, 100.f}, .position = {-210.f, 0.f}}, "achievements.claim");
+    item.claimRVBtn = &ScreenKit::Button(scene, "ClaimRVBtn", &buttons.transform(),
+                                         {.size = {380.f, 100.f}, .position = {210.f, 0.f}},
+                                         "achievements.claimVideo", "btn_orange");
     ScreenKit::Icon(scene, "Video", &item.claimRVBtn->transform(),
                     {.size = {70.f, 70.f}, .position = {-120.f, 0.f}}, "video");
     item.bounce = &ScreenKit::AddBounce(item.claimBtn->gameObject());
@@ -122,10 +125,16 @@ void AchievementListItem::Refresh(bool refreshMeta) {
     for (engine::Button* button : {claimBtn, claimRVBtn})
         if (button) button->SetInteractable(claimable);
     ScreenKit::SetBouncing(bounce, claimable);
-    if (missionTxt) missionTxt->SetText("任务 " + std::to_string(a.level) + (claimable ? " 完成" : ""));
+    if (missionTxt) {
+        const std::string level = std::to_string(a.level);
+        LocalText::Show(*missionTxt, [level, claimable] {
+            return Texts::Format(claimable ? "achievements.missionDone" : "achievements.mission",
+                                 {{"n", level}});
+        });
+    }
     if (earningTxt) earningTxt->SetText(std::to_string(a.awardAmount()));
     if (!didRefresh_ || refreshMeta) {
-        if (titleTxt) titleTxt->SetText(meta_.title);
+        if (titleTxt) LocalText::Show(*titleTxt, meta_.title);
         if (icon) icon->SetSprite(meta_.icon);
         if (earningIcon) earningIcon->SetSprite(meta_.earning);
     }

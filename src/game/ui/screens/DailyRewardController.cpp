@@ -20,7 +20,7 @@ DailyRewardController& DailyRewardController::Build(engine::Scene& scene, engine
     using engine::Widgets;
     engine::Scene::Batch batch(scene);
     const ScreenKit::ListScreen parts =
-        ScreenKit::BuildListScreen(scene, "DailyRewardController", canvas, "每日奖励");
+        ScreenKit::BuildListScreen(scene, "DailyRewardController", canvas, "daily.title");
     DailyRewardController& screen = parts.root.gameObject().AddComponent<DailyRewardController>();
     engine::ScrollRect& list = parts.list;
     screen.scrollRect = &list;
@@ -41,7 +41,7 @@ DailyRewardController& DailyRewardController::Build(engine::Scene& scene, engine
                                                  .sprite = "btn_orange",
                                                  .type = engine::ImageType::Sliced,
                                                  .raycastTarget = false});
-    ScreenKit::Label(scene, "Txt", &label.transform(), engine::RectDef::Stretch(), "明天", 36.f);
+    ScreenKit::Label(scene, "Txt", &label.transform(), engine::RectDef::Stretch(), "daily.tomorrow", 36.f);
     screen.tomorrowsRewardLabel = label.rectTransform();
     label.gameObject().SetActive(false);
     // Without network time the calendar stays covered.

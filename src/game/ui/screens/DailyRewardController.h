@@ -23,7 +23,7 @@ class DailyRewardListItem;
 /// bounces. Once today is taken, a label points at tomorrow's day.
 class DailyRewardController : public ScrolledController {
   public:
-    static constexpr const char* kNoNetworkAlert = "NO INTERNET CONNECTION\nCANNOT RETRIEVE DATA";
+    static constexpr const char* kNoNetworkAlert = "alert.noNetwork";
 
     /// Makes a day cell: weekly or daily.
     std::function<DailyRewardListItem&(engine::Scene&, engine::Transform*, bool weekly)> itemTemplate;

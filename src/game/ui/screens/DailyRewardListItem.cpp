@@ -8,8 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/state/DailyReward.h"
 #include "game/state/Gamification.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -54,9 +56,12 @@ DailyRewardListItem& DailyRewardListItem::Create(engine::Scene& scene, engine::T
 
 void DailyRewardListItem::SetDailyReward(const DailyReward* reward) {
     dailyReward_ = reward;
-    if (dayTxt) dayTxt->SetText("DAY " + std::to_string(index + 1));
+    const int day = index + 1;
+    if (dayTxt)
+        LocalText::Show(*dayTxt, [day] { return Texts::Format("daily.day", {{"n", std::to_string(day)}}); });
     if (!reward) return;
-    if (awardTxt) awardTxt->SetText(reward->thumbAwardLabel());
+    const DailyReward shown = *reward;
+    if (awardTxt) LocalText::Show(*awardTxt, [shown] { return shown.thumbAwardLabel(); });
     if (icon && Gamification::Instance)
         icon->SetSprite(Gamification::Instance->gameSettings().metadata.GetDailyRewardIcon(reward->type));
 }

@@ -24,7 +24,8 @@ constexpr float kSelectedExtra = 90.f;
 
 LeagueController& LeagueController::Build(engine::Scene& scene, engine::Transform* canvas) {
     engine::Scene::Batch batch(scene);
-    const ScreenKit::ListScreen parts = ScreenKit::BuildListScreen(scene, "LeagueController", canvas, "联赛");
+    const ScreenKit::ListScreen parts =
+        ScreenKit::BuildListScreen(scene, "LeagueController", canvas, "leagues.title");
     LeagueController& screen = parts.root.gameObject().AddComponent<LeagueController>();
     engine::ScrollRect& list = parts.list;
     screen.scrollRect = &list;

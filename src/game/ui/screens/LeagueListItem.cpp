@@ -10,9 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/state/Gamification.h"
 #include "game/state/LeagueManager.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
 #include "game/ui/screens/LeagueController.h"
 
@@ -91,7 +93,7 @@ LeagueListItem& LeagueListItem::Create(engine::Scene& scene, engine::Transform* 
                       .anchorMin = {0.f, 1.f},
                       .anchorMax = {0.f, 1.f},
                       .pivot = {0.f, 0.5f}},
-                     "对手", 34.f, ScreenKit::kMuted, engine::TextAlign::MiddleLeft);
+                     "leagues.rivals", 34.f, ScreenKit::kMuted, engine::TextAlign::MiddleLeft);
     engine::RectTransform& opponents = Widgets::CreateRect(scene, "Opponents", &frame.transform(),
                                                            {.size = {0.f, 0.f},
                                                             .position = {150.f, -180.f},
@@ -113,12 +115,16 @@ LeagueListItem& LeagueListItem::Create(engine::Scene& scene, engine::Transform* 
 void LeagueListItem::SetIndex(int value) {
     index_ = value;
     const Gamification* g = Gamification::Instance;
-    if (titleTxt) titleTxt->SetText("联赛 " + std::to_string(id()));
+    const std::string number = std::to_string(id());
+    if (titleTxt)
+        LocalText::Show(*titleTxt, [number] { return Texts::Format("leagues.item", {{"n", number}}); });
     if (trophy) trophy->color = TrophyColor(id());
     if (g && participantsTxt) {
         const auto& leagues = g->gameSettings().progression.leagues;
         if (value >= 0 && value < static_cast<int>(leagues.size()))
-            participantsTxt->SetText(std::to_string(g->GetParticipantCount(leagues[value])) + " 玩家");
+            LocalText::Show(*participantsTxt, [n = g->GetParticipantCount(leagues[value])] {
+                return Texts::Count("leagues.players", n);
+            });
     }
     Refresh();
 }
