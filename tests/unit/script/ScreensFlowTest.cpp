@@ -377,7 +377,8 @@ TEST_F(ScreensTest, ADailyClaimWhoseVideoDidNotPayCanBeMadeAgainAtOnce) {
             ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));
             Run(0.3f);
         } else {
-            EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(), Tavrin::AdController::kNoVideoAlert);
+            EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(),
+                      Tavrin::Texts::Get(Tavrin::AdController::kNoVideoAlert));
         }
         // Both claims are open again without leaving the pop-up.
         const int64_t gold = game().gold();
