@@ -399,7 +399,9 @@ TEST_F(ScreensTest, DayTwentyOneShowsAndOpensTheNextLockedArena) {
     ASSERT_TRUE(Tap("DailyRewardControllerBtn"));
     ASSERT_EQ(parts_.screens.dailyRewardController->todaysRewardItem()->index, 20);
     ASSERT_TRUE(Tap("DailyRewardListItem-21"));
-    EXPECT_NE(parts_.screens.dailyRewardClaim->dailyRewardDetailTxt->text().find("Desert"), std::string::npos)
+    EXPECT_NE(parts_.screens.dailyRewardClaim->dailyRewardDetailTxt->text().find(
+                  Tavrin::Texts::Get("arena.Desert")),
+              std::string::npos)
         << parts_.screens.dailyRewardClaim->dailyRewardDetailTxt->text();
     ASSERT_TRUE(Tap("ClaimDRBtn"));
     Run(kLanding);
