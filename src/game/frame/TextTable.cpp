@@ -1,54 +1,71 @@
 #include "game/frame/TextTable.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
-#include "game/state/SettingsError.h"
-#include "game/state/SettingsLoader.h"
+#include "game/frame/TextsError.h"
 
 namespace Tavrin {
 
 namespace {
 
-// Far beyond any real text: a runaway entry is refused rather than drawn.
+// Far beyond any real text or table: a runaway entry or file is refused rather than drawn.
 constexpr size_t kMaxTextBytes = 4096;
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 std::string ReadText(const std::string& file, const std::string& id, const nlohmann::json& value) {
-    if (!value.is_string()) throw SettingsError(file + ": texts." + id + ": expected a text");
+    if (!value.is_string()) throw TextsError(file + ": texts." + id + ": expected a text");
     std::string text = value.get<std::string>();
     if (text.size() > kMaxTextBytes)
-        throw SettingsError(file + ": texts." + id + ": longer than " + std::to_string(kMaxTextBytes) +
-                            " bytes");
+        throw TextsError(file + ": texts." + id + ": longer than " + std::to_string(kMaxTextBytes) +
+                         " bytes");
     return text;
 }
 
 }  // namespace
 
 TextTable TextTable::Load(const std::filesystem::path& file) {
-    TextTable table = Read(file.filename().string(), SettingsLoader::ParseFile(file));
+    const std::string name = file.filename().string();
+    std::error_code noSize;
+    if (std::filesystem::file_size(file, noSize) > kMaxFileBytes && !noSize)
+        throw TextsError(name + ": more than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw TextsError(name + ": cannot open " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& error) {
+        throw TextsError(name + ": not valid JSON: " + error.what());
+    }
+    TextTable table = Read(name, root);
     table.language = file.stem().string();
     return table;
 }
 
 TextTable TextTable::Read(const std::string& file, const nlohmann::json& root) {
-    if (!root.is_object()) throw SettingsError(file + ": expected an object");
+    if (!root.is_object()) throw TextsError(file + ": expected an object");
     TextTable table;
     const auto field = [&](const char* key) -> const nlohmann::json& {
         const auto it = root.find(key);
-        if (it == root.end()) throw SettingsError(file + ": " + key + ": missing");
+        if (it == root.end()) throw TextsError(file + ": " + key + ": missing");
         return *it;
     };
     table.name = ReadText(file, "name", field("name"));
     table.decimalMark = ReadText(file, "decimalMark", field("decimalMark"));
-    if (table.decimalMark.empty()) throw SettingsError(file + ": decimalMark: must not be empty");
+    if (table.decimalMark.empty()) throw TextsError(file + ": decimalMark: must not be empty");
     const nlohmann::json& plural = field("plural");
     if (plural == "en")
         table.plural = PluralRule::English;
     else if (plural == "none")
         table.plural = PluralRule::None;
     else
-        throw SettingsError(file + ": plural: expected \"en\" or \"none\"");
+        throw TextsError(file + ": plural: expected \"en\" or \"none\"");
     const nlohmann::json& texts = field("texts");
-    if (!texts.is_object()) throw SettingsError(file + ": texts: expected an object");
+    if (!texts.is_object()) throw TextsError(file + ": texts: expected an object");
     for (const auto& [id, value] : texts.items()) {
         Forms forms;
         if (value.is_object()) {
@@ -59,11 +76,11 @@ TextTable TextTable::Read(const std::string& file, const nlohmann::json& root) {
                                     : category == "other" ? &forms.other
                                                           : nullptr;
                 if (!slot)
-                    throw SettingsError(file + ": texts." + id + "." + category +
-                                        ": expected one, two, few or other");
+                    throw TextsError(file + ": texts." + id + "." + category +
+                                     ": expected one, two, few or other");
                 *slot = ReadText(file, id + "." + category, form);
             }
-            if (!value.contains("other")) throw SettingsError(file + ": texts." + id + ".other: missing");
+            if (!value.contains("other")) throw TextsError(file + ": texts." + id + ".other: missing");
         } else {
             forms.other = ReadText(file, id, value);
         }

@@ -12,7 +12,7 @@
 namespace Tavrin {
 
 /// One language's texts by stable id, read from assets/texts/<language>.json and checked whole: a file that
-/// does not parse or an entry of the wrong shape throws a SettingsError naming the file and the id.
+/// does not parse or an entry of the wrong shape throws a TextsError naming the file and the id.
 ///
 ///     {"name": "English", "decimalMark": ".", "plural": "en",
 ///      "texts": {"menu.settings": "Settings", "count.matches": {"one": "{n} match", "other": "{n}

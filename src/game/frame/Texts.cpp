@@ -6,7 +6,7 @@
 
 #include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
-#include "game/state/SettingsError.h"
+#include "game/frame/TextsError.h"
 
 namespace Tavrin {
 
@@ -51,7 +51,7 @@ void Texts::LoadFolder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (error) throw SettingsError(folder.string() + ": cannot read the text tables: " + error.message());
+    if (error) throw TextsError(folder.string() + ": cannot read the text tables: " + error.message());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         TextTable table = TextTable::Load(file);
@@ -59,13 +59,13 @@ void Texts::LoadFolder(const std::filesystem::path& folder) {
     }
     for (const char* whole : {kFallback, kDefault})
         if (!tables.contains(whole))
-            throw SettingsError(std::string(whole) + ".json: missing in " + folder.string());
+            throw TextsError(std::string(whole) + ".json: missing in " + folder.string());
     // English and Chinese name the same ids: an id one lacks is a text the player would not read.
     const TextTable& en = tables.at(kFallback);
     const TextTable& zh = tables.at(kDefault);
     for (const auto& [a, b] : {std::pair{&en, &zh}, std::pair{&zh, &en}})
         for (const std::string& id : a->Ids())
-            if (!b->Has(id)) throw SettingsError(b->language + ".json: texts." + id + ": missing");
+            if (!b->Has(id)) throw TextsError(b->language + ".json: texts." + id + ": missing");
     for (auto& [language, table] : tables) {
         if (language == kFallback || language == kDefault) continue;
         const std::vector<std::string> taken = table.FillFrom(en);
@@ -212,7 +212,7 @@ bool Texts::Known(std::string_view id) {
 }
 
 void Texts::Require(const std::string& id, const std::string& where) {
-    if (!Known(id)) throw SettingsError(where + ": " + id + ": no text has this id");
+    if (!Known(id)) throw TextsError(where + ": " + id + ": no text has this id");
 }
 
 const std::set<std::string>& Texts::missing() {

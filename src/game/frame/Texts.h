@@ -29,7 +29,7 @@ class Texts {
 
     /// assets/texts of the game's data.
     static std::filesystem::path DefaultFolder();
-    /// Reads and checks every table of folder (throws SettingsError naming the file and the id) and keeps
+    /// Reads and checks every table of folder (throws TextsError naming the file and the id) and keeps
     /// the language in use when the new tables have it, else the default.
     static void LoadFolder(const std::filesystem::path& folder);
 
@@ -65,7 +65,7 @@ class Texts {
     static const std::string& DecimalMark();
     /// True when every language's table holds id.
     static bool Known(std::string_view id);
-    /// Throws SettingsError naming where unless every table holds id (ids the settings files name).
+    /// Throws TextsError naming where unless every table holds id (ids the settings files name).
     static void Require(const std::string& id, const std::string& where);
     /// The ids asked for that no table holds, since the last ClearMissing.
     static const std::set<std::string>& missing();

@@ -22,6 +22,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/frame/Config.h"
 #include "game/frame/Texts.h"
+#include "game/frame/TextsError.h"
 #include "game/frame/Utilities.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/GameScene.h"
@@ -194,6 +195,8 @@ int Launcher::Run(const LaunchOptions& options, std::ostream& out, std::ostream&
         if (options.command == LaunchOptions::Command::Analytics) return PrintAnalytics(options, out, err);
         return Play(options, out, err);
     } catch (const SettingsError& e) {
+        err << "grumbo: " << e.what() << '\n';
+    } catch (const TextsError& e) {
         err << "grumbo: " << e.what() << '\n';
     } catch (const engine::StoreError& e) {
         err << "grumbo: " << e.what() << '\n';

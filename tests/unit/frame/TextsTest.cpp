@@ -11,7 +11,7 @@
 
 #include "FreshStart.h"
 #include "engine/core/Log.h"
-#include "game/state/SettingsError.h"
+#include "game/frame/TextsError.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class TextsTest : public FreshStart {
     std::string LoadError() {
         try {
             Texts::LoadFolder(folder_);
-        } catch (const Tavrin::SettingsError& e) {
+        } catch (const Tavrin::TextsError& e) {
             return e.what();
         }
         return "";
@@ -127,7 +127,7 @@ TEST_F(TextsTest, CountsOrdinalsAndValuesFollowTheLanguage) {
     // An id no table holds shows as itself and is remembered.
     EXPECT_EQ(Texts::Get("menu.nothing"), "menu.nothing");
     EXPECT_EQ(Texts::missing(), (std::set<std::string>{"menu.nothing"}));
-    EXPECT_THROW(Texts::Require("menu.nothing", "gamification.json: hints[0]"), Tavrin::SettingsError);
+    EXPECT_THROW(Texts::Require("menu.nothing", "gamification.json: hints[0]"), Tavrin::TextsError);
     EXPECT_NO_THROW(Texts::Require("menu.battle", "gamification.json: hints[0]"));
 }
 
