@@ -58,7 +58,7 @@ EdgeWarningView& EdgeWarningView::Build(engine::Scene& scene, engine::Transform*
                                                   .raycastTarget = false});
     Widgets::CreateText(scene, "EdgeWarningTxt", &banner.transform(),
                         {.rect = engine::RectDef::Stretch(),
-                         .text = "危险！圈外会淘汰，快回中心",
+                         .textId = "alert.edgeWarning",
                          .fontSize = 58.f,
                          .wrap = false,
                          .outline = kArenaTextOutline});
