@@ -13,11 +13,11 @@ int64_t SystemClock::UtcSeconds() const {
 int64_t SystemClock::SteadySeconds() const {
     timespec now{};
 #ifdef CLOCK_BOOTTIME
-    // Unlike CLOCK_MONOTONIC it goes on while the device sleeps, which is when a phone's game is away.
-    clock_gettime(CLOCK_BOOTTIME, &now);
-#else
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Unlike CLOCK_MONOTONIC it goes on while the device sleeps, which is when a phone's game is away; where
+    // it is declared but not served (a browser) the monotonic clock stands in.
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) return static_cast<int64_t>(now.tv_sec);
 #endif
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec);
 }
 
