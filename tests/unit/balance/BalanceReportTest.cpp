@@ -99,7 +99,7 @@ TEST_F(BalanceReportTest, GoldIsPlainUnitsOnALogScaleWrittenAsTheHeaderWritesIt)
         double plain;
         const char* shown;
     };
-    for (const Row& row : std::vector<Row>{{999, "999"}, {2.5e9, "2500M"}, {1.15e19, "11,50AA"}, {0, "0"}})
+    for (const Row& row : std::vector<Row>{{999, "999"}, {2.5e9, "2500M"}, {1.15e19, "11.50AA"}, {0, "0"}})
         EXPECT_EQ(BalanceReport::Amount(row.plain), row.shown) << row.plain;
     // The line adds both matches' gold in plain units: 1000 + 2 500 000.
     EXPECT_NE(BalanceReport::Line(samples, 0, 0).find("gold earned 2501000 "), std::string::npos)
