@@ -452,6 +452,9 @@ TEST_F(StartUp, AReadOnlyFolderShowsItsProfileAndAReadOnlyStoreSaysWhy) {
     // Another user where the tests run as root, for whom no permission holds.
     const std::string other =
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups env" : "";
+    // A build inside root's own home cannot be run by that other user at all.
+    if (!other.empty() && std::system((other + " test -x '" + std::string(GRUMBO_BINARY) + "'").c_str()) != 0)
+        GTEST_SKIP() << "the other user cannot run " << GRUMBO_BINARY;
     const fs::path data = dataDir_, file = data / "prefs.sqlite";
     ASSERT_EQ(Play().status, 0);
     // What a killed game leaves: the newest sets in the log, without the log's index.
