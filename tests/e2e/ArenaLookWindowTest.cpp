@@ -255,9 +255,12 @@ TEST_F(ArenaLook, EveryEnvironmentHasItsOwnDominantColour) {
 // In a crowded match no rival's bar (its rectangle, nickname and level) overlaps the user's bar, the
 // participant box or the minimap, at any of several moments.
 TEST_F(ArenaLook, RivalBarsStayClearOfTheFixedHud) {
+    // Looked at often: the newest league's rivals start a level above the user, so the crowd may take the
+    // user before long, and only the moments before that count.
+    constexpr int kMoments = 12;
     std::string lines;
-    for (int i = 0; i < 6; ++i)
-        lines += "joystick " + std::string(i % 2 ? "-0.7 0.4" : "0.6 -0.5") + " 1.2\ndump-ui " +
+    for (int i = 0; i < kMoments; ++i)
+        lines += "joystick " + std::string(i % 2 ? "-0.7 0.4" : "0.6 -0.5") + " 0.5\ndump-ui " +
                  At("crowd" + std::to_string(i) + ".json").string() + "\n";
     // Settings that bring many rivals in close and at once.
     const fs::path settings = e2e::TunedSettings(At("settings"), [](nlohmann::json& s) {
@@ -268,13 +271,13 @@ TEST_F(ArenaLook, RivalBarsStayClearOfTheFixedHud) {
         s["fakeEnemyRate"] = 0.0;
         s["maxConcurrentEnemies"] = 20;
     });
-    // A user stronger than every rival lives through the crowd.
+    // The script plays on whether or not the user lives through the crowd.
     ASSERT_EQ(Run(Command("crowd", 0, MatchScript("crowd", lines),
                           "--settings-dir '" + settings.string() + "'", 8)),
               0)
         << Log("crowd");
     int bars = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kMoments; ++i) {
         const std::vector<UiRect> ui = ReadDump(At("crowd" + std::to_string(i) + ".json"));
         std::vector<UiRect> fixed;
         for (const UiRect& r : ui)
