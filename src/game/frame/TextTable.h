@@ -31,7 +31,7 @@ class TextTable {
     };
 
     std::string language;  ///< the file's stem: "zh", "en"
-    std::string name;      ///< what the language calls itself: "中文", "English"
+    std::string name;      ///< what the language calls itself, in that language
     std::string decimalMark = ".";
     PluralRule plural = PluralRule::English;
 

@@ -59,7 +59,7 @@ class Texts {
     static std::string Format(std::string_view id, std::initializer_list<Arg> args);
     /// The form of id for the count n ("{n} matches"), "{n}" and the other names filled.
     static std::string Count(std::string_view id, int64_t n, std::initializer_list<Arg> args = {});
-    /// A place as the language writes it: "1st", "第1名".
+    /// A place as the language writes it, by its ordinal rule ("1st" in English).
     static std::string Ordinal(int64_t n);
     /// The mark between whole and fraction in amounts ("12.34K").
     static const std::string& DecimalMark();

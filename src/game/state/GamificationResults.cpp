@@ -57,8 +57,8 @@ Gamification::MatchPayOut Gamification::PayOutMatch() {
 void Gamification::MatchResultHandler() {
     const int ranking = matchStats.ranking;
     engine::Log::Info("<color=cyan>MAX MATCH EARNING : ", maxMatchEarning(),
-                      "</color><color=magenta> 比赛收入 : ", matchEarning(),
-                      "</color><color=yellow> 排名 : ", ranking, "</color>");
+                      "</color><color=magenta> MATCH EARNING : ", matchEarning(),
+                      "</color><color=yellow> RANK : ", ranking, "</color>");
     EventManager* bus = EventManager::Instance;
     // Best rank, achievements, league, medals and the daily reward's use are stored together.
     engine::KeyValueStore::Transaction scoring;

@@ -33,7 +33,7 @@ class AwardCard : public engine::AnimationEventHandler {
     static AwardCard& Create(engine::Scene& scene, engine::Transform* parent);
 
     int level() const { return level_; }
-    /// Writes the level's picture, its name and "等级 " + level.
+    /// Writes the level's picture, its name and its level, as the text table words it.
     void SetLevel(int value);
     /// Waits delay seconds, then shows the card and plays its reveal, whose end locates it.
     engine::Routine Show(float delay);

@@ -18,7 +18,7 @@ struct Sprite;
 namespace Tavrin {
 
 /// One arena of the environment shop: its picture and name, its gem price while locked, and once bought a
-/// "选择" button that makes it the arena of the next matches ("已选择" on the selected one).
+/// select button that makes it the arena of the next matches (it reads as selected on the selected one).
 class EnvironmentItem : public engine::Component {
   public:
     /// The stored states of an arena.

@@ -27,8 +27,8 @@ namespace Tavrin {
 class AchievementController;
 struct Achievement;
 
-/// One achievement row: its picture and title, "任务 N" with the progress towards the level's target and
-/// the award. A claimable row lights up, bounces and opens its two claim buttons: claim, or claim twice
+/// One achievement row: its picture and title, the task number with the progress towards the level's target
+/// and the award. A claimable row lights up, bounces and opens its two claim buttons: claim, or claim twice
 /// after a rewarded video.
 class AchievementListItem : public engine::Component {
   public:
