@@ -60,6 +60,15 @@ class Page:
     def ui_lines(self):
         return [json.loads(line) for line in (self.call("grumbo_ui") or "").splitlines() if line]
 
+    def battle_button(self):
+        """The name of the Battle button a player can press: the Start pop-up's on a fresh profile, the merge
+        board's once a match has been played; None while neither is shown."""
+        shown = self.ui()
+        for name in ("StartBattleBtn", "BattleBtn"):
+            if shown.get(name, {}).get("button"):
+                return name
+        return None
+
     def state(self):
         text = self.call("grumbo_state")
         return json.loads(text) if text and text != "null" else None

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """One profile, one tab: a second tab on the same profile says the game is open in another tab and runs
-nothing while the first plays. Through Web Locks, and through the BroadcastChannel that a page without them
-(plain http on a local network) falls back on. (The second tab taking over once the first closes is not
-shown working yet, so it is not checked here.)
+nothing while the first plays; once the first closes, the second starts from what the first saved, and the
+matches of both are counted (MatchCount 2 after one match in each). Through Web Locks, and through the
+BroadcastChannel that a page without them (plain http on a local network) falls back on.
 
 usage: tabs_test.py WEB_BUILD_FOLDER
 """
@@ -18,7 +18,7 @@ WIDTH, HEIGHT = 390, 844
 
 
 def play_one_match(page):
-    page.tap_object("StartBattleBtn")
+    page.tap_object(page.battle_button())
     page.wait("the match to start", 60, lambda: (page.state() or {}).get("isMatchActive"))
     return int(page.prefs().get("MatchCount", "0"))
 
@@ -45,7 +45,7 @@ def two_tabs(checks, folder, way, before):
         try:
             browser.close_page(list(browser.sessions)[0])
             first = open_tab(browser, page, server.url, before)
-            page.wait("the Battle button in the first tab", 90, lambda: page.ui().get("StartBattleBtn"))
+            page.wait("the Battle button in the first tab", 90, page.battle_button)
             checks.expect(play_one_match(page) == 1, f"{way}: the first tab plays a match (MatchCount 1)")
 
             second = open_tab(browser, page, server.url, before)
@@ -55,6 +55,16 @@ def two_tabs(checks, folder, way, before):
             checks.expect("another tab" in said, f"{way}: the second tab says the game is open in another tab")
             time.sleep(2)
             checks.expect(not browser.evaluate("!!Module.calledRun"), f"{way}: the second tab runs nothing meanwhile")
+
+            browser.close_page(first)
+            browser.use(second)
+            browser.send("Page.bringToFront")  # the tab left is the one shown, whose frames run
+            page.wait("the second tab to start once the first closed", 90, page.battle_button)
+            before_count = int(page.prefs().get("MatchCount", "0"))
+            checks.expect(before_count == 1,
+                          f"{way}: the second tab starts from the first one's profile (MatchCount {before_count})")
+            after = play_one_match(page)
+            checks.expect(after == 2, f"{way}: both tabs' matches are counted (MatchCount {after})")
         except Exception as e:  # noqa: BLE001 - every failure is reported with the page's last words
             checks.fail(f"{way}: {e}", browser)
         finally:
