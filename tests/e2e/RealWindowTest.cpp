@@ -179,4 +179,42 @@ TEST_F(RealWindow, ResizedClickedUnfocusedAndHiddenTheGameFollows) {
     EXPECT_EQ(Finish(), 0) << Log();
 }
 
+// The keyboard reaches the game through the window as a player's does: Enter presses the Start pop-up's
+// battle button, a held arrow key steers, F11 fills the screen and F11 again gives the window back.
+TEST_F(RealWindow, EnterStartsArrowsSteerAndF11FillsTheScreen) {
+    const auto mark = [this](const char* kind, const std::string& name) {
+        return std::string(kind) + " " + At(name).string() + "\n";
+    };
+    Start("wait 2\n" + mark("screenshot", "window.png") + "wait 6\n" + mark("dump-state", "started.json") +
+              "wait 1\n" + mark("dump-state", "steered.json") + "wait 3\n" + mark("screenshot", "full.png") +
+              "wait 3\n" + mark("screenshot", "back.png") + "quit\n",
+          "--time-scale 2");
+    ASSERT_TRUE(WaitFor("window.png")) << Log();
+    const std::string window = Xdo("search --sync --pid " + std::to_string(game_));
+    ASSERT_FALSE(window.empty()) << "the game's window";
+    Xdo("windowraise " + window + " windowfocus --sync " + window + " key Return");
+    ASSERT_TRUE(WaitFor("started.json")) << Log();
+    const nlohmann::json started = State("started.json");
+    ASSERT_TRUE(started.value("isMatchActive", false)) << "Enter started the match";
+    Xdo("windowfocus --sync " + window + " keydown Right");
+    ASSERT_TRUE(WaitFor("steered.json")) << Log();
+    Xdo("keyup Right");
+    const nlohmann::json steered = State("steered.json");
+    EXPECT_GT(steered["playerPos"][0].get<float>() - started["playerPos"][0].get<float>(), 1.f)
+        << "the right arrow runs to the right";
+    EXPECT_NEAR(steered["playerPos"][2].get<float>(), started["playerPos"][2].get<float>(), 0.5f);
+    Xdo("windowfocus --sync " + window + " key F11");
+    ASSERT_TRUE(WaitFor("full.png")) << Log();
+    Xdo("windowfocus --sync " + window + " key F11");
+    ASSERT_TRUE(WaitFor("back.png")) << Log();
+    e2e::Picture before, full, back;
+    ASSERT_TRUE(before.Load(At("window.png")) && full.Load(At("full.png")) && back.Load(At("back.png")));
+    std::istringstream screen(Xdo("getdisplaygeometry"));
+    glm::ivec2 display{0};
+    screen >> display.x >> display.y;
+    EXPECT_EQ(glm::ivec2(full.w, full.h), display) << "full screen";
+    EXPECT_EQ(glm::ivec2(back.w, back.h), glm::ivec2(before.w, before.h)) << "the window as it was";
+    EXPECT_EQ(Finish(), 0) << Log();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/ServiceSlot.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
+#include "engine/platform/KeyInput.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/render/MotionTable.h"
 #include "engine/storage/KeyValueStore.h"
@@ -20,6 +21,7 @@ void ResetEngineState() {
     engine::Layers::Reset();
     engine::AssetFolder::Reset();
     engine::PointerInput::Clear();
+    engine::KeyInput::Clear();
     engine::MotionTable::SetCurrent({});
     engine::Log::SetSink({});
     engine::Log::SetVerbose(false);

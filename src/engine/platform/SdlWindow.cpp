@@ -1,6 +1,9 @@
 #include "engine/platform/SdlWindow.h"
 
+#include <algorithm>
+
 #include <SDL.h>
+#include <glm/geometric.hpp>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -11,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CanvasScaler.h"
+#include "engine/platform/KeyInput.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/WindowSurface.h"
 
@@ -24,6 +28,10 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return;
     }
+    // A game controller is a comfort, not a need: the game plays on without one.
+    hasControllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!hasControllers_) Log::Info("no game controllers: ", SDL_GetError());
+    seenFullScreenPresses_ = KeyInput::Presses(Key::F11);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -55,6 +63,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
 }
 
 SdlWindow::~SdlWindow() {
+    for (SDL_GameController* pad : controllers_) SDL_GameControllerClose(pad);
+    if (hasControllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -128,6 +138,131 @@ void SdlWindow::HandlePointer(const SDL_Event& event) {
     PointerInput::Push(out);
 }
 
+namespace {
+
+Key KeyOfScancode(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        // By place on the keyboard, so that ZQSD on a French layout steers as WASD does.
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        default:
+            return Key::Count;
+    }
+}
+
+Key KeyOfPadButton(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Enter;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        default:
+            return Key::Count;
+    }
+}
+
+}  // namespace
+
+glm::vec2 SdlWindow::StickAxes(int16_t x, int16_t y) {
+    // Up is negative on the controller and positive on the stick; a worn stick rests a little off centre.
+    glm::vec2 axes{static_cast<float>(x) / 32767.f, -static_cast<float>(y) / 32767.f};
+    const float length = glm::length(axes);
+    if (length < kStickDeadZone) return glm::vec2(0.f);
+    const float reach = std::min(1.f, (length - kStickDeadZone) / (1.f - kStickDeadZone));
+    return axes / length * reach;
+}
+
+void SdlWindow::HandleController(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                controllers_.push_back(pad);
+                Log::Info("game controller: ", SDL_GameControllerName(pad));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != event.cdevice.which)
+                    continue;
+                SDL_GameControllerClose(*it);
+                controllers_.erase(it);
+                stick_ = {0, 0};
+                KeyInput::SetStick(glm::vec2(0.f));
+                break;
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stick_.x = event.caxis.value;
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stick_.y = event.caxis.value;
+            else
+                break;
+            KeyInput::SetStick(StickAxes(static_cast<int16_t>(stick_.x), static_cast<int16_t>(stick_.y)));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const Key key = KeyOfPadButton(event.cbutton.button); key != Key::Count)
+                KeyInput::Set(key, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::ToggleFullScreen() {
+    const bool full = fullScreen();
+    if (!full) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Info("full screen not available: ", SDL_GetError());
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    // Without a window manager nothing gives the window its old size back (a page sizes its own canvas).
+    if (full) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+#endif
+}
+
+bool SdlWindow::fullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 int SdlWindow::ForegroundChange(uint8_t windowEvent, bool inBackground) {
     switch (windowEvent) {
         case SDL_WINDOWEVENT_HIDDEN:
@@ -170,9 +305,26 @@ bool SdlWindow::PollEvents(Scene& scene) {
                     scene.SendApplicationFocus(focused);
                 break;
             }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (const Key key = KeyOfScancode(event.key.keysym.scancode); key != Key::Count)
+                    KeyInput::Set(key, event.type == SDL_KEYDOWN);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERAXISMOTION:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                HandleController(event);
+                break;
             default:
                 HandlePointer(event);
         }
+    }
+    // A press from the keyboard or from a script, seen once.
+    if (const uint32_t presses = KeyInput::Presses(Key::F11); presses != seenFullScreenPresses_) {
+        seenFullScreenPresses_ = presses;
+        ToggleFullScreen();
     }
     return open;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/platform/FrameBackend.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace engine {
@@ -24,7 +27,8 @@ struct WindowOptions {
 
 /// The desktop window: SDL2 with an OpenGL ES 3.0 context. Mouse and touch become pointer events in canvas
 /// coordinates (the canvas scaled to fill the window's safe area); focus changes reach the app; each frame is
-/// drawn by the surface and shown without vsync (the loop paces itself).
+/// drawn by the surface and shown without vsync (the loop paces itself). Keys and game controllers go to
+/// KeyInput; F11 toggles full screen.
 class SdlWindow : public FrameBackend {
   public:
     explicit SdlWindow(const WindowOptions& options = {});
@@ -47,6 +51,7 @@ class SdlWindow : public FrameBackend {
     bool SaveScreenshot(const std::string& path);
 
     glm::ivec2 windowSize() const;
+    bool fullScreen() const;
     glm::ivec2 drawableSize() const;
 
     /// Whether a window event takes the game out of the foreground (-1), back into it (+1) or neither (0),
@@ -54,8 +59,15 @@ class SdlWindow : public FrameBackend {
     /// foreground; a window that merely loses the keyboard focus plays on.
     static int ForegroundChange(uint8_t windowEvent, bool inBackground);
 
+    /// A controller's left stick (SDL's axis units, y down) as stick axes: up positive, 0 inside the dead
+    /// zone, the rest of the throw stretched to reach 1.
+    static glm::vec2 StickAxes(int16_t x, int16_t y);
+    static constexpr float kStickDeadZone = 0.2f;
+
   private:
     void HandlePointer(const SDL_Event& event);
+    void HandleController(const SDL_Event& event);
+    void ToggleFullScreen();
     void ApplySwapInterval();
 
     SDL_Window* window_ = nullptr;
@@ -67,6 +79,11 @@ class SdlWindow : public FrameBackend {
     bool mouseDown_ = false;
     bool inBackground_ = false;
     int swapInterval_ = 0;
+    bool hasControllers_ = false;
+    std::vector<_SDL_GameController*> controllers_;
+    glm::ivec2 stick_{0};
+    glm::ivec2 windowedSize_{0};
+    uint32_t seenFullScreenPresses_ = 0;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@
 #include "game/frame/GameTags.h"
 #include "game/scene/Engine.h"
 #include "game/ui/hud/FloatingJoystick.h"
+#include "game/ui/hud/KeySteering.h"
 #include "game/ui/world/CameraFollow.h"
 
 namespace Tavrin {
@@ -301,6 +302,7 @@ ArenaParts ArenaScene::Build(engine::Scene& scene) {
     GameObject& stick = scene.CreateObject("FloatingJoystick");
     parts.joystick = &stick.AddComponent<FloatingJoystick>();
     parts.joystick->output = &player.floatingJoystick;
+    stick.AddComponent<KeySteering>().stick = parts.joystick.get();
 
     // A fixed three-quarter view from behind and above; steering is relative to it.
     GameObject& camera = scene.CreateObject("MainCamera");

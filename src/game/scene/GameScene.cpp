@@ -34,6 +34,7 @@
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/EarningsController.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/ScreenKeys.h"
 #include "game/ui/kit/SoundManager.h"
 #include "game/ui/popups/AdOverlay.h"
 #include "game/ui/popups/EndPopUp.h"
@@ -167,6 +168,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     NotificationToast::Build(scene, &canvas.transform());
     // Last on the canvas: an ad covers every screen.
     AdOverlay::Build(scene, &canvas.transform());
+    scene.CreateObject("ScreenKeys").AddComponent<ScreenKeys>();
     driver.showLevelStart = [&levelStart] {
         if (!levelStart.isShown()) levelStart.Show();
     };

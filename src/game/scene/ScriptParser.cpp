@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <istream>
 
+#include "engine/platform/KeyInput.h"
 #include "game/scene/LaunchOptions.h"
 
 namespace Tavrin {
@@ -86,6 +87,7 @@ constexpr Syntax kSyntax[] = {
     {"dump-state", ScriptCommand::Kind::DumpState, "dump-state FILE"},
     {"record-sounds", ScriptCommand::Kind::RecordSounds, "record-sounds FILE"},
     {"focus", ScriptCommand::Kind::Focus, "focus lost|gained"},
+    {"key", ScriptCommand::Kind::Key, "key Left|Right|Up|Down|W|A|S|D|Escape|Enter|Space|F11 down|up"},
     {"clock", ScriptCommand::Kind::Clock, "clock +SECONDS", "SECONDS"},
     {"prefs", ScriptCommand::Kind::Prefs, "prefs"},
     {"quit", ScriptCommand::Kind::Quit, "quit"},
@@ -160,6 +162,14 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, ScriptComman
         case Kind::Focus:
             ok = args.size() == 1 && (args[0] == "lost" || args[0] == "gained");
             c.focus = ok && args[0] == "gained";
+            break;
+        case Kind::Key:
+            ok = args.size() == 2 && engine::KeyInput::FromName(args[0]) != engine::Key::Count &&
+                 (args[1] == "down" || args[1] == "up");
+            if (ok) {
+                c.name = std::string(args[0]);
+                c.down = args[1] == "down";
+            }
             break;
         case Kind::Clock: {
             long seconds = 0;

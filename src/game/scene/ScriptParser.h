@@ -28,6 +28,7 @@ struct ScriptCommand {
         DumpState,
         RecordSounds,
         Focus,
+        Key,
         Clock,
         Prefs,
         Quit,
@@ -48,6 +49,8 @@ struct ScriptCommand {
     double seconds = 0.0;
     long frames = 0;
     bool focus = false;
+    /// A key command's key goes down (else up); its name is in `name`.
+    bool down = false;
 };
 
 /// Reads automation scripts: one command a line, blank lines and lines starting with '#' skipped.

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/KeyInput.h"
 #include "engine/platform/ManualClock.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/storage/KeyValueStore.h"
@@ -339,6 +340,10 @@ bool ScriptRunner::Run(const ScriptCommand& c, engine::App& app) {
         case Kind::Focus:
             app.SetFocus(c.focus);
             return true;
+        case Kind::Key:
+            // As the window does: what the key causes is seen from the next frame on.
+            engine::KeyInput::Set(engine::KeyInput::FromName(c.name), c.down);
+            return false;
         case Kind::Clock:
             if (clock_) clock_->Advance(static_cast<int64_t>(c.seconds));
             return true;

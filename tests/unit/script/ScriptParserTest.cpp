@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FreshStart.h"
@@ -73,6 +74,15 @@ TEST_F(ScriptParserTest, GoodLinesGiveTheirCommands) {
     EXPECT_EQ(drag.kind, Kind::DragObject);
     EXPECT_EQ(drag.name, "MergeSlot1");
     EXPECT_EQ(drag.target, "MergeSlot0");
+    for (const auto& [line, key, down] : {std::tuple{"key Left down", "Left", true},
+                                          {"key F11 up", "F11", false},
+                                          {"key  Space\tdown", "Space", true}}) {
+        ScriptCommand command;
+        ASSERT_TRUE(ScriptParser::ParseLine(line, 1, command, isCommand, reason)) << line << ": " << reason;
+        EXPECT_EQ(command.kind, Kind::Key) << line;
+        EXPECT_EQ(command.name, key) << line;
+        EXPECT_EQ(command.down, down) << line;
+    }
 }
 
 TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheReason) {
@@ -103,6 +113,10 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheReason) {
         {"frames 1000000001", "expected \"frames N\" with N from 0 to 1000000000"},
         {"expect-text RankTxt", "expected \"expect-text NAME TEXT\""},
         {"focus away", "expected \"focus lost|gained\""},
+        {"key Q down", "expected \"key Left|Right|Up|Down|W|A|S|D|Escape|Enter|Space|F11 down|up\""},
+        {"key left down", "expected \"key Left|Right|Up|Down|W|A|S|D|Escape|Enter|Space|F11 down|up\""},
+        {"key Left", "expected \"key Left|Right|Up|Down|W|A|S|D|Escape|Enter|Space|F11 down|up\""},
+        {"key Left pressed", "expected \"key Left|Right|Up|Down|W|A|S|D|Escape|Enter|Space|F11 down|up\""},
         {"clock 6", "expected \"clock +SECONDS\"" + range},
         {"clock +", "expected \"clock +SECONDS\"" + range},
         {"clock +-3", "expected \"clock +SECONDS\"" + range},
