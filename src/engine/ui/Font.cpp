@@ -84,6 +84,17 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) {
     return static_cast<float>(stbtt_GetGlyphKernAdvance(info_.get(), a, b)) * unitScale_ * size;
 }
 
+UiRect Font::InkBox(uint32_t codepoint, float size) {
+    if (!info_) return {};
+    const int index = MetricsOf(codepoint).glyphIndex;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (index == 0 || !stbtt_GetGlyphBox(info_.get(), index, &x0, &y0, &x1, &y1) || x1 <= x0 || y1 <= y0)
+        return {};
+    const float k = unitScale_ * size;
+    const auto at = [k](int v) { return static_cast<float>(v) * k; };
+    return UiRect::FromMinMax({at(x0), at(y0)}, {at(x1), at(y1)});
+}
+
 bool Font::Pack(int w, int h, int& x, int& y) {
     if (w + kPadding > kPageSize || h + kPadding > kPageSize) return false;
     if (pages_.empty() || shelfX_ + w + kPadding > kPageSize) {

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiTexture.h"
 
 struct stbtt_fontinfo;
@@ -47,6 +48,9 @@ class Font {
     float Descent(float size) const { return descent_ * size; }
     float Advance(uint32_t codepoint, float size);
     float Kerning(uint32_t left, uint32_t right, float size);
+    /// The box the glyph's outline covers, from its pen position (y up), with no pixels made; empty for a
+    /// blank or a missing glyph.
+    UiRect InkBox(uint32_t codepoint, float size);
     /// The rasterised glyph (rasterising it now if needed), or nullptr for a blank or a missing glyph.
     const Glyph* GetGlyph(uint32_t codepoint, float size);
 

@@ -147,6 +147,23 @@ int Text::lineCount() {
     return static_cast<int>(lines_.size());
 }
 
+UiRect Text::inkBounds() {
+    EnsureLayout();
+    Font& f = font();
+    bool any = false;
+    glm::vec2 lo(0.f), hi(0.f);
+    for (const PlacedGlyph& g : glyphs_) {
+        const UiRect box = f.InkBox(g.codepoint, g.size);
+        if (box.size.x <= 0.f) continue;
+        lo = any ? glm::min(lo, g.pen + box.min) : g.pen + box.min;
+        hi = any ? glm::max(hi, g.pen + box.max()) : g.pen + box.max();
+        any = true;
+    }
+    if (!any) return {};
+    const float ring = outlineColor.a > 0.f ? outlineWidth : 0.f;
+    return UiRect::FromMinMax(lo - ring, hi + ring);
+}
+
 float Text::preferredWidth() {
     Layout(UiRect{}, false);
     dirty_ = true;

@@ -68,6 +68,8 @@ class Text : public Graphic {
     /// The laid-out characters and the number of lines, for the current rectangle.
     const std::vector<PlacedGlyph>& glyphs();
     int lineCount();
+    /// The box the drawn glyphs cover in local space, outlines included; empty for a text with no ink.
+    UiRect inkBounds();
     /// Width of the widest line without wrapping, and the height of the text wrapped at the current width.
     float preferredWidth();
     float preferredHeight();

@@ -375,10 +375,22 @@ std::string ScriptRunner::DumpUi(engine::Scene& scene) {
             // What a touch can act on, for checks that it lies on the screen.
             if (const auto* button = o.GetComponent<engine::Button>(); button && button->interactable())
                 line["button"] = true;
-            if (const auto* text = o.GetComponent<engine::Text>()) {
+            if (auto* text = o.GetComponent<engine::Text>()) {
                 std::string plain;
                 engine::RichText::Strip(text->text(), plain);
                 line["text"] = plain;
+                // Where its glyphs are drawn, for checks that a text keeps to its box.
+                if (const engine::UiRect ink = text->inkBounds(); ink.size.x > 0.f) {
+                    glm::vec2 lo(0.f), hi(0.f);
+                    for (int corner = 0; corner < 4; ++corner) {
+                        const glm::vec2 local(corner & 1 ? ink.max().x : ink.min.x,
+                                              corner & 2 ? ink.max().y : ink.min.y);
+                        const glm::vec2 p = canvas->WorldToCanvas(o.transform().TransformPoint({local, 0.f}));
+                        lo = corner ? glm::min(lo, p) : p;
+                        hi = corner ? glm::max(hi, p) : p;
+                    }
+                    line["ink"] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+                }
             }
             out << line.dump() << '\n';
             return engine::Walk::Into;
