@@ -18,8 +18,8 @@ void NotificationController::Init() {
 
     channel = NotificationChannel{
         .id = kChannelId,
-        .name = "Daily Rewards",
-        .description = "Generic notifications",
+        .name = Texts::Get("notification.channel"),
+        .description = Texts::Get("notification.channelDescription"),
         .importance = 4,
         .canBypassDnd = false,
         .canShowBadge = false,
@@ -38,24 +38,31 @@ void NotificationController::Init() {
     ScheduleNotifications();
 }
 
+LocalNotification NotificationController::Reminder(size_t row, int64_t fireTime) const {
+    return {
+        .title = Texts::Get(notificationTexts[row].first),
+        .text = Texts::Get(notificationTexts[row].second),
+        .smallIcon = "icon_small",
+        .largeIcon = "icon_large",
+        .fireTime = fireTime,
+    };
+}
+
 void NotificationController::ScheduleNotifications() {
     if (!Gamification::Instance || notificationTexts.empty()) return;
     NotificationService& service = NotificationService::Current();
     const int days = static_cast<int>(Gamification::Instance->gameSettings().metadata.rewards.size());
     const int64_t now = Utilities::localTime();
     constexpr int64_t kSecondsPerHour = 3600;
+    scheduled_.clear();
+    told_ = Texts::generation();
     for (int i = 0; i < days; ++i) {
         const int id = notificationID + i;
         const NotificationStatus status = service.Status(id);
-        const auto& row = notificationTexts[static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(notificationTexts.size())))];
-        const LocalNotification notification{
-            .title = Texts::Get(row.first),
-            .text = Texts::Get(row.second),
-            .smallIcon = "icon_small",
-            .largeIcon = "icon_large",
-            .fireTime = now + (i + 1) * Config::notificationInterval * kSecondsPerHour,
-        };
+        const auto row =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(notificationTexts.size())));
+        const int64_t fireTime = now + (i + 1) * Config::notificationInterval * kSecondsPerHour;
+        const LocalNotification notification = Reminder(row, fireTime);
         switch (status) {
             case NotificationStatus::Unknown:
                 service.Send(notification, id, kChannelId);
@@ -68,12 +75,26 @@ void NotificationController::ScheduleNotifications() {
                 service.Replace(id, notification, channel.id);
                 break;
             case NotificationStatus::Unavailable:
-                break;
+                continue;
         }
+        scheduled_.push_back({id, row, fireTime});
     }
 }
 
+void NotificationController::Retell() {
+    told_ = Texts::generation();
+    NotificationService& service = NotificationService::Current();
+    channel.name = Texts::Get("notification.channel");
+    channel.description = Texts::Get("notification.channelDescription");
+    service.RegisterChannel(channel);
+    for (const Scheduled& s : scheduled_)
+        if (service.Status(s.id) == NotificationStatus::Scheduled)
+            service.Replace(s.id, Reminder(s.row, s.fireTime), channel.id);
+}
+
 void NotificationController::Update() {
+    // What is still to come speaks the language the player has just chosen.
+    if (isInited && told_ != Texts::generation()) Retell();
     if (engine::Time::time < nextCheck_) return;
     nextCheck_ = engine::Time::time + 1.f;
     NotificationService::Current().Update();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +17,8 @@ class NotificationController : public engine::Component {
   public:
     static constexpr const char* kChannelId = "dailyRewards";
 
-    /// (title, text) rows of text ids; one is picked at random for each notification, in the language in use
-    /// when it is scheduled.
+    /// (title, text) rows of text ids; one is picked at random for each notification. A change of language
+    /// rewrites those still to come.
     std::vector<std::pair<std::string, std::string>> notificationTexts{
         {"notification.title", "notification.dailyReward"}};
     /// The first day's id; day index i uses notificationID + i.
@@ -29,13 +31,23 @@ class NotificationController : public engine::Component {
     /// Cancels the notification of day index `index`.
     void RemoveDailyRewardNotification(int index);
 
-    /// Lets the service post what has come due, once a second.
+    /// Lets the service post what has come due, once a second; after a change of language, tells again what
+    /// is still to come.
     void Update() override;
 
   private:
+    struct Scheduled {
+        int id = 0;
+        size_t row = 0;
+        int64_t fireTime = 0;
+    };
     void ScheduleNotifications();
+    void Retell();
+    LocalNotification Reminder(size_t row, int64_t fireTime) const;
 
     float nextCheck_ = 0.f;
+    std::vector<Scheduled> scheduled_;
+    uint32_t told_ = 0;
 };
 
 }  // namespace Tavrin

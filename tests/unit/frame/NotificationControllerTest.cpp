@@ -42,7 +42,7 @@ TEST_F(Notifications, OneNotificationADayOfTheCalendarOnTheDailyRewardChannel) {
     ASSERT_EQ(service_->channels.size(), 1u);
     const NotificationChannel& channel = service_->channels[0];
     EXPECT_EQ(channel.id, "dailyRewards");
-    EXPECT_EQ(channel.name, "Daily Rewards");
+    EXPECT_EQ(channel.name, Tavrin::Texts::Get("notification.channel"));
     EXPECT_EQ(channel.importance, 4);
     ASSERT_EQ(service_->notifications.size(), 7u);
     for (int i = 0; i < 7; ++i) {
@@ -75,6 +75,29 @@ TEST_F(Notifications, EachIdIsHandledByItsStatus) {
     service_->calls.clear();
     controller_.RemoveDailyRewardNotification(2);
     EXPECT_EQ(service_->calls, (Log{"cancel 10002"}));
+}
+
+// A change of language tells again, in the new language and at the same times, what is still to come; a
+// day already cancelled stays cancelled.
+TEST_F(Notifications, ALanguageChangeRewritesTheNotificationsStillToCome) {
+    for (GameSettings& settings : state_.gameSettingsLib) settings.metadata.rewards.resize(3);
+    controller_.Init();
+    controller_.RemoveDailyRewardNotification(1);
+    service_->statuses = {{10000, NotificationStatus::Scheduled}, {10002, NotificationStatus::Scheduled}};
+    service_->calls.clear();
+    const std::string before = service_->notifications.at(10000).title;
+    Texts::Use(Texts::language() == "en" ? "zh" : "en");
+    controller_.Update();
+    EXPECT_EQ(service_->calls,
+              (Log{"channel dailyRewards", "replace 10000 dailyRewards", "replace 10002 dailyRewards"}));
+    EXPECT_NE(service_->notifications.at(10000).title, before);
+    EXPECT_EQ(service_->notifications.at(10000).title, Texts::Get("notification.title"));
+    EXPECT_EQ(service_->notifications.at(10002).text, Texts::Get("notification.dailyReward"));
+    EXPECT_EQ(service_->notifications.at(10002).fireTime, kNow + 3 * 24 * 3600);
+    EXPECT_EQ(service_->channels.back().name, Texts::Get("notification.channel"));
+    service_->calls.clear();
+    controller_.Update();
+    EXPECT_TRUE(service_->calls.empty()) << "told once";
 }
 
 }  // namespace
