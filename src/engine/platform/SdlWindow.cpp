@@ -344,6 +344,10 @@ void SdlWindow::Present(Scene& scene) {
     SDL_GL_SwapWindow(window_);
 }
 
+void SdlWindow::SetTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 bool SdlWindow::SaveScreenshot(const std::string& path) {
     // The app's scene is the live one even right after a reload replaced the last presented one.
     Scene* scene = app_ ? &app_->scene() : lastScene_;

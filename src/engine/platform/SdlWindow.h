@@ -47,6 +47,9 @@ class SdlWindow : public FrameBackend {
     bool PollEvents(Scene& scene) override;
     void Present(Scene& scene) override;
 
+    /// The window's title (a browser page's title).
+    void SetTitle(const std::string& title);
+
     /// Draws the last presented scene again and saves it as a PNG.
     bool SaveScreenshot(const std::string& path);
 

@@ -79,7 +79,16 @@ struct WindowRun {
         CardPictures::Install(*renderer, ModelLibrary::Instance(), engine::SpriteAtlas::Default());
         return true;
     }
+    /// The window's title follows the language of the texts.
+    void NameWindow(engine::App& app) {
+        app.AddFrameHook([this, shown = Texts::generation() - 1](engine::App&) mutable {
+            if (shown == Texts::generation()) return;
+            shown = Texts::generation();
+            window.SetTitle(Texts::Get("game.title"));
+        });
+    }
     int Run(engine::App& app, long frames, const std::string& screenshot, std::ostream& err) {
+        NameWindow(app);
         window.SetApp(&app);
         app.SetBackend(&window);
         const int code = app.Run(frames);
@@ -100,6 +109,7 @@ int PlayInBrowser(std::ostream& err) {
     engine::Audio::UseMixer();
     ModelViews::Install();
     static engine::App app([](engine::Scene& scene) { GameScene::AddWindowViews(GameScene::Build(scene)); });
+    view.NameWindow(app);
     view.window.SetApp(&app);
     app.SetBackend(&view.window);
     BrowserGame::Start(app);
