@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ScriptFixture.h"
+#include "game/frame/Texts.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ TEST_F(ScriptTest, MatchEndBoardBuyMergeAndTheNextMatchAtTheNewStartLevel) {
         "wait 0.2\n"
         "drag-object MergeSlot1 MergeSlot0\n"
         "wait 0.5\n"
-        "expect-text CharacterLevelTxt 等级 2\n"
+        "expect-text CharacterLevelTxt " +
+        Tavrin::Texts::Format("board.level", {{"n", "2"}}) +
+        "\n"
         "dump-state " +
         File("merged.json") +
         "\n"

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/frame/Texts.h"
 #include "game/state/Gamification.h"
 
 namespace {
@@ -19,6 +20,12 @@ nlohmann::json ReadJson(const std::string& file) {
     nlohmann::json j = nlohmann::json::object();
     if (in) in >> j;
     return j;
+}
+
+/// The first line of a text, as a script line can name it.
+std::string FirstLine(const char* id) {
+    const std::string& text = Tavrin::Texts::Get(id);
+    return text.substr(0, text.find('\n'));
 }
 
 /// The button of that object name under t, shown or not.
@@ -34,10 +41,14 @@ TEST_F(ScriptTest, FirstMatchJoystickKickOutAndTheNextMatch) {
         "# the first launch shows the Start pop-up with its Battle button\n"
         "wait 1\n"
         "expect-visible StartBattleBtn\n"
-        "expect-text StartBattleBtn 战斗\n"
+        "expect-text StartBattleBtn " +
+        Tavrin::Texts::Get("board.battle") +
+        "\n"
         "tap StartBattleBtn\n"
         "frames 1\n"
-        "expect-text ConnectingTxt 加载中\n"
+        "expect-text ConnectingTxt " +
+        FirstLine("start.loading") +
+        "\n"
         "wait 6\n"
         "dump-state " +
         File("s0.json") +
@@ -95,8 +106,9 @@ TEST_F(ScriptTest, AFailedStepNamesItsLineAndStopsTheScript) {
         {"wait 1\ntap StartBattleBtn\n", "line 2: \"StartBattleBtn\" is not interactable", true},
         // Before the first match the connection text is hidden.
         {"wait 1\nexpect-visible ConnectingTxt\n", "line 2: \"ConnectingTxt\" is not visible"},
-        {"wait 1\n# hint\nexpect-text StartBattleBtn 开始\n",
-         "line 3: \"StartBattleBtn\" shows \"战斗\", not \"开始\""},
+        {"wait 1\n# hint\nexpect-text StartBattleBtn no such words\n",
+         "line 3: \"StartBattleBtn\" shows \"" + Tavrin::Texts::Get("board.battle") +
+             "\", not \"no such words\""},
         {"screenshot " + File("a.png") + "\n", "line 1: screenshot needs the window"},
         // A full disk refuses the text only when it is flushed; a folder refuses it at once.
         {"wait 1\ndump-state /dev/full\n", "line 2: cannot write /dev/full"},

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/CharacterManager.h"
+#include "game/frame/Texts.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeManager.h"
@@ -49,6 +49,12 @@ class StartPopUpTest : public ScriptTest {
         return done();
     }
     const std::string& Connecting() const { return parts_.levelStart->connectingTxt->text(); }
+    /// The countdown's text with count of the players found.
+    std::string Full(int count) const {
+        return Tavrin::Texts::Format("start.connecting",
+                                     {{"count", std::to_string(count)},
+                                      {"total", std::to_string(parts_.gamification->participantCount())}});
+    }
 
     std::unique_ptr<engine::App> app_;
     double startedAt_ = -1.0;
@@ -64,7 +70,7 @@ TEST_F(StartPopUpTest, BattleRunsTheCountdownToGoAndTheFadeStartsTheMatch) {
     ASSERT_TRUE(engine::PointerScript::TapObject("StartBattleBtn"));
     app_->RunFrame();
     EXPECT_FALSE(popUp.startBattleBtn->gameObject().activeInHierarchy());
-    EXPECT_EQ(Connecting(), "加载中\n...");
+    EXPECT_EQ(Connecting(), Tavrin::Texts::Get("start.loading"));
 
     // Record every text the countdown shows, with the time it first appeared.
     const int participants = parts_.gamification->participantCount();
@@ -76,14 +82,9 @@ TEST_F(StartPopUpTest, BattleRunsTheCountdownToGoAndTheFadeStartsTheMatch) {
         return startedAt_ >= 0.0;
     }));
     std::vector<int> counts;
-    for (const auto& [text, at] : shown) {
-        int n = 0, of = 0;
-        if (std::sscanf(text.c_str(), "加载中\n<size=60><color=#FFF100>%d/%d</color></size>\n玩家", &n,
-                        &of) == 2) {
-            EXPECT_EQ(of, participants);
-            counts.push_back(n);
-        }
-    }
+    for (const auto& [text, at] : shown)
+        for (int n = 0; n <= participants; ++n)
+            if (text == Full(n)) counts.push_back(n);
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.back(), participants);
     for (size_t i = 0; i < counts.size(); ++i) {
@@ -97,9 +98,9 @@ TEST_F(StartPopUpTest, BattleRunsTheCountdownToGoAndTheFadeStartsTheMatch) {
     }
     const size_t n = shown.size();
     ASSERT_GE(n, 4u);
-    EXPECT_EQ(shown[n - 3].first, "<size=120>准备</size>");
+    EXPECT_EQ(shown[n - 3].first, Tavrin::Texts::Get("start.ready"));
     EXPECT_EQ(shown[n - 2].first, "<size=120> </size>");
-    EXPECT_EQ(shown[n - 1].first, "<size=120><color=#FFF100>GO</color></size>");
+    EXPECT_EQ(shown[n - 1].first, Tavrin::Texts::Get("start.go"));
     // 0.5 + 0.5 + 0.125 s of texts, then the fade's 0.8 s; a frame is 1/60 s.
     EXPECT_NEAR(shown[n - 1].second - shown[n - 3].second, 1.0, 1.5 / 60.0);
     EXPECT_NEAR(startedAt_ - shown[n - 3].second, 1.125 + 0.8, 2.5 / 60.0);
@@ -112,9 +113,7 @@ TEST_F(StartPopUpTest, BattleRunsTheCountdownToGoAndTheFadeStartsTheMatch) {
 TEST_F(StartPopUpTest, AShowingInterstitialHoldsTheCountdownAtTheFullCount) {
     Config::shallWaitForinterstitial = true;
     ASSERT_TRUE(engine::PointerScript::TapObject("StartBattleBtn"));
-    const std::string full =
-        "加载中\n<size=60><color=#FFF100>" + std::to_string(parts_.gamification->participantCount()) + "/" +
-        std::to_string(parts_.gamification->participantCount()) + "</color></size>\n玩家";
+    const std::string full = Full(parts_.gamification->participantCount());
     ASSERT_TRUE(RunUntil([&] { return Connecting() == full; }, 10.f));
     for (int i = 0; i < 5 * 60; ++i) app_->RunFrame();
     EXPECT_EQ(Connecting(), full) << "still waiting for the interstitial";
