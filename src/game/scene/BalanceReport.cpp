@@ -274,15 +274,21 @@ void Charts(std::ostream& html, const std::vector<BalanceSample>& samples, const
 
 void ClimbCharts(std::ostream& html, const std::vector<BalanceSample>& samples) {
     constexpr size_t kWindow = 20;
-    std::vector<double> levels, gold, podium;
-    int inWindow = 0;
+    std::vector<double> levels, gold, podium, growth;
+    int inWindow = 0, upgradesInWindow = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
         const BalanceSample& s = samples[i];
         levels.push_back(s.record.startLevel);
         gold.push_back(PlainGold(s.goldHeld, s.coefficient));
         inWindow += IsPodium(s.record.ranking);
-        if (i >= kWindow) inWindow -= IsPodium(samples[i - kWindow].record.ranking);
-        podium.push_back(100.0 * inWindow / static_cast<double>(std::min(i + 1, kWindow)));
+        upgradesInWindow += s.record.upgrades;
+        if (i >= kWindow) {
+            inWindow -= IsPodium(samples[i - kWindow].record.ranking);
+            upgradesInWindow -= samples[i - kWindow].record.upgrades;
+        }
+        const auto window = static_cast<double>(std::min(i + 1, kWindow));
+        podium.push_back(100.0 * inWindow / window);
+        growth.push_back(upgradesInWindow / window);
     }
     std::map<int, std::pair<int, int>> leagues;  // league: podiums, matches
     for (const BalanceSample& s : samples) {
@@ -294,10 +300,19 @@ void ClimbCharts(std::ostream& html, const std::vector<BalanceSample>& samples) 
         podiumBars.push_back({std::to_string(league), 100.0 * counts.first / counts.second});
         matchBars.push_back({std::to_string(league), static_cast<double>(counts.second)});
     }
+    // A band easier than the one before it shows as a step up here.
+    std::vector<std::pair<std::string, double>> bandBars;
+    for (const auto& [band, matches] : ByBand(samples)) {
+        int podiums = 0;
+        for (const BalanceSample& s : matches) podiums += IsPodium(s.record.ranking);
+        bandBars.push_back({band.substr(band.find(' ') + 1), 100.0 * podiums / matches.size()});
+    }
     html << LineChart("Start level over the run", levels, "#a040c0")
          << GoldChart("Gold held over the run", gold, "#d0a000")
          << LineChart("Podium over the last 20 matches", podium, "#e0a020", 100.0, " %")
+         << LineChart("Evolutions per match over the last 20 matches", growth, "#2aa198")
          << BarChart("Podium per league", podiumBars, "#e0a020", 100.0, " %")
+         << BarChart("Podium per league band", bandBars, "#e0a020", 100.0, " %")
          << BarChart("Matches per league", matchBars, "#4a90d9");
 }
 

@@ -63,8 +63,10 @@ TEST_F(BalanceReportTest, ThePageIsSelfContainedWithChartsPerLeagueBand) {
         << "only the SVG namespace names a site";
     for (const char* part :
          {"Match length", "Rank", "First evolution", "Evolutions per match", "Start level over the run",
-          "Gold held over the run", "Podium over the last 20 matches", "Podium per league",
-          "Matches per league", "leagues 1-10: 1 matches", "leagues 11-20: 1 matches"})
+          "Gold held over the run", "Podium over the last 20 matches",
+          "Evolutions per match over the last 20 matches", "Podium per league", "Matches per league",
+          "leagues 1-10: 1 matches", "leagues 11-20: 1 matches", "<title>1-10: 100 %</title>",
+          "<title>11-20: 0 %</title>"})
         EXPECT_NE(html.find(part), std::string::npos) << part;
     EXPECT_FALSE(BalanceReport::WriteHtml("/nonexistent-folder/report.html", samples, 0, 0));
 }
