@@ -3,6 +3,7 @@
 // time holds the profile. Under node the files stay in memory and none of this runs.
 if (typeof window !== 'undefined') {
   var grumboProfile = '/profile';
+  Module['profileFolder'] = grumboProfile;
   Module['arguments'] = Module['arguments'] || [];
   var grumboSeed = new URLSearchParams(window.location.search).get('seed');
   if (grumboSeed !== null && /^[0-9]+$/.test(grumboSeed)) Module['arguments'].push('--seed', grumboSeed);
@@ -76,10 +77,10 @@ if (typeof window !== 'undefined') {
   var grumboSaveOnLeave = function () {
     var focus = grumboCall('grumbo_focus');
     if (focus) focus(document.visibilityState === 'hidden' ? 0 : 1);
-    if (document.visibilityState === 'hidden' && typeof _browser_storage_save === 'function') _browser_storage_save();
+    if (document.visibilityState === 'hidden' && typeof _browser_storage_save === 'function') _browser_storage_save(1);
   };
   document.addEventListener('visibilitychange', grumboSaveOnLeave);
-  window.addEventListener('pagehide', function () { if (typeof _browser_storage_save === 'function') _browser_storage_save(); });
+  window.addEventListener('pagehide', function () { if (typeof _browser_storage_save === 'function') _browser_storage_save(1); });
 
   // The canvas's pixels follow its size on the page (and the screen's pixel ratio); the interface keeps to
   // the safe area, read from a probe padded by the browser's insets.

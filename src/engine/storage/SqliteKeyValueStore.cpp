@@ -113,6 +113,9 @@ bool SqliteKeyValueStore::Connect(const std::filesystem::path& at, Access access
     try {
         // Another process (the prefs command) may hold the file for a moment.
         sqlite3_busy_timeout(db_, 2000);
+        // A browser page's file system gives every mapping of a file its own copy, so connections there
+        // cannot share the log's index: the page keeps one connection and the index in its memory.
+        if (writable && WalCheckpointer::kSharesConnection) Execute("PRAGMA locking_mode=EXCLUSIVE");
         // A quick look at every page before anything is written: a damaged file is not written into.
         std::string verdict;
         sqlite3_stmt* check = nullptr;
@@ -165,7 +168,7 @@ bool SqliteKeyValueStore::Connect(const std::filesystem::path& at, Access access
         select_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
         selectAll_ = Prepare("SELECT key, value FROM prefs ORDER BY key");
         if (writable) {
-            checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+            checkpointer_ = std::make_unique<WalCheckpointer>(file_, db_);
             sqlite3_wal_hook(db_, &SqliteKeyValueStore::OnCommit, this);
         }
     } catch (...) {

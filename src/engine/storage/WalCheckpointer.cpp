@@ -6,16 +6,13 @@
 
 namespace engine {
 
-// A browser page without threads checkpoints inline: its files live in memory until the page saves them, so
-// a checkpoint costs no disk flush there.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreaded = false;
-#else
-constexpr bool kThreaded = true;
-#endif
+constexpr bool kThreaded = !WalCheckpointer::kSharesConnection;
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {
-    if (kThreaded) thread_ = std::thread([this] { Run(); });
+WalCheckpointer::WalCheckpointer(std::filesystem::path file, sqlite3* store) : file_(std::move(file)) {
+    if (kThreaded)
+        thread_ = std::thread([this] { Run(); });
+    else
+        db_ = store;
 }
 
 WalCheckpointer::~WalCheckpointer() {
@@ -25,7 +22,7 @@ WalCheckpointer::~WalCheckpointer() {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
-    sqlite3_close(db_);
+    if (kThreaded) sqlite3_close(db_);
 }
 
 void WalCheckpointer::Request(bool full) {

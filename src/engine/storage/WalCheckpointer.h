@@ -19,8 +19,17 @@ namespace engine {
 class WalCheckpointer {
   public:
     static constexpr std::chrono::milliseconds kIdle{2000};
+    /// A browser page without threads checkpoints inline on the store's own connection: its files live in
+    /// memory until the page saves them, so a checkpoint costs no disk flush there, and a second connection
+    /// would see a private copy of the log's index, not the store's frames.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kSharesConnection = true;
+#else
+    static constexpr bool kSharesConnection = false;
+#endif
 
-    explicit WalCheckpointer(std::filesystem::path file);
+    /// store is the store's own connection, used only where kSharesConnection holds.
+    WalCheckpointer(std::filesystem::path file, sqlite3* store);
     /// Stops the thread after the checkpoint under way, if any.
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
@@ -46,7 +55,7 @@ class WalCheckpointer {
     void CheckpointOnce(std::unique_lock<std::mutex>& lock);
 
     std::filesystem::path file_;
-    sqlite3* db_ = nullptr;  // the checkpoint's own connection, used on one thread at a time
+    sqlite3* db_ = nullptr;  // the checkpoint's own connection (or the store's), used on one thread at a time
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;

@@ -2,12 +2,12 @@
 
 #include "engine/storage/KeyValueStore.h"
 
-extern "C" void browser_storage_save();
+extern "C" void browser_storage_save(int now);
 
 namespace engine {
 
 void BrowserStorage::SaveAfterEveryCommit() {
-    KeyValueStore::SetCommitListener([] { browser_storage_save(); });
+    KeyValueStore::SetCommitListener([] { browser_storage_save(0); });
 }
 
 }  // namespace engine
