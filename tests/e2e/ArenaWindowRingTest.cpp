@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/ManualClock.h"
 #include "engine/platform/ManualNetworkTime.h"

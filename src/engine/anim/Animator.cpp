@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationEventListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {

@@ -2,14 +2,31 @@
 
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : name(*this, std::move(objectName)), scene_(scene), transform_(*this), id_(ObjectSlots::Acquire()) {}
+    : name(*this, std::move(objectName)),
+      scene_(scene),
+      transform_(std::make_unique<Transform>(*this)),
+      id_(ObjectSlots::Acquire()) {}
 
 GameObject::~GameObject() {
     ObjectSlots::Release(id_);
+}
+
+int GameObject::ChildCount() const {
+    return transform_->childCount();
+}
+
+GameObject& GameObject::Child(int index) const {
+    return transform_->children()[static_cast<size_t>(index)]->gameObject();
+}
+
+GameObject* GameObject::Parent() const {
+    const Transform* parent = transform_->parent();
+    return parent ? &parent->gameObject() : nullptr;
 }
 
 ObjectId IdOf(const GameObject& object) {
@@ -23,13 +40,13 @@ ObjectId IdOf(const Component& component) {
 }
 
 bool GameObject::ParentActive() const {
-    const Transform* parent = transform_.parent();
+    const Transform* parent = transform_->parent();
     return !parent || parent->gameObject().activeInHierarchy_;
 }
 
 void GameObject::SetHierarchyState(bool active) {
     activeInHierarchy_ = active;
-    for (Transform* child : transform_.children())
+    for (Transform* child : transform_->children())
         if (child->gameObject().activeSelf_ && !child->gameObject().destroyed_)
             child->gameObject().SetHierarchyState(active);
 }
@@ -65,7 +82,7 @@ void GameObject::PropagateActivation(bool becameActive) {
     // and shrink, so that activation allocates nothing once the stack has reached its depth.
     static std::vector<Transform*> stack;
     const size_t base = stack.size();
-    stack.insert(stack.end(), transform_.children().begin(), transform_.children().end());
+    stack.insert(stack.end(), transform_->children().begin(), transform_->children().end());
     const size_t end = stack.size();
     for (size_t i = base; i < end; ++i) {
         Transform* child = stack[i];

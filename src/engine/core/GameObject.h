@@ -9,11 +9,11 @@
 #include "engine/core/ObjectName.h"
 #include "engine/core/ObjectSlots.h"
 #include "engine/core/Tag.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 
 class Scene;
+class Transform;
 
 /// A scene object: name, tag, layer, active flag, a Transform and components. Created and destroyed by its
 /// Scene.
@@ -29,8 +29,8 @@ class GameObject {
     int layer = 0;
 
     Scene& scene() const { return scene_; }
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every parent active (kept up to date as objects are switched and moved).
@@ -61,8 +61,8 @@ class GameObject {
     T* GetComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_.children())
-            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        for (int i = 0, n = ChildCount(); i < n; ++i)
+            if (T* t = Child(i).GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <typename T>
@@ -70,14 +70,13 @@ class GameObject {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (Transform* child : transform_.children())
-            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+        for (int i = 0, n = ChildCount(); i < n; ++i)
+            Child(i).GetComponentsInChildren<T>(out, includeInactive);
     }
     /// This object first, then its parents.
     template <typename T>
     T* GetComponentInParent() {
-        for (GameObject* o = this; o;
-             o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+        for (GameObject* o = this; o; o = o->Parent())
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -87,6 +86,10 @@ class GameObject {
     friend class Scene;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component, unsigned phases);
+    // The hierarchy as the templates above walk it, so that this header needs no Transform.
+    int ChildCount() const;
+    GameObject& Child(int index) const;
+    GameObject* Parent() const;
     void PropagateActivation(bool becameActive);
     bool ParentActive() const;
     /// Sets the cached state of this object and of its subtree below objects that are active themselves.
@@ -95,7 +98,8 @@ class GameObject {
     void ParentChanged();
 
     Scene& scene_;
-    Transform transform_;
+    // Held apart so that a change to Transform rebuilds only the code that uses one; made with the object.
+    std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ Scene::~Scene() {
     byName_.clear();
     for (auto& o : objects_) {
         o->serial_ = 0;
-        o->transform_.SetParent(nullptr, false);
+        o->transform_->SetParent(nullptr, false);
     }
 }
 
@@ -42,13 +43,13 @@ GameObject& Scene::CreateObject(const std::string& name, Transform* parent) {
     GameObject& o = *objects_.back();
     o.serial_ = nextSerial_++;
     byName_[name].push_back(&o);
-    if (parent) o.transform_.SetParent(parent, false);
+    if (parent) o.transform_->SetParent(parent, false);
     return o;
 }
 
 void Scene::Destroy(GameObject& object) {
     if (object.destroyed_) return;
-    const std::vector<Transform*> children = object.transform_.children();
+    const std::vector<Transform*> children = object.transform_->children();
     for (Transform* child : children) Destroy(child->gameObject());
     const bool wasActive = object.activeInHierarchy();
     for (auto& c : object.components_) {
@@ -61,7 +62,7 @@ void Scene::Destroy(GameObject& object) {
     object.destroyed_ = true;
     ObjectSlots::Release(object.id_);
     object.activeInHierarchy_ = false;
-    object.transform_.SetParent(nullptr, false);
+    object.transform_->SetParent(nullptr, false);
     garbage_ = true;
 }
 
@@ -101,7 +102,7 @@ GameObject* Scene::FindWithTag(Tag tag) const {
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (!o->destroyed_ && !o->transform_.parent()) roots.push_back(o.get());
+        if (!o->destroyed_ && !o->transform_->parent()) roots.push_back(o.get());
     return roots;
 }
 
@@ -150,7 +151,7 @@ void Scene::RelistSubtree(GameObject& object) {
     if (!object.activeInHierarchy_) return;
     for (auto& c : object.components_)
         if (c->awoken_) Relist(*c);
-    for (Transform* child : object.transform_.children()) RelistSubtree(child->gameObject());
+    for (Transform* child : object.transform_->children()) RelistSubtree(child->gameObject());
 }
 
 void Scene::Relist(Component& c) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/arena/CharacterManager.h"
 #include "game/arena/CollectibleManager.h"
 #include "game/arena/Enemy.h"

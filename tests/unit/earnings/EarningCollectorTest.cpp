@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EarningsFixture.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/Player.h"
 #include "game/ui/kit/EarningCollector.h"

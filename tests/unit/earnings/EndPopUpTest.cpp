@@ -3,6 +3,7 @@
 #include "CountingNew.h"
 #include "EarningsFixture.h"
 #include "engine/anim/AnimationPlayer.h"
+#include "engine/core/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -7,6 +7,7 @@
 #include "../frame/FrameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"

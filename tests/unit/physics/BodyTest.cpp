@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 
 namespace physics_test {

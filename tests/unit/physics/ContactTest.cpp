@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Transform.h"
 
 namespace physics_test {
 

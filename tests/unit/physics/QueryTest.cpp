@@ -1,4 +1,5 @@
 #include "PhysicsTestScene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 
 namespace physics_test {

@@ -4,6 +4,7 @@
 
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StableSort.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

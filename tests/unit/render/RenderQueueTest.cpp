@@ -3,6 +3,7 @@
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/CanvasScaler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"

@@ -6,6 +6,7 @@
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/arena/Player.h"
 #include "game/scene/ArenaAutoplay.h"
 #include "game/scene/Bot.h"

@@ -6,6 +6,7 @@
 #include "CountingNew.h"
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -5,6 +5,7 @@
 
 #include "ScriptFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/ui/Button.h"

@@ -6,6 +6,7 @@
 #include "FreshStart.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweener.h"
 

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/render/Camera.h"
