@@ -13,8 +13,10 @@ bool Config::isMatchActive() {
 bool Config::shallShowInterstitial() {
     if (!Gamification::Instance) return false;
     if (interstitialSwitch && !interstitialSwitch()) return false;
-    return engine::Time::time - lastInterstitialTime >=
-           Gamification::Instance->gameSettings().interstitialFreq;
+    const GameSettings& settings = Gamification::Instance->gameSettings();
+    // Asked at the countdown, before the match is counted: this match is the next one.
+    if (Gamification::Instance->matchCount() + 1 < settings.interstitialFirstMatch) return false;
+    return engine::Time::time - lastInterstitialTime >= settings.interstitialFreq;
 }
 
 bool Config::shallRequestNotification() {

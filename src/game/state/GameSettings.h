@@ -66,6 +66,9 @@ class GameSettings {
     int leagueFinishRanking = 0;
     Cohort matchDifficulty = Cohort::Default;
     float interstitialFreq = 0.0f;
+    /// The first match of a profile, counted from 1, whose countdown may show an interstitial; 0 and 1 let
+    /// the first one show it.
+    int interstitialFirstMatch = 0;
     int ratingShowFreq = 0;
 
     /// Builds the collectible lookup; the first entry of a type wins. Run once the record is read.

@@ -285,6 +285,7 @@ GameSettings SettingsLoader::ReadGameSettings(const std::string& file, const nlo
     s.leagueFinishRanking = f["leagueFinishRanking"].Int(1, 3);
     s.matchDifficulty = f["matchDifficulty"].Enum<Cohort>(cohortNames);
     s.interstitialFreq = f["interstitialFreq"].Float(0.f, 86400.f);
+    s.interstitialFirstMatch = f["interstitialFirstMatch"].Int(0, kMaxAmount);
     // Compared with the league's last digit.
     s.ratingShowFreq = f["ratingShowFreq"].Int(0, 9);
     CheckMatchRules(s, f);

@@ -1,5 +1,6 @@
 #include <climits>
 #include <string>
+#include <vector>
 
 #include <chrono>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "game/frame/Utilities.h"
 #include "game/services/AdController.h"
 #include "game/state/Gamification.h"
+#include "game/state/SettingsLibrary.h"
 
 namespace {
 
@@ -218,6 +220,46 @@ TEST_F(ConfigTest, DaysSinceInstall) {
     Config::SetInstallDay(INT_MIN);
     Config::liveToday = INT_MAX;
     EXPECT_EQ(Config::daysSinceInstall(), 49710);
+}
+
+// A new install's authored pacing, Battle by Battle for players of several paces (seconds from one Battle's
+// countdown to the next, the first 8 s after launch): the countdown shows an interstitial when it may, as the
+// ad front end does, and the wait starts again from then.
+TEST_F(ConfigTest, ANewPlayerMeetsTheFirstInterstitialAtTheThirdBattleAtTheEarliestThenTwoMinutesApart) {
+    Relaunch("1.1.0");
+    Gamification state;
+    state.gameSettingsLib = SettingsLibrary::Current().gameSettingsLib;
+    Gamification::Instance = &state;
+    const struct {
+        double pace;
+        std::vector<int> shownAt;  // the Battles, counted from 1, whose countdown shows one
+    } cases[] = {
+        {15.0, {9}},  // out at the edge again and again
+        {30.0, {5, 9}},
+        {100.0, {3, 5, 7, 9, 11}},
+        {140.0, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},  // the bot's median match with the screens between
+        {200.0, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},  // a long win
+    };
+    for (const auto& c : cases) {
+        Config::lastInterstitialTime = 0.f;
+        std::vector<int> shown;
+        double last = -1.0;
+        for (int battle = 1; battle <= 12; ++battle) {
+            const double at = 8.0 + c.pace * (battle - 1);
+            engine::Time::Reset();
+            engine::Time::Advance(at);
+            state.SetMatchCount(battle - 1);
+            if (!Config::shallShowInterstitial()) continue;
+            shown.push_back(battle);
+            if (last >= 0.0) {
+                EXPECT_GE(at - last, 120.0) << c.pace << " s a Battle, Battle " << battle;
+            }
+            last = at;
+            Config::ResetInterstitial();
+        }
+        EXPECT_EQ(shown, c.shownAt) << c.pace << " s a Battle";
+    }
+    Gamification::Instance = nullptr;
 }
 
 TEST_F(ConfigTest, MatchFlagsFollowTheGameState) {

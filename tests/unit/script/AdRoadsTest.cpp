@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -70,7 +71,9 @@ TEST_F(ScriptTest, AVideoWatchedToTheEndPaysTheMultipleAndOneClosedEarlyPaysNoth
     }
 }
 
-TEST_F(ScriptTest, TheBannerShowsInAMatchAndHidesOnTheScreensBetween) {
+// In the match the banner takes the bottom of the screen: a press on it is the banner's, and a press just
+// above it draws the stick clear of it and steers as ever; the glow of the ring's edge runs along its top.
+TEST_F(ScriptTest, TheBannerShowsInAMatchAndHidesOnTheScreensBetweenAndTheStickKeepsAboveIt) {
     const std::string script = kToTheEndPopUp +
                                "tap NoThanksBtn\n"
                                "wait 8\n"
@@ -81,31 +84,77 @@ TEST_F(ScriptTest, TheBannerShowsInAMatchAndHidesOnTheScreensBetween) {
                                "tap BattleBtn\n"
                                "wait 8\n"
                                "expect-visible AdBanner\n"
+                               "dump-state " +
+                               File("before.json") +
+                               "\n"
+                               "press 540 1850\ndrag 540 1700\nwait 0.5\n"
+                               "dump-state " +
+                               File("onBanner.json") +
+                               "\n"
+                               "dump-ui " +
+                               File("onBanner.jsonl") +
+                               "\n"
+                               "release 540 1700\nwait 0.2\n"
+                               "dump-state " +
+                               File("above.json") +
+                               "\n"
+                               "press 540 1740\ndrag 540 1620\nwait 0.5\n"
+                               "dump-state " +
+                               File("steered.json") +
+                               "\n"
+                               "dump-ui " +
+                               File("steered.jsonl") +
+                               "\n"
+                               "release 540 1620\n"
                                "quit\n";
     ASSERT_EQ(Play(script), 0) << err_.str();
     EXPECT_EQ(ReadText(File("board.jsonl")).find("\"AdBanner\""), std::string::npos) << "not on the board";
+    const auto state = [&](const std::string& name) { return nlohmann::json::parse(ReadText(File(name))); };
+    const auto moved = [](const nlohmann::json& a, const nlohmann::json& b) {
+        return std::hypot(b["playerPos"][0].get<float>() - a["playerPos"][0].get<float>(),
+                          b["playerPos"][2].get<float>() - a["playerPos"][2].get<float>());
+    };
+    EXPECT_LT(moved(state("before.json"), state("onBanner.json")), 0.05f)
+        << "a press on the banner steers not";
+    EXPECT_EQ(ReadText(File("onBanner.jsonl")).find("\"JoystickBackground\""), std::string::npos);
+    const nlohmann::json above = state("above.json");
+    const nlohmann::json steered = state("steered.json");
+    EXPECT_GT(steered["playerPos"][2].get<float>() - above["playerPos"][2].get<float>(), 2.f)
+        << "a drag up from just above the banner runs forward";
+    std::istringstream lines(ReadText(File("steered.jsonl")));
+    float stickBottom = -1.f, bannerTop = -1.f;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        if (!j.contains("rect")) continue;
+        const float top = j["rect"][1].get<float>();
+        if (j["name"] == "JoystickBackground") stickBottom = top + j["rect"][3].get<float>();
+        if (j["name"] == "AdBanner") bannerTop = top;
+    }
+    ASSERT_GT(stickBottom, 0.f);
+    ASSERT_GT(bannerTop, 0.f);
+    EXPECT_LE(stickBottom, bannerTop) << "the stick is drawn above the banner";
 }
 
-TEST_F(ScriptTest, AnInterstitialBeforeAMatchHoldsTheCountdownUntilItIsClosed) {
-    const std::string script = kToTheEndPopUp +
-                               "tap NoThanksBtn\n"
-                               "wait 8\n"
-                               // Interstitials keep 90 s of game time apart.
-                               "wait 100\n"
-                               "tap BattleBtn\n"
-                               "wait 1.5\n"
-                               "expect-visible AdScreen\n"
-                               "wait 20\n"
-                               "expect-visible AdScreen\n"
-                               "expect-visible ConnectingTxt\n"
-                               "tap AdCloseBtn\n"
-                               "wait 8\n"
-                               "dump-state " +
-                               File("state.json") +
-                               "\n"
-                               "quit\n";
-    ASSERT_EQ(Play(script), 0) << err_.str();
-    EXPECT_TRUE(nlohmann::json::parse(ReadText(File("state.json")))["isMatchActive"].get<bool>());
+// The countdown of a new profile's second Battle shows no interstitial however long the first took; from
+// the third, one two minutes after launch holds the countdown until it is closed.
+TEST_F(ScriptTest, AnInterstitialComesFromTheThirdBattleAndHoldsTheCountdownUntilItIsClosed) {
+    for (const int played : {1, 2}) {
+        SCOPED_TRACE(played);
+        ScriptTest::TearDown();
+        ScriptTest::SetUp();
+        engine::KeyValueStore::Current().SetInt("MatchCount", played);
+        std::string script = "wait 125\ntap BattleBtn\nwait 1.5\ndump-ui " + File("countdown.jsonl") + "\n";
+        if (played == 2)
+            script +=
+                "wait 20\n"
+                "expect-visible AdScreen\n"
+                "expect-visible ConnectingTxt\n"
+                "tap AdCloseBtn\n";
+        script += "wait 8\ndump-state " + File("state.json") + "\nquit\n";
+        ASSERT_EQ(Play(script), 0) << err_.str();
+        EXPECT_EQ(ReadText(File("countdown.jsonl")).find("\"AdScreen\"") != std::string::npos, played == 2);
+        EXPECT_TRUE(nlohmann::json::parse(ReadText(File("state.json")))["isMatchActive"].get<bool>());
+    }
 }
 
 }  // namespace

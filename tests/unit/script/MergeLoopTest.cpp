@@ -53,10 +53,8 @@ TEST_F(ScriptTest, MatchEndBoardBuyMergeAndTheNextMatchAtTheNewStartLevel) {
         File("merged.json") +
         "\n"
         "tap BattleBtn\n"
-        "# the interstitial of the connection countdown, closable after 2 s\n"
-        "wait 3\n"
-        "tap AdCloseBtn\n"
-        "wait 6\n"
+        "# a new profile's second match starts with no interstitial\n"
+        "wait 9\n"
         "dump-state " +
         File("next.json") +
         "\n"

@@ -17,6 +17,7 @@
 #include "game/arena/Player.h"
 #include "game/ui/hud/HudStyle.h"
 #include "game/ui/hud/UIController.h"
+#include "game/ui/popups/AdOverlay.h"
 
 namespace Tavrin {
 
@@ -84,8 +85,13 @@ void EdgeWarningView::LateUpdate() {
     if (!up) return;
     const float t = engine::Time::time;
     const float pulse = 0.75f + 0.25f * std::sin(6.2831853f * kPulseHz * t);
-    for (size_t i = 0; i < borders.size(); ++i)
-        if (borders[i]) borders[i]->color.a = kBands[i / 4].y * pulse * 1.4f;
+    // The bottom strips glow along the banner's top edge while it covers the bottom of the arena.
+    const float cover = AdOverlay::BannerCover();
+    for (size_t i = 0; i < borders.size(); ++i) {
+        if (!borders[i]) continue;
+        borders[i]->color.a = kBands[i / 4].y * pulse * 1.4f;
+        if (i % 4 == 1) borders[i]->rectTransform()->SetAnchoredPosition({0.f, cover});
+    }
     if (!arrow || !ui) return;
     // The way home as the camera shows it: from the character towards a point a little nearer the centre.
     const glm::vec3 at = player->transform().position();

@@ -1,5 +1,7 @@
 #include "game/ui/hud/FloatingJoystick.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/ui/PointerArea.h"
@@ -15,7 +17,8 @@ void FloatingJoystick::Attach(engine::PointerArea& area) {
 }
 
 void FloatingJoystick::OnPointerDown(glm::vec2 screen) {
-    origin_ = screen;
+    press_ = screen;
+    origin_ = {screen.x, std::min(screen.y, bottomLimit - drawnRadius)};
     SetInput(glm::vec2(0.f));
     visible_ = true;
     Config::isPointerDown = true;
@@ -24,7 +27,7 @@ void FloatingJoystick::OnPointerDown(glm::vec2 screen) {
 void FloatingJoystick::OnDrag(glm::vec2 screen) {
     if (!visible_) return;
     // Screen y grows downward; the stick's vertical axis grows upward.
-    glm::vec2 offset = (screen - origin_) / handleRange;
+    glm::vec2 offset = (screen - press_) / handleRange;
     offset.y = -offset.y;
     const float length = glm::length(offset);
     if (length < deadZone) {

@@ -23,6 +23,11 @@ class FloatingJoystick : public engine::Component {
     float deadZone = 0.1f;
     /// Where the axes go as they change; may be empty.
     JoystickInput* output = nullptr;
+    /// The lowest screen y the drawn stick may reach (a banner below it); a press lower down draws the stick
+    /// higher and steers from the press as ever.
+    float bottomLimit = 1e9f;
+    /// Half the drawn background's size, kept above bottomLimit.
+    float drawnRadius = 150.f;
 
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
@@ -44,6 +49,7 @@ class FloatingJoystick : public engine::Component {
     void SetInput(glm::vec2 input);
 
     glm::vec2 origin_{0.f};
+    glm::vec2 press_{0.f};
     glm::vec2 input_{0.f};
     bool visible_ = false;
 };

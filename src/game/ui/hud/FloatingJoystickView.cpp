@@ -2,11 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/frame/EventManager.h"
 #include "game/ui/hud/FloatingJoystick.h"
+#include "game/ui/popups/AdOverlay.h"
 
 namespace Tavrin {
 
@@ -41,6 +43,7 @@ FloatingJoystickView& FloatingJoystickView::Build(engine::Scene& scene, engine::
                              {.rect = TopLeft(150.f), .sprite = "joystick_knob", .raycastTarget = false});
     view.background = bg.rectTransform();
     view.handle = knob.rectTransform();
+    stick.drawnRadius = stick.handleRange + 30.f;
     bg.gameObject().SetActive(false);
     knob.gameObject().SetActive(false);
     return view;
@@ -81,7 +84,20 @@ void FloatingJoystickView::SetStickShown(bool shown) {
     }
 }
 
+void FloatingJoystickView::KeepClearOfBanner() {
+    // Touches on the banner are the banner's, and the stick is drawn above it.
+    const float cover = AdOverlay::BannerCover();
+    if (engine::Canvas* canvas = engine::Canvas::main()) joystick->bottomLimit = canvas->size().y - cover;
+    if (cover == zoneCover_ || !thumbZone) return;
+    zoneCover_ = cover;
+    if (auto* zone = thumbZone->GetComponent<engine::RectTransform>()) {
+        zone->SetSizeDelta({0.f, -cover});
+        zone->SetAnchoredPosition({0.f, cover * 0.5f});
+    }
+}
+
 void FloatingJoystickView::LateUpdate() {
+    if (joystick) KeepClearOfBanner();
     const bool draw = joystick && joystick->isVisible() && joystick->gameObject().activeInHierarchy();
     if (draw != drawn_) {
         drawn_ = draw;

@@ -17,7 +17,8 @@ class FloatingJoystick;
 
 /// Draws the floating joystick where the thumb lands: a background ring at the press point and the handle
 /// at its deflection. Its thumb zone covers the screen beneath every other interface object. The stick goes
-/// away when the match ends and comes back when the next one starts.
+/// away when the match ends and comes back when the next one starts. While the banner is on, the zone and the
+/// drawn stick keep above it.
 class FloatingJoystickView : public engine::Component {
   public:
     engine::ObjectRef<FloatingJoystick> joystick;
@@ -37,7 +38,9 @@ class FloatingJoystickView : public engine::Component {
   private:
     void GameEventHandler(GameEventType eventType);
     void SetStickShown(bool shown);
+    void KeepClearOfBanner();
     bool drawn_ = false;
+    float zoneCover_ = 0.f;
 };
 
 }  // namespace Tavrin

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/frame/Texts.h"
+#include "game/services/AdController.h"
 #include "game/services/AdNetwork.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/ui/kit/LocalText.h"
@@ -23,6 +24,10 @@ void SetShown(engine::GameObject* object, bool shown) {
 }
 
 }  // namespace
+
+float AdOverlay::BannerCover() {
+    return AdController::Instance && AdController::Instance->canShowBanner ? kBannerHeight : 0.f;
+}
 
 AdOverlay& AdOverlay::Build(engine::Scene& scene, engine::Transform* canvas) {
     using engine::Widgets;

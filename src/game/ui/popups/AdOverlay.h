@@ -26,6 +26,9 @@ class AdOverlay : public engine::Component {
     /// Height of the banner strip in canvas units; screens keep their controls above it.
     static constexpr float kBannerHeight = 160.f;
 
+    /// Canvas units the banner takes from the bottom of the screen now: its height while it is on, else 0.
+    static float BannerCover();
+
     /// Builds the overlay as the last child of the canvas, so it covers every screen.
     static AdOverlay& Build(engine::Scene& scene, engine::Transform* canvas);
 
