@@ -293,8 +293,10 @@ void TextFitTest::Visit(const std::string& language) {
     ASSERT_TRUE(Tap("CloseBtn"));
     Run(0.5f);
 
-    // The second match: its interstitial, a win with a medal, the rating prompt back on the board.
-    Run(100.f);  // interstitials keep their distance
+    // The next match: its interstitial, a win with a medal, the rating prompt back on the board.
+    // Interstitials come from a profile's third match on and keep their distance.
+    game().SetMatchCount(std::max(game().matchCount(), 2));
+    Run(125.f);
     ASSERT_TRUE(Tap("BattleBtn"));
     Run(1.f);
     Look("interstitial");
