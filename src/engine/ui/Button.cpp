@@ -29,8 +29,11 @@ void Button::Refresh() {
 
 void Button::Click() {
     if (!interactable_ || !isActiveAndEnabled()) return;
+    Button* outer = clicking_;
+    clicking_ = this;
     // By index: a handler may add another (which then runs too), and the button may be hidden meanwhile.
     for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i](*this);
+    clicking_ = outer;
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
@@ -45,7 +48,14 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    Click();
+    if (interactable_ || !refused_ || !isActiveAndEnabled()) {
+        Click();
+        return;
+    }
+    Button* outer = clicking_;
+    clicking_ = this;
+    refused_(*this);
+    clicking_ = outer;
 }
 
 void Button::OnPointerCancel(const PointerEventData&) {

@@ -32,8 +32,12 @@ class Button : public Component, public PointerHandler {
 
     void AddListener(Handler handler) { handlers_.push_back(std::move(handler)); }
     void RemoveAllListeners() { handlers_.clear(); }
+    /// Runs on a tap that lands while the button is not interactable, so that its screen can say why.
+    void SetRefusedListener(Handler handler) { refused_ = std::move(handler); }
     /// Runs the handlers, as a tap does; nothing when not interactable or not active.
     void Click();
+    /// The button whose handlers (or refused listener) are running now; nullptr outside a tap.
+    static Button* clicking() { return clicking_; }
 
     void OnPointerDown(const PointerEventData&) override;
     void OnPointerUp(const PointerEventData&) override;
@@ -47,6 +51,8 @@ class Button : public Component, public PointerHandler {
     void Refresh();
 
     std::vector<Handler> handlers_;
+    Handler refused_;
+    static inline Button* clicking_ = nullptr;
     mutable Graphic* target_ = nullptr;
     bool interactable_ = true;
     bool pressed_ = false;

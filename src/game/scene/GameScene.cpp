@@ -35,6 +35,7 @@
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/EarningsController.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/kit/ScreenKeys.h"
 #include "game/ui/kit/SoundManager.h"
 #include "game/ui/popups/AdOverlay.h"
@@ -167,6 +168,7 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());
+    RefusalNote::Build(scene, &canvas.transform());
     // Last on the canvas: an ad covers every screen.
     AdOverlay::Build(scene, &canvas.transform());
     scene.CreateObject("ScreenKeys").AddComponent<ScreenKeys>();

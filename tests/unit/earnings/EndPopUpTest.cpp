@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -17,6 +18,7 @@
 #include "game/state/LeagueManager.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/EarningsController.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace {
@@ -273,12 +275,14 @@ TEST_F(EndPopUpTest, WithoutAVideoClaimSaysSoAndNoThanksStillPays) {
     Tavrin::EventManager::alertEvent->AddListener(this, [&](const std::string& m) { alerts.push_back(m); });
     Open(8, 0);
     end().claimBtn->Click();
-    Run(1.1f);
     ASSERT_EQ(videoRequests_.size(), 1u);
     EXPECT_EQ(alerts, std::vector<std::string>{Tavrin::AdController::kNoVideoAlert});
-    EXPECT_FALSE(end().claimBtn->interactable());
-    EXPECT_FALSE(end().isMultiplierRunning);
-    Run(1.f);
+    // Said by the button; the marker runs on and the claim stays for a later try.
+    ASSERT_NE(Tavrin::RefusalNote::Instance, nullptr);
+    EXPECT_EQ(Tavrin::RefusalNote::Instance->shownText(), Tavrin::Texts::Get("refusal.noVideo"));
+    EXPECT_TRUE(end().claimBtn->interactable());
+    EXPECT_TRUE(end().isMultiplierRunning);
+    Run(2.1f);
     ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
     Frames(1);
     EXPECT_EQ(game().gold(), gold_ + award_);
@@ -294,6 +298,34 @@ TEST_F(EndPopUpTest, TheRunningMarkerAllocatesNothingFromFrameToFrame) {
     Run(1.f);
     EXPECT_EQ(counting_new::allocations.load() - before, 0);
     EXPECT_TRUE(end().isMultiplierRunning);
+}
+
+// No thanks takes the plain earning: the marker goes and the bar and the video's offer fade, so no multiplier
+// looks chosen. A match without gems fades the gem button too, and a tap on it says why.
+TEST_F(EndPopUpTest, NoThanksLooksLikeNoMultiplierAndAnEmptyGemOfferSaysWhy) {
+    Open(8, 0);
+    const auto alpha = [](const engine::Transform* c) {
+        const auto* group = c->gameObject().GetComponent<engine::CanvasGroup>();
+        return group ? group->alpha : 1.f;
+    };
+    ASSERT_FALSE(end().gemBtn->interactable());
+    EXPECT_FLOAT_EQ(alpha(&end().gemBtn->transform()), PopUp::kDimmedAlpha)
+        << "it looks as it acts: it does nothing";
+    ASSERT_TRUE(engine::PointerScript::TapObject("GemMultiplierBtn"));
+    Frames(1);
+    EXPECT_EQ(Tavrin::RefusalNote::Instance->shownText(), Texts::Get("refusal.noGemsEarned"));
+    EXPECT_TRUE(videoRequests_.empty());
+
+    Run(2.1f);
+    ASSERT_TRUE(engine::PointerScript::TapObject("NoThanksBtn"));
+    Frames(1);
+    EXPECT_FALSE(end().isMultiplierRunning);
+    EXPECT_FALSE(end().multipliedEarningMark->gameObject().activeInHierarchy()) << "no multiplier marked";
+    EXPECT_FLOAT_EQ(alpha(&end().claimBtn->transform()), PopUp::kDimmedAlpha);
+    EXPECT_FLOAT_EQ(alpha(end().multipliedEarningMark->parent()), PopUp::kDimmedAlpha)
+        << "the bar steps back";
+    ASSERT_TRUE(CoinsLanded());
+    EXPECT_EQ(game().gold(), gold_ + award_) << "the plain earning, once";
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/frame/Texts.h"
 #include "game/scene/Engine.h"
 #include "game/state/DailyReward.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/board/MergeSlot.h"
+#include "game/ui/kit/RefusalNote.h"
 
 namespace {
 
@@ -337,12 +339,15 @@ TEST_F(MergeBoardScreenTest, TheTutorialShowsBuyingThenMerging) {
     EXPECT_TRUE(merge->activeSelf()) << "two equal cards in the first two slots";
     Drag(Centre("MergeSlot0"), Centre("MergeSlot2"));  // a plain move keeps the step
     EXPECT_EQ(Config::mergeTutorial(), 1);
-    EXPECT_FALSE(merge->activeSelf()) << "slots 0 and 1 no longer match";
+    EXPECT_TRUE(merge->activeSelf()) << "the two cards can still merge where they now lie";
     Drag(Centre("MergeSlot2"), Centre("MergeSlot1"));
     EXPECT_EQ(game().formation, (std::vector<int>{0, 2, 0})) << "a merge outside slot 0";
     EXPECT_EQ(Config::mergeTutorial(), 1);
+    EXPECT_FALSE(merge->activeSelf()) << "one card left: nothing to merge, so no hint";
     Tap("PurchaseBtn");
+    EXPECT_FALSE(merge->activeSelf()) << "cards of two levels";
     Tap("PurchaseBtn");
+    EXPECT_TRUE(merge->activeSelf()) << "two level-1 cards";
     Drag(Centre("MergeSlot2"), Centre("MergeSlot0"));
     EXPECT_EQ(game().formation[0], 2);
     EXPECT_EQ(Config::mergeTutorial(), 2) << "a level-2 merge landed in slot 0";
@@ -384,16 +389,23 @@ TEST_F(MergeBoardScreenTest, AnIdleBoardAllocatesNothingFromFrameToFrame) {
     for (int i = 0; i < 60; ++i) frame();  // the slides end, the glyphs are made, the buffers have grown
     ASSERT_TRUE(Shown(board().purchaseBtn));
     const glm::quat turn = board().characterContainer->localRotation();
+    const glm::quat facing(glm::radians(glm::vec3(0.f, MergeManager::kPreviewFacingYaw, 0.f)));
+    const float sway = std::cos(glm::radians(MergeManager::kPreviewSwayDegrees) / 2.f);
     const long before = counting_new::allocations.load();
-    for (int i = 0; i < 120; ++i) frame();
+    float leastFacing = 1.f;
+    for (int i = 0; i < 600; ++i) {
+        frame();
+        leastFacing =
+            std::min(leastFacing, std::abs(glm::dot(board().characterContainer->localRotation(), facing)));
+    }
     EXPECT_EQ(counting_new::allocations.load() - before, 0);
     EXPECT_NE(board().characterContainer->localRotation(), turn) << "the preview turned";
+    EXPECT_GE(leastFacing, sway - 1e-4f) << "and kept its face towards the player";
     EXPECT_GT(renderer.lastFrameStats().drawCalls, 3) << "the preview and the interface were drawn";
 
     // Back from a match the character faces the player again, wherever its turn had left it.
     board().Hide();
     board().Show();
-    const glm::quat facing(glm::radians(glm::vec3(0.f, MergeManager::kPreviewFacingYaw, 0.f)));
     EXPECT_NEAR(std::abs(glm::dot(board().characterContainer->localRotation(), facing)), 1.f, 1e-4f);
 }
 
@@ -412,6 +424,27 @@ TEST_F(MergeBoardScreenTest, AMergeThatRaisesTheStartLevelRepricesTheUpgrades) {
     Frames(1);
     EXPECT_EQ(game().formation[2], 5);
     EXPECT_EQ(game().gold(), before);
+}
+
+TEST_F(MergeBoardScreenTest, ATappedCardSaysWhatItIsAndStaysWhereItIs) {
+    Launch({.formation = "2,0,0", .startLevel = 2});
+    Tap("MergeSlot0");
+    ASSERT_NE(Tavrin::RefusalNote::Instance, nullptr);
+    EXPECT_EQ(Tavrin::RefusalNote::Instance->shownText(),
+              Tavrin::Texts::Format("board.cardInfo", {{"name", game().GetCharacterName(2)}, {"n", "2"}}));
+    EXPECT_EQ(game().formation, (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundEventType::Refusal), 0) << "a tap, not a refusal";
+    // A card dragged away and back is a move, not a tap.
+    Frames(int(Tavrin::RefusalNote::kShowSeconds * 60.f) + 2);
+    const glm::vec2 at = Centre("MergeSlot0");
+    engine::PointerInput::Push({engine::PointerPhase::Down, 0, at, at});
+    const glm::vec2 away = at + glm::vec2(200.f, 0.f);
+    engine::PointerInput::Push({engine::PointerPhase::Move, 0, away, away});
+    engine::PointerInput::Push({engine::PointerPhase::Move, 0, at, at});
+    engine::PointerInput::Push(
+        {engine::PointerPhase::Up, 0, at + glm::vec2(30.f, 0.f), at + glm::vec2(30.f, 0.f)});
+    Frames(2);
+    EXPECT_FALSE(Tavrin::RefusalNote::Instance->isShown());
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "game/ui/board/HeaderCardDeck.h"
 #include "game/ui/hud/StatsOverlay.h"
 #include "game/ui/hud/UIController.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/popups/AchievementCompletePopUp.h"
 #include "game/ui/popups/AdOverlay.h"
 #include "game/ui/popups/DailyRewardClaimPopUp.h"
@@ -324,8 +325,7 @@ TEST_F(ScreensTest, ADailyClaimWhoseVideoDidNotPayCanBeMadeAgainAtOnce) {
             ASSERT_TRUE(Tap(Tavrin::AdOverlay::kCloseButton));
             Run(0.3f);
         } else {
-            EXPECT_EQ(parts_.hud.controller->alertBoxTxt->text(),
-                      Tavrin::Texts::Get(Tavrin::AdController::kNoVideoAlert));
+            EXPECT_EQ(Tavrin::RefusalNote::Instance->shownText(), Tavrin::Texts::Get("refusal.noVideo"));
         }
         // Both claims are open again without leaving the pop-up.
         const int64_t gold = game().gold();

@@ -79,12 +79,15 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
     ui.dailyRewardBadge = &Badge(scene, &ui.gameMenuButtons[4]->transform(), nullptr);
 
     // The league badge: a trophy on a dark disc with the league number, and the caption under it.
-    engine::Image& league =
-        Widgets::CreateImage(scene, "LeagueBadge", root,
-                             {.rect = {.size = {150.f, 150.f}, .position = {kLeft, 640.f}},
-                              .sprite = "circle",
-                              .color = {0.12f, 0.16f, 0.32f, 0.92f},
-                              .raycastTarget = false});
+    // It opens the league list, as the menu's league button does; it sits high enough that its caption
+    // stays clear of the settings button beneath.
+    engine::Button& league =
+        Widgets::CreateButton(scene, "LeagueBadge", root,
+                              {.rect = {.size = {150.f, 150.f}, .position = {kLeft, 690.f}},
+                               .sprite = "circle",
+                               .type = ImageType::Simple,
+                               .color = {0.12f, 0.16f, 0.32f, 0.92f}});
+    league.AddListener([&ui](engine::Button& b) { ui.ButtonHandler(b); });
     Widgets::CreateImage(scene, "Trophy", &league.transform(),
                          {.rect = {.size = {96.f, 96.f}, .position = {0.f, 8.f}},
                           .sprite = "trophy",
@@ -97,7 +100,7 @@ void GameMenuBuilder::Build(engine::Scene& scene, engine::Transform* canvas, UIC
                                               .color = {0.45f, 0.25f, 0.f, 1.f},
                                               .wrap = false});
     ui.leagueTxt = &Widgets::CreateText(scene, "LeagueTxt", &league.transform(),
-                                        {.rect = {.size = {220.f, 44.f}, .position = {0.f, -98.f}},
+                                        {.rect = {.size = {220.f, 44.f}, .position = {0.f, -96.f}},
                                          .fontSize = 32.f,
                                          .wrap = false,
                                          .outline = kArenaTextOutline});

@@ -67,14 +67,15 @@ engine::Button& IconButton(engine::Scene& scene, const char* name, engine::Trans
 
 /// A hint bubble with an arrow (at `arrowAt` from the bubble's middle) that bobs to draw the eye.
 engine::GameObject& Hint(engine::Scene& scene, const char* name, engine::Transform* parent, glm::vec2 at,
-                         glm::vec2 size, const char* text, glm::vec2 arrowAt, float arrowTurn) {
+                         glm::vec2 size, const char* text, glm::vec2 arrowAt, float arrowTurn,
+                         float arrowSize = 90.f) {
     engine::RectTransform& root = Widgets::CreateRect(scene, name, parent, {.size = size, .position = at});
     Panel(scene, "Bubble", &root.transform(), {.size = size}, "panel_dark",
           glm::vec4(0.1f, 0.13f, 0.25f, 0.92f), 6.f);
     Label(scene, "HintTxt", &root.transform(), {.size = size - glm::vec2(20.f)}, 40.f, glm::vec4(1.f), text);
     engine::Image& arrow =
-        Picture(scene, "Arrow", &root.transform(), {.size = {90.f, 90.f}, .position = arrowAt}, "arrow",
-                glm::vec4(1.f, 0.85f, 0.2f, 1.f));
+        Picture(scene, "Arrow", &root.transform(), {.size = glm::vec2(arrowSize), .position = arrowAt},
+                "arrow", glm::vec4(1.f, 0.85f, 0.2f, 1.f));
     arrow.transform().SetEulerAngles({0.f, 0.f, arrowTurn});
     auto& group = root.gameObject().AddComponent<engine::CanvasGroup>();
     group.blocksRaycasts = false;
@@ -256,8 +257,10 @@ MergeManager& MergeBoardBuilder::Build(engine::Scene& scene, engine::Transform* 
     // The buying hint sits beside the button, clear of a second row of slots, its arrow pointing left at it.
     board.tutorialItems[0] = &Hint(scene, "TutorialPurchase", body, {398.f, buy.position.y}, {250.f, 130.f},
                                    "board.tutorialPurchase", {-150.f, 0.f}, 180.f);
-    board.tutorialItems[1] = &Hint(scene, "TutorialMerge", body, {0.f, 120.f}, {520.f, 100.f},
-                                   "board.tutorialMerge", {0.f, -100.f}, 270.f);
+    // The merging hint lies in the slot panel's top band, clear of the level plate above and the row of
+    // cards below, which its arrow points down at.
+    board.tutorialItems[1] = &Hint(scene, "TutorialMerge", &panel.transform(), {0.f, 216.f}, {560.f, 92.f},
+                                   "board.tutorialMerge", {0.f, -62.f}, 270.f, 56.f);
 
     // A burst of stars around the character when the start level rises.
     engine::RectTransform& burst =

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimationPlayer.h"
@@ -34,6 +36,7 @@
 #include "game/ui/kit/AnimationController.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 
 namespace Tavrin {
 
@@ -97,8 +100,13 @@ void MergeManager::OnDestroy() {
 }
 
 void MergeManager::BindButtons() {
-    for (engine::Button* b : {purchaseBtn, claimBtn, purchaseRvBtn})
-        if (b) b->AddListener([this](engine::Button& sender) { ButtonHandler(sender); });
+    for (engine::Button* b : {purchaseBtn, claimBtn, purchaseRvBtn}) {
+        if (!b) continue;
+        b->AddListener([this](engine::Button& sender) { ButtonHandler(sender); });
+        // The buying buttons grey only when no slot is free for the card.
+        b->SetRefusedListener(
+            [](engine::Button& sender) { RefusalNote::Refuse(sender, "refusal.boardFull"); });
+    }
     if (content)
         if (engine::Transform* battle = content->transform().Find("BattleBtn"))
             if (auto* b = battle->gameObject().GetComponent<engine::Button>())
@@ -118,6 +126,7 @@ void MergeManager::Show() {
     if (characterContainer) {
         // Back from a match, the character greets the player face first, wherever the turn had left it.
         characterContainer->SetEulerAngles({0.f, kPreviewFacingYaw, 0.f});
+        swayTime_ = 0.f;
         SetShown(&characterContainer->gameObject(), true);
     }
     SetShown(characterCameraBg, false);
@@ -158,12 +167,11 @@ void MergeManager::Hide() {
 }
 
 void MergeManager::Update() {
-    // The character on show turns slowly on its stand.
-    if (characterContainer && character)
-        characterContainer->SetLocalRotation(
-            glm::angleAxis(glm::radians(kPreviewTurnSpeed * engine::Time::deltaTime),
-                           glm::vec3(0.f, 1.f, 0.f)) *
-            characterContainer->localRotation());
+    // The character on show sways gently on its stand, its face always towards the player.
+    if (!characterContainer || !character) return;
+    swayTime_ += engine::Time::deltaTime;
+    const float phase = 2.f * std::numbers::pi_v<float> * swayTime_ / kPreviewSwaySeconds;
+    characterContainer->SetEulerAngles({0.f, kPreviewFacingYaw + kPreviewSwayDegrees * std::sin(phase), 0.f});
 }
 
 void MergeManager::UpdateFormation(bool animated) {
@@ -286,8 +294,20 @@ void MergeManager::CheckTutorial() {
     if (step == 0) {
         SetShown(tutorialItems[0], purchaseBtn && purchaseBtn->gameObject().activeSelf());
     } else if (step == 1 && g) {
-        SetShown(tutorialItems[1], g->formation.size() >= 2 && g->formation[0] == g->formation[1]);
+        SetShown(tutorialItems[1], isMergePossible());
     }
+}
+
+bool MergeManager::isMergePossible() const {
+    const Gamification* g = Gamification::Instance;
+    if (!g) return false;
+    // Two cards of one level that has a next one; empty slots are equal too, but there is nothing to merge.
+    const std::vector<int>& f = g->formation;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i] > 0 && g->CanMergeCards(f[i]) &&
+            std::find(f.begin() + static_cast<long>(i) + 1, f.end(), f[i]) != f.end())
+            return true;
+    return false;
 }
 
 void MergeManager::Feedback(SoundEventType sound) const {
@@ -329,8 +349,11 @@ void MergeManager::ButtonHandler(engine::Button& sender) {
             return;
         }
     } else if (name == "PurchaseRvBtn") {
+        const int refused = RefusalNote::refusals();
         if (g.hasEmptySlot())
             EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::CardPurchase);
+        // No video to watch: the note by the button has said so, with its own sound.
+        if (RefusalNote::refusals() != refused) return;
     }
     Feedback(SoundEventType::ButtonTap);
 }
@@ -404,6 +427,7 @@ void MergeManager::OnPointerDown(const engine::PointerEventData& e) {
     pressed_ = false;
     if (!isShown() || !dragSlot) return;
     pressed_ = true;
+    pressAt_ = e.position;
     const bool onButton = SlotsAt(e.position, hitSlots_);
     draggedSlot = nullptr;
     if (!onButton)
@@ -436,12 +460,15 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
     SetShown(dragSlot, false);
     const int carried = draggedSlot ? dragSlot->level() : 0;
     bool taken = false;
+    MergeSlot* tapped = nullptr;
     if (isShown()) {
         SlotsAt(e.position, hitSlots_);
         for (MergeSlot* slot : hitSlots_) {
             if (slot->state() == SlotState::Empty) {
                 if (carried > 0) slot->SetLevel(carried);
                 taken = carried > 0;
+                if (taken && slot == draggedSlot && glm::distance(e.position, pressAt_) <= kTapSlop)
+                    tapped = slot;
                 Feedback(SoundEventType::CardDrop);
                 break;
             }
@@ -480,6 +507,14 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
     draggedSlot = nullptr;
     dragSlot->SetLevel(0);
     for (MergeSlot* slot : activeSlots) slot->SetSelected(false);
+    if (tapped) {
+        // A card tapped where it lies says what it is.
+        const int level = tapped->level();
+        RefusalNote::Tell(*tapped, [g, level] {
+            return Texts::Format("board.cardInfo",
+                                 {{"name", g->GetCharacterName(level)}, {"n", std::to_string(level)}});
+        });
+    }
     if (carried <= 0 && !taken) {
         // A plain tap moved nothing: the formation stays as stored.
         drop.Commit();

@@ -43,10 +43,13 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     static constexpr float kEffectSeconds = 0.5f;
     /// The buy button's price (a text id) while the next card costs nothing.
     static constexpr const char* kFreeCardCaption = "board.free";
-    /// Degrees a second the character preview turns.
-    static constexpr float kPreviewTurnSpeed = 24.f;
-    /// The preview's turn when the board opens: its face a little aside towards the camera.
+    /// The preview's turn facing the player: its face a little aside towards the camera.
     static constexpr float kPreviewFacingYaw = 200.f;
+    /// The preview sways this many degrees to either side of facing the player, once in kPreviewSwaySeconds.
+    static constexpr float kPreviewSwayDegrees = 16.f;
+    static constexpr float kPreviewSwaySeconds = 6.f;
+    /// Canvas pixels a finger may move between press and release for a tap on a card.
+    static constexpr float kTapSlop = 24.f;
 
     // Set up with the screen
     engine::ObjectRef<UIController> uiController;
@@ -109,6 +112,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     /// Lays the active slots out in rows, sliding them there when animated.
     void UpdateFormation(bool animated);
     void CheckTutorial();
+    /// Two cards on the board can merge.
+    bool isMergePossible() const;
     engine::Routine CharacterPreview(bool showFX);
     void AnimationEvent(const std::string& eventType) override;
 
@@ -140,6 +145,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     mutable std::vector<engine::UiHit> uiHits_;
     mutable std::vector<MergeSlot*> hitSlots_;
     bool pressed_ = false;
+    glm::vec2 pressAt_{0.f};
+    float swayTime_ = 0.f;
 };
 
 }  // namespace Tavrin

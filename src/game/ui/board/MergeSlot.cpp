@@ -14,6 +14,7 @@
 #include "game/state/Gamification.h"
 #include "game/ui/kit/AnimationController.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 
 namespace Tavrin {
 
@@ -124,7 +125,7 @@ void MergeSlot::ButtonHandler(engine::Button& sender) {
         if (g->gem() < g->slotUnlockCost()) {
             PlayNamed("EarningsGemsUnavailable");
             Utilities::Haptic(HapticNotification::Error);
-            EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
+            RefusalNote::Refuse(sender, "refusal.notEnoughGems");
             return;
         }
         if (!g->UnlockSlot(index)) return;

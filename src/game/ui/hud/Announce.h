@@ -27,13 +27,14 @@ class Announce : public engine::Component {
     static constexpr float kSlideSeconds = 0.25f;
 
     static constexpr glm::vec4 kLineColor{0.f, 0.f, 0.f, 0.45f};
-    static constexpr glm::vec4 kUserLineColor{0.08f, 0.3f, 0.72f, 0.8f};
+    /// Deep and nearly opaque, so that every name on it reads at 4.5:1 or better even over snow.
+    static constexpr glm::vec4 kUserLineColor{0.04f, 0.16f, 0.46f, 0.95f};
 
     engine::ObjectRef<engine::Text> labelTxt;
     engine::ObjectRef<engine::Image> background;
     /// [0] the eliminator when the user was eliminated, [1] the eliminator of a computer character, [2] the
     /// eliminated name.
-    std::array<glm::vec4, 3> colors{glm::vec4{1.f, 0.3f, 0.3f, 1.f}, glm::vec4{1.f, 0.95f, 0.f, 1.f},
+    std::array<glm::vec4, 3> colors{glm::vec4{1.f, 0.6f, 0.58f, 1.f}, glm::vec4{1.f, 0.95f, 0.f, 1.f},
                                     glm::vec4{1.f, 1.f, 1.f, 1.f}};
     float announceTime = kAnnounceTime;
 

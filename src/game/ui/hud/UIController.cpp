@@ -22,12 +22,14 @@
 #include "game/frame/Texts.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/AchievementManager.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/hud/MatchAlert.h"
 #include "game/ui/hud/PowerBar.h"
 #include "game/ui/kit/EarningsController.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
@@ -48,6 +50,9 @@ void UIController::Awake() {
 void UIController::Start() {
     // The camera may join the scene after the controller.
     if (!mainCamera) mainCamera = engine::Camera::main();
+    // The canvas is made after the controller.
+    listenedCanvas_ = engine::Canvas::main();
+    if (listenedCanvas_) listenedCanvas_->AddListener(this);
     SetUpGameMenu();
 }
 
@@ -78,6 +83,11 @@ void UIController::SetUpGameMenu() {
                             cardCollection != nullptr};
     for (size_t i = 0; i < gameMenuButtons.size() && i < std::size(offered); ++i)
         SetShown(gameMenuButtons[i], offered[i]);
+    // The league badge opens the league list where the cohort offers one; elsewhere it is only a badge.
+    if (auto* badge = leagueBadge ? leagueBadge->GetComponent<engine::Button>() : nullptr) {
+        badge->disabledColor = badge->normalColor;
+        badge->SetInteractable(offered[1]);
+    }
     SwitchGameMenu(true);
 }
 
@@ -122,7 +132,7 @@ void UIController::ButtonHandler(engine::Button& sender) {
         if (cardCollection) cardCollection->Show();
     } else if (name == "EnvironmentShopBtn") {
         if (environmentShop) environmentShop->Show();
-    } else if (name == "LeagueControllerBtn") {
+    } else if (name == "LeagueControllerBtn" || name == "LeagueBadge") {
         SwitchGameMenu(false);
         if (leagueController) leagueController.show();
     } else if (name == "AchievementControllerBtn") {
@@ -143,6 +153,8 @@ void UIController::OnDestroy() {
     EventManager::bonusEvent->RemoveListener(this);
     EventManager::alertEvent->RemoveListener(this);
     EventManager::matchAlertEvent->RemoveListener(this);
+    if (listenedCanvas_) listenedCanvas_->RemoveListener(this);
+    listenedCanvas_ = nullptr;
 }
 
 void UIController::GameEventHandler(GameEventType eventType) {
@@ -270,6 +282,9 @@ void UIController::BonusHandler(Character* character, BonusType type) {
 }
 
 void UIController::AlertHandler(const std::string& message) {
+    // No video for the tapped button: said by the button. The daily rewards' missing network is said by
+    // their own screen as well, so it keeps the box, which the next touch closes.
+    if (message == AdController::kNoVideoAlert && RefusalNote::RefuseTap("refusal.noVideo")) return;
     StartRoutine(ShowAlert(message));
 }
 
@@ -277,8 +292,9 @@ engine::Routine UIController::ShowAlert(std::string message) {
     // Alerts wait their turn for the box; two that wait together both show, and the later text stays.
     co_await engine::WaitWhile([this] { return isAlertBoxShown(); });
     ShowAlertBox(message);
+    const int shown = ++alertsShown_;
     co_await engine::Wait(kAlertSeconds);
-    HideAlertBox();
+    if (shown == alertsShown_) HideAlertBox();
 }
 
 void UIController::ShowAlertBox(const std::string& message) {

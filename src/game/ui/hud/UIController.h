@@ -11,6 +11,7 @@
 #include "engine/anim/AnimationEventHandler.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiRect.h"
 #include "game/frame/BonusType.h"
 #include "game/frame/EventTypes.h"
@@ -18,6 +19,7 @@
 namespace engine {
 class Button;
 class Camera;
+class Canvas;
 class GameObject;
 class RectTransform;
 class Scene;
@@ -39,7 +41,7 @@ class PowerBar;
 /// computer character, the participant count, the death-match clock, the alert box, the gem effect, the
 /// match alert banner and the level-end sequence; between matches the game menu with its badges, and the
 /// screens and pop-ups it opens on game events. It follows the bus and is driven by the character manager.
-class UIController : public engine::AnimationEventHandler {
+class UIController : public engine::AnimationEventHandler, public engine::PointerListener {
   public:
     /// A screen between matches that another builder makes (the league, achievements and daily rewards
     /// lists): how to open it, close it and tell whether it is open. An unset one is not offered.
@@ -119,7 +121,10 @@ class UIController : public engine::AnimationEventHandler {
     void GameEventHandler(GameEventType eventType);
     void RefreshHandler(UIRefreshType flags);
     void BonusHandler(Character* character, BonusType type);
+    /// No video for a tapped button is said by the button; any other alert shows in the alert box until its
+    /// time is up or the next touch.
     void AlertHandler(const std::string& message);
+    void OnPointerDown(const engine::PointerEventData&) override { HideAlertBox(); }
 
     void ShowAlertBox(const std::string& message);
     void HideAlertBox();
@@ -162,6 +167,9 @@ class UIController : public engine::AnimationEventHandler {
     engine::Routine ShowAlert(std::string message);
 
     bool didSetUpMenu_ = false;
+    /// Counts the alerts shown, so that an alert closed early leaves the next one its full time.
+    int alertsShown_ = 0;
+    engine::ObjectRef<engine::Canvas> listenedCanvas_;
     int shownRemaining_ = -1;
     int shownParticipants_ = -1;
     /// From the match's start to its first end event: a second end (a win right after the clock ran out)

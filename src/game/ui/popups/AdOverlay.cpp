@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/frame/Texts.h"
@@ -101,6 +104,20 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, engine::Transform* canvas) {
     return overlay;
 }
 
+const char* AdOverlay::RewardIcon(const std::string& placement) {
+    static const std::pair<RewardVideoType, const char*> kIcons[] = {
+        {RewardVideoType::GoldMultiplier, "gold"},   {RewardVideoType::GemMultiplier, "gem"},
+        {RewardVideoType::CardPurchase, "card"},     {RewardVideoType::AchievementClaim, "gift"},
+        {RewardVideoType::DailyRewardClaim, "gift"}, {RewardVideoType::RubyMultiplier, "ruby"},
+    };
+    const std::string_view prefix = AdController::kRewardVideoPlacement;
+    if (!placement.starts_with(prefix)) return "gold";
+    const std::string_view purpose = std::string_view(placement).substr(prefix.size());
+    for (const auto& [type, icon] : kIcons)
+        if (purpose == RewardVideoTypeName(type)) return icon;
+    return "gold";
+}
+
 LocalAdNetwork* AdOverlay::Network() const {
     return dynamic_cast<LocalAdNetwork*>(&AdNetwork::Current());
 }
@@ -125,7 +142,12 @@ void AdOverlay::Update() {
     SetShown(screen, showing);
     if (!showing) {
         shownCountdown_ = -1;
+        shownIcon_ = nullptr;
         return;
+    }
+    if (const char* icon = RewardIcon(ad->placement); icon != shownIcon_) {
+        shownIcon_ = icon;
+        if (auto* image = clipIcon->gameObject().GetComponent<engine::Image>()) image->SetSprite(icon);
     }
     const bool video = ad->kind == ShownAd::Kind::RewardedVideo;
     SetShown(&closeBtn->gameObject(), network->canClose());

@@ -40,6 +40,10 @@ class AdOverlay : public engine::Component {
     engine::ObjectRef<engine::Image> progress;
     engine::ObjectRef<engine::RectTransform> clipIcon;
 
+    /// The picture of what an ad pays, by its placement: a rewarded video shows its own reward, an
+    /// interstitial the game's coin.
+    static const char* RewardIcon(const std::string& placement);
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -48,6 +52,7 @@ class AdOverlay : public engine::Component {
     LocalAdNetwork* Network() const;
 
     int shownCountdown_ = -1;
+    const char* shownIcon_ = nullptr;
     bool shownGranted_ = false;
 };
 

@@ -10,8 +10,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/state/Gamification.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/EarningsController.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
@@ -202,6 +204,12 @@ PopUp& EndPopUp::Build(engine::Scene& scene, engine::Transform* canvas, engine::
                               .fontSize = 58.f,
                               .alignment = engine::TextAlign::MiddleLeft,
                               .wrap = false});
+    // Faded while the match earned no gem to multiply; a tap says so.
+    popUp.gemBtn->SetRefusedListener([](engine::Button& b) {
+        const Gamification* g = Gamification::Instance;
+        if (g && !(g->didEarnEliminationGems() && g->multipliedMatchGemEarning() > 0))
+            RefusalNote::Refuse(b, "refusal.noGemsEarned");
+    });
     auto& gemGroup = popUp.gemBtn->gameObject().AddComponent<engine::CanvasGroup>();
     auto& gemPulse = popUp.gemBtn->gameObject().AddComponent<engine::AnimationPlayer>();
     gemPulse.target = &gemGroup;

@@ -12,6 +12,7 @@
 #include "game/state/Economy.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -75,6 +76,9 @@ EnvironmentItem& EnvironmentItem::Create(engine::Scene& scene, engine::Transform
     item.selectionTxt = &ScreenKit::Label(scene, "SelectionTxt", &item.selectionBtn->transform(),
                                           engine::RectDef::Stretch(), "shop.select", 48.f);
     item.purchaseButton->AddListener([&item](engine::Button&) { item.PurchaseHandler(); });
+    // The price is greyed while the gems fall short; a tap says so.
+    item.purchaseButton->SetRefusedListener(
+        [](engine::Button& b) { RefusalNote::Refuse(b, "refusal.notEnoughGems"); });
     item.selectionBtn->AddListener([&item](engine::Button&) { item.SelectHandler(); });
     return item;
 }

@@ -13,6 +13,7 @@
 #include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/kit/ScreenKit.h"
 
 namespace Tavrin {
@@ -56,8 +57,12 @@ MedalShopSlot& MedalShopSlot::Create(engine::Scene& scene, engine::Transform* pa
                                             "shop.exchangeVideo", "btn_orange", 40.f);
     ScreenKit::Icon(scene, "Video", &slot.multiplierBtn->transform(),
                     {.size = {56.f, 56.f}, .position = {-50.f, 0.f}}, "video");
-    for (engine::Button* b : {slot.claimBtn, slot.multiplierBtn})
+    for (engine::Button* b : {slot.claimBtn, slot.multiplierBtn}) {
         b->AddListener([&slot](engine::Button& sender) { slot.ButtonHandler(sender); });
+        // Greyed with no medal of the kind to exchange; a tap says so.
+        b->SetRefusedListener(
+            [](engine::Button& sender) { RefusalNote::Refuse(sender, "refusal.notEnoughMedals"); });
+    }
     return slot;
 }
 
@@ -118,8 +123,10 @@ void MedalShopSlot::ButtonHandler(engine::Button& sender) {
             listening_ = true;
         }
         awaitingVideo_ = true;
+        const int refused = RefusalNote::refusals();
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::RubyMultiplier);
         if (!AdController::isCoveredByVideo()) awaitingVideo_ = false;
+        if (RefusalNote::refusals() != refused) return;
     }
     EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
 }

@@ -118,7 +118,7 @@ void PopUp::ButtonHandler(engine::Button& sender) {
         SetShown(startBattleBtn, false);
         StartCountdown();
     } else if (type == PopUpType::End) {
-        EndButtonHandler(name);
+        if (!EndButtonHandler(name)) return;
     }
     EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
     Utilities::Haptic(HapticImpact::Light);

@@ -43,6 +43,8 @@ class PopUp : public engine::AnimationEventHandler {
     static constexpr float kNoThanksDelay = 2.f;
     static constexpr float kGoldVideoDelay = 1.f;
     static constexpr float kUsedGemButtonScale = 0.8f;
+    /// The alpha of a control drawn as doing nothing now.
+    static constexpr float kDimmedAlpha = 0.45f;
 
     PopUpType type = PopUpType::None;
     /// The visible body.
@@ -127,7 +129,8 @@ class PopUp : public engine::AnimationEventHandler {
     void ClosingStep();
     void StartCountdown();
     void OpenEnd();
-    void EndButtonHandler(const std::string& name);
+    /// False when the tap was refused (it said why and made its own sound).
+    bool EndButtonHandler(const std::string& name);
     void EndAnimationEvent(const std::string& eventType);
     void CollectGold(int passes);
     engine::Routine NoThanksSequence();

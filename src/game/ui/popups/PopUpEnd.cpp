@@ -8,16 +8,19 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Extensions.h"
 #include "game/frame/Utilities.h"
 #include "game/meta/RuleMath.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/state/LeagueManager.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
@@ -33,6 +36,18 @@ void SetShown(engine::GameObject* object, bool shown) {
 
 void SetShown(engine::Component* component, bool shown) {
     if (component) component->gameObject().SetActive(shown);
+}
+
+/// Draws a whole control faded, icons and texts with it, as one that does nothing now.
+void SetDimmed(engine::GameObject* object, bool dimmed) {
+    if (!object) return;
+    auto* group = object->GetComponent<engine::CanvasGroup>();
+    if (!group) group = &object->AddComponent<engine::CanvasGroup>();
+    group->alpha = dimmed ? PopUp::kDimmedAlpha : 1.f;
+}
+
+engine::GameObject* MultiplierBar(const engine::Transform* mark) {
+    return mark && mark->parent() ? &mark->parent()->gameObject() : nullptr;
 }
 
 std::string Plus(int64_t amount) {
@@ -65,7 +80,10 @@ void PopUp::OpenEnd() {
     if (multipliedEarningMark) {
         const glm::vec3 at = multipliedEarningMark->localPosition();
         multipliedEarningMark->SetLocalPosition(glm::vec3(kMarkerStart, at.y, at.z));
+        SetShown(&multipliedEarningMark->gameObject(), true);
     }
+    SetDimmed(MultiplierBar(multipliedEarningMark), false);
+    if (claimBtn) SetDimmed(&claimBtn->gameObject(), false);
 
     const bool podium = rank >= 1 && rank <= 3;
     SetShown(rankBadge, rank > 3);
@@ -79,10 +97,11 @@ void PopUp::OpenEnd() {
         pop->Play(kResultPop);
 
     SwitchButtonInteraction({claimBtn}, true);
-    const bool gems = g.didEarnEliminationGems();
+    const bool gems = g.didEarnEliminationGems() && g.multipliedMatchGemEarning() > 0;
     SwitchButtonInteraction({gemBtn}, gems);
     if (gemBtn) {
         gemBtn->transform().SetLocalScale(glm::vec3(1.f));
+        SetDimmed(&gemBtn->gameObject(), !gems);
         if (!gemBtnAnim) gemBtnAnim = gemBtn->gameObject().GetComponent<engine::AnimationPlayer>();
     }
     if (gemBtnAnim) {
@@ -142,20 +161,36 @@ void PopUp::GoldMultiplierHandler() {
         Plus(RuleMath::SaturatingMul(Gamification::Instance->matchEarning(), multiplier)));
 }
 
-void PopUp::EndButtonHandler(const std::string& name) {
+bool PopUp::EndButtonHandler(const std::string& name) {
     if (name == "ClaimBtn") {
-        if (!isMultiplierRunning) return;
+        if (!isMultiplierRunning) return true;
+        if (AdController::Instance && !AdController::Instance->isRewardedVideoAdAvailable()) {
+            // No video to watch: the marker runs on, and the request says why by the button.
+            EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo,
+                                                RewardVideoType::GoldMultiplier);
+            return false;
+        }
         if (claimBtn) claimBtn->SetInteractable(false);
         // The marker stays where it was tapped: that fixes the multiplier.
         engine::Tweener::For(scene()).Cancel(kMarkerTween);
         isMultiplierRunning = false;
         StartRoutine(RequestGoldVideo());
     } else if (name == "GemMultiplierBtn") {
+        const int refused = RefusalNote::refusals();
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GemMultiplier);
+        if (RefusalNote::refusals() != refused) return false;
     } else if (name == "NoThanksBtn") {
         CollectGold(1);
         if (claimBtn) claimBtn->SetInteractable(false);
+        // The plain earning is taken: the bar and the video's offer step back, and no multiplier looks
+        // chosen.
+        engine::Tweener::For(scene()).Cancel(kMarkerTween);
+        isMultiplierRunning = false;
+        if (multipliedEarningMark) SetShown(&multipliedEarningMark->gameObject(), false);
+        SetDimmed(MultiplierBar(multipliedEarningMark), true);
+        if (claimBtn) SetDimmed(&claimBtn->gameObject(), true);
     }
+    return true;
 }
 
 engine::Routine PopUp::RequestGoldVideo() {

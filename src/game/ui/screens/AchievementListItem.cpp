@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/Texts.h"
 #include "game/meta/Achievement.h"
+#include "game/meta/AchievementType.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
@@ -127,10 +128,13 @@ void AchievementListItem::Refresh(bool refreshMeta) {
         if (button) button->SetInteractable(claimable);
     ScreenKit::SetBouncing(bounce, claimable);
     if (missionTxt) {
+        // What to do for the next level, until it is done.
         const std::string level = std::to_string(a.level);
-        LocalText::Show(*missionTxt, [level, claimable] {
-            return Texts::Format(claimable ? "achievements.missionDone" : "achievements.mission",
-                                 {{"n", level}});
+        const std::string task = "achievements.task." + AchievementTypeName(a.type);
+        const std::string goal = std::to_string(target);
+        LocalText::Show(*missionTxt, [level, claimable, task, goal] {
+            return claimable ? Texts::Format("achievements.missionDone", {{"n", level}})
+                             : Texts::Format(task, {{"n", goal}});
         });
     }
     if (earningTxt) earningTxt->SetText(std::to_string(a.awardAmount()));

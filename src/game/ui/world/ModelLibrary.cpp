@@ -1,5 +1,6 @@
 #include "game/ui/world/ModelLibrary.h"
 #include "game/ui/world/CreatureMotions.h"
+#include "game/ui/world/CreatureTint.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +109,7 @@ void ModelLibrary::Load(const std::string& assetsDir) {
         look.obstacle = description["obstacle"].String();
         if (!loaded.Object(look.obstacle)) description["obstacle"].Fail("names no object model");
         look.obstacleTint = ModelJson::Color(description["obstacleTint"]);
+        if (const auto tint = description.Find("creatureTint")) look.creatureTint = ModelJson::Color(*tint);
         loaded.environments_.push_back(std::move(look));
     }
     *this = std::move(loaded);
@@ -177,6 +179,7 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
     } else if (kind == "Collectible" || kind == "Chicken") {
         withObject(Object("Chicken"));
         object.AddComponent<engine::Animator>(CreatureMotions::Controller());
+        object.AddComponent<CreatureTint>();
     } else if (kind == "CharacterPiece") {
         const LevelModel* owner = Level(level);
         const glm::vec4 color = owner ? owner->bodyColor : glm::vec4(1.0f, 0.85f, 0.4f, 1.0f);

@@ -52,6 +52,8 @@ struct EnvironmentLook {
     int propCount = 0;
     std::string obstacle;  ///< the object model the arena's obstacles wear
     glm::vec4 obstacleTint{1.0f};
+    /// Multiplies the small creatures' colours, so that they stand out on a ground of their own colour.
+    glm::vec4 creatureTint{1.0f};
 };
 
 /// Builds every model of the game from the authored descriptions and dresses scene objects with them.
