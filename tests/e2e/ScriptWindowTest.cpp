@@ -9,13 +9,18 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 #include "FreshStart.h"
 #include "ReadFile.h"
 #include "TestFolder.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -50,6 +55,52 @@ glm::ivec3 PixelAt(const fs::path& png, float fx, float fy) {
     return colour;
 }
 
+/// A decoded PNG with its pixels as canvas units see them: the canvas fills the shorter side.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    float scale = 1.f;
+    explicit Shot(const fs::path& png) {
+        int channels = 0;
+        if (unsigned char* p = stbi_load(png.c_str(), &w, &h, &channels, 3)) {
+            rgb.assign(p, p + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+            stbi_image_free(p);
+        }
+        scale = std::min(static_cast<float>(w) / 1080.f, static_cast<float>(h) / 1920.f);
+    }
+    /// The colour at a point in canvas units (from the top left).
+    glm::ivec3 At(glm::vec2 canvas) const {
+        const int x = std::clamp(static_cast<int>(canvas.x * scale), 0, w - 1);
+        const int y = std::clamp(static_cast<int>(canvas.y * scale), 0, h - 1);
+        const unsigned char* p =
+            &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+/// The rectangle (x, y, w, h in canvas units) of the first object of that name in a dump-ui file, and its
+/// text; an empty rectangle when it is not there.
+struct Dumped {
+    glm::vec4 rect{0.f};
+    std::string text;
+};
+Dumped FindDumped(const fs::path& jsonl, const std::string& name, const std::string& parent = "") {
+    std::istringstream lines(ReadFile(jsonl));
+    bool inParent = parent.empty();
+    for (std::string line; std::getline(lines, line);) {
+        const auto o = nlohmann::json::parse(line);
+        if (!inParent) {
+            inParent = o["name"] == parent;
+            continue;
+        }
+        if (o["name"] != name) continue;
+        const auto& r = o["rect"];
+        return {{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
+                o.value("text", std::string())};
+    }
+    return {};
+}
+
 /// The real binary in its window, driven by a script.
 class ScriptWindow : public FreshStart {
   protected:
@@ -73,6 +124,13 @@ class ScriptWindow : public FreshStart {
         nlohmann::json j = nlohmann::json::object();
         if (in) in >> j;
         return j;
+    }
+
+    /// Stores a profile in the data folder the game is started on.
+    void Profile(const std::vector<std::pair<const char*, const char*>>& values) const {
+        const auto store =
+            engine::KeyValueStore::Open(engine::KeyValueStore::DefaultFile((folder_ / "data").string()));
+        for (const auto& [key, value] : values) store->SetString(key, value);
     }
 
     fs::path folder_;
@@ -176,6 +234,65 @@ TEST_F(ScriptWindow, ARewardedVideoCoversTheScreenAndTheBannerRunsAlongTheBottom
 TEST_F(ScriptWindow, AFailedExpectationExitsWithItsLine) {
     EXPECT_EQ(Run("wait 0.5\n# nothing is called so\nexpect-visible NoSuchThing\nquit\n"), 1);
     EXPECT_NE(err_.find("line 3: \"NoSuchThing\" is not visible"), std::string::npos) << err_;
+}
+
+// A tap on an arena the gems do not cover: a note by its price says so on the shop, where before the tap
+// that place showed the arena's tile.
+TEST_F(ScriptWindow, ARefusedPurchaseSaysWhyByItsButton) {
+    Profile({{"MatchCount", "1"}, {"MergeTutorial", "2"}, {"PurchaseCount", "1"}, {"Gem", "3"}});
+    const std::string script =
+        "wait 2\ntap EnvironmentShopBtn\nwait 0.6\nscreenshot before.png\n"
+        "drag-object PurchaseBtn PurchaseBtn\nwait 0.1\nscreenshot after.png\ndump-ui after.jsonl\nquit\n";
+    ASSERT_EQ(Run(script), 0) << err_;
+    const Dumped note = FindDumped(folder_ / "after.jsonl", "RefusalNote");
+    const Dumped text = FindDumped(folder_ / "after.jsonl", "RefusalTxt");
+    ASSERT_GT(note.rect.z, 0.f) << "the note shows";
+    EXPECT_EQ(text.text, "宝石不足");
+    const Shot before(folder_ / "before.png"), after(folder_ / "after.png");
+    ASSERT_FALSE(after.rgb.empty());
+    // The bubble is dark with light letters where the tile showed before.
+    const auto dark = [](glm::ivec3 c) { return c.r < 50 && c.g < 50 && c.b < 80; };
+    int darkAfter = 0, darkBefore = 0, letters = 0, samples = 0;
+    for (float y = note.rect.y + 8.f; y < note.rect.y + note.rect.w - 8.f; y += 4.f)
+        for (float x = note.rect.x + 8.f; x < note.rect.x + note.rect.z - 8.f; x += 4.f) {
+            ++samples;
+            darkAfter += dark(after.At({x, y}));
+            darkBefore += dark(before.At({x, y}));
+            const glm::ivec3 c = after.At({x, y});
+            letters += c.r > 200 && c.g > 180 && c.b < 190;
+        }
+    EXPECT_GT(darkAfter, samples / 2);
+    EXPECT_LT(darkBefore, samples / 4);
+    EXPECT_GT(letters, 10) << "its message is drawn";
+}
+
+// The merge hint lies between the level plate and the cards, with the panel showing between it and the
+// plate, and it is gone once a merge leaves a single card.
+TEST_F(ScriptWindow, TheMergeHintClearsTheLevelPlateAndGoesWithTheLastPair) {
+    Profile({{"MatchCount", "1"}, {"MergeTutorial", "1"}, {"PurchaseCount", "1"}, {"Formation", "1,1,0"}});
+    const std::string script =
+        "wait 2\nscreenshot hint.png\ndump-ui hint.jsonl\n"
+        "drag-object MergeSlot0 MergeSlot1\nwait 1\ndump-ui merged.jsonl\nquit\n";
+    ASSERT_EQ(Run(script), 0) << err_;
+    const glm::vec4 plate = FindDumped(folder_ / "hint.jsonl", "LevelRibbon").rect;
+    const glm::vec4 bubble = FindDumped(folder_ / "hint.jsonl", "Bubble", "TutorialMerge").rect;
+    ASSERT_GT(plate.z, 0.f);
+    ASSERT_GT(bubble.z, 0.f) << "two equal cards: the hint shows";
+    const Shot shot(folder_ / "hint.png");
+    ASSERT_FALSE(shot.rgb.empty());
+    // Down the middle from inside the plate to inside the bubble: dark, then a light run, then dark.
+    const auto dark = [](glm::ivec3 c) { return c.r < 60 && c.g < 70 && c.b < 110; };
+    const float x = plate.x + plate.z * 0.5f;
+    int light = 0, longest = 0;
+    for (float y = plate.y + plate.w * 0.5f; y < bubble.y + bubble.w * 0.5f; y += 1.f) {
+        light = dark(shot.At({x, y})) ? 0 : light + 1;
+        longest = std::max(longest, light);
+    }
+    EXPECT_TRUE(dark(shot.At({x, plate.y + plate.w * 0.5f})));
+    EXPECT_TRUE(dark(shot.At({bubble.x + 20.f, bubble.y + bubble.w * 0.5f})));
+    EXPECT_GE(longest, 12) << "the panel shows between the plate and the hint";
+    EXPECT_EQ(FindDumped(folder_ / "merged.jsonl", "Bubble", "TutorialMerge").rect.z, 0.f)
+        << "one card left: no hint";
 }
 
 }  // namespace
