@@ -225,4 +225,22 @@ TEST_F(CreatureMotionsTest, EveryStateAndPartHasItsRowInTheTable) {
         << "limb rows must match";
 }
 
+// The small creatures are white: on every arena their tinted white stands well apart from the ground, and
+// a creature let out takes the tint of the arena dressed last.
+TEST_F(ModelLibraryTest, CreaturesStandOutOnEveryGround) {
+    const auto& lib = Library();
+    for (int i = 0; i < lib.environmentCount(); ++i) {
+        const Tavrin::EnvironmentLook& look = *lib.Environment(i);
+        EXPECT_GT(glm::distance(glm::vec3(look.creatureTint), glm::vec3(look.ground)), 0.35f) << look.name;
+    }
+    engine::Scene scene;
+    engine::GameObject& ground = scene.CreateObject("Ground");
+    lib.Decorate(ground, "Ground", 2);
+    engine::GameObject& creature = scene.CreateObject("Creature");
+    creature.SetActive(false);
+    lib.Decorate(creature, "Collectible", 0);
+    creature.SetActive(true);
+    EXPECT_EQ(creature.GetComponent<engine::MeshRenderer>()->tint, lib.Environment(2)->creatureTint);
+}
+
 }  // namespace

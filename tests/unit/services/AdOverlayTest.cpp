@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "ServiceScene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/popups/AdOverlay.h"
 
 namespace {
 
@@ -50,6 +52,24 @@ TEST_F(AdOverlayTest, TheBannerStripFollowsShowAndHide) {
     EventManager::Instance->SendAdEvent(AdActionType::HideBanner, RewardVideoType::None);
     app_->RunFrame();
     EXPECT_FALSE(Shown("AdBanner"));
+}
+
+// A rewarded video shows what it pays; an interstitial or an unknown purpose the game's coin.
+TEST_F(AdOverlayTest, AVideoShowsTheIconOfItsOwnReward) {
+    const struct {
+        const char* placement;
+        const char* icon;
+    } cases[] = {
+        {"RewardVideoGoldMultiplier", "gold"},   {"RewardVideoGemMultiplier", "gem"},
+        {"RewardVideoCardPurchase", "card"},     {"RewardVideoRubyMultiplier", "ruby"},
+        {"RewardVideoDailyRewardClaim", "gift"}, {"Interstitial", "gold"},
+        {"RewardVideoSomethingElse", "gold"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(AdOverlay::RewardIcon(c.placement), c.icon) << c.placement;
+    AskVideo(RewardVideoType::GemMultiplier);
+    const auto* icon = Find("AdClipIcon")->GetComponent<engine::Image>();
+    ASSERT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite()->name, "gem") << "the clip on screen shows it";
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace Tavrin {
 
 void CreatureTint::OnEnable() {
     // The arena in place is the one whose ground was dressed last: it is loaded before the field fills.
-    const ModelLibrary& library = ModelLibrary::Instance();
-    const EnvironmentLook* look = library.Environment(library.currentEnvironment());
+    if (!library) return;
+    const EnvironmentLook* look = library->Environment(library->currentEnvironment());
     if (auto* r = gameObject().GetComponent<engine::MeshRenderer>(); r && look) r->tint = look->creatureTint;
 }
 

@@ -179,7 +179,7 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
     } else if (kind == "Collectible" || kind == "Chicken") {
         withObject(Object("Chicken"));
         object.AddComponent<engine::Animator>(CreatureMotions::Controller());
-        object.AddComponent<CreatureTint>();
+        object.AddComponent<CreatureTint>().library = this;
     } else if (kind == "CharacterPiece") {
         const LevelModel* owner = Level(level);
         const glm::vec4 color = owner ? owner->bodyColor : glm::vec4(1.0f, 0.85f, 0.4f, 1.0f);
