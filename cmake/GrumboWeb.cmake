@@ -68,7 +68,15 @@ function(grumbo_web_page target)
   add_custom_command(OUTPUT ${icons}
     COMMAND ${GRUMBO_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/web/gen_icon.py ${CMAKE_BINARY_DIR}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/gen_icon.py ${PROJECT_SOURCE_DIR}/tools/gen_sprites.py VERBATIM)
-  add_custom_target(${target}_page_files DEPENDS ${font} ${icons})
+  # The page's title and messages come from the language tables.
+  set(shell ${CMAKE_BINARY_DIR}/page/shell.html)
+  file(GLOB tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/texts/*.json)
+  add_custom_command(OUTPUT ${shell}
+    COMMAND ${GRUMBO_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/web/page_texts.py
+            ${PROJECT_SOURCE_DIR}/src/app/web/shell.html ${shell} ${PROJECT_SOURCE_DIR}/assets/texts
+    DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/shell.html ${tables} ${PROJECT_SOURCE_DIR}/tools/web/page_texts.py
+    VERBATIM)
+  add_custom_target(${target}_page_files DEPENDS ${font} ${icons} ${shell})
   add_dependencies(${target} ${target}_page_files)
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
@@ -76,7 +84,7 @@ function(grumbo_web_page target)
     # SDL2's audio calls these emscripten functions (the list is in a file: its names start with $)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/sdl-audio-funcs.json
     "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\"]"
-    "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/src/app/web/shell.html"
+    "SHELL:--shell-file ${shell}"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/pre.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/engine/storage/web/BrowserStorage.js"
     # The cut font stands where the game looks for the whole one.
@@ -85,7 +93,7 @@ function(grumbo_web_page target)
                src/engine/storage/web/BrowserStorage.js)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
   endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font} ${shell})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${GRUMBO_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/web/finish_page.py ${CMAKE_BINARY_DIR}
             ${PROJECT_SOURCE_DIR}/src/app/web VERBATIM)

@@ -6,6 +6,7 @@ BroadcastChannel that a page without them (plain http on a local network) falls 
 
 usage: tabs_test.py WEB_BUILD_FOLDER
 """
+import json
 import os
 import sys
 import time
@@ -52,7 +53,10 @@ def two_tabs(checks, folder, way, before):
             said = page.wait("the second tab to say why it waits", 60, lambda: browser.evaluate(
                 "Module.grumboWaiting && getComputedStyle(document.getElementById('status')).display !== 'none' && "
                 "document.getElementById('status').textContent"))
-            checks.expect("another tab" in said, f"{way}: the second tab says the game is open in another tab")
+            language = browser.evaluate("document.documentElement.lang")
+            with open(os.path.join(web_test.SOURCE_DIR, "assets", "texts", language + ".json"), encoding="utf-8") as f:
+                waiting = json.load(f)["texts"]["page.otherTab"]
+            checks.expect(said == waiting, f"{way}: the second tab says the game is open in another tab ({said!r})")
             time.sleep(2)
             checks.expect(not browser.evaluate("!!Module.calledRun"), f"{way}: the second tab runs nothing meanwhile")
 

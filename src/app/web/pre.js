@@ -20,7 +20,7 @@ if (typeof window !== 'undefined') {
   // the first one saved) when the first one closes. Web Locks where the page has them (https, localhost);
   // else the tabs ask each other over a BroadcastChannel, the holder answering, a closing holder saying so.
   var grumboWait = function () {
-    grumboSay('The game is open in another tab. It starts here once that tab is closed.');
+    grumboSay(grumboText('page.otherTab'));
     Module['grumboWaiting'] = true;
   };
   var grumboHoldProfile = function (start) {

@@ -16,7 +16,27 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/web/BrowserStorage.h"
 #include "game/frame/Config.h"
+#include "game/frame/Texts.h"
 #include "game/scene/ScriptRunner.h"
+
+// (Written so that clang-format leaves the scripts as they are: no === or !==.)
+// The browser's language tag at index (by preference) into out; 0 past the last one, and under node.
+EM_JS(int, grumbo_page_language, (int index, char* out, int size), {
+    if (typeof navigator == 'undefined' || !navigator.languages || index >= navigator.languages.length)
+        return 0;
+    stringToUTF8(String(navigator.languages[index]), out, size);
+    return 1;
+});
+
+// The page speaks the game's language too, and remembers it for the next visit's first words.
+EM_JS(void, grumbo_page_speaks, (const char* language), {
+    if (typeof document == 'undefined') return;
+    document.documentElement.lang = UTF8ToString(language);
+    try {
+        localStorage.setItem('grumbo-language', UTF8ToString(language));
+    } catch (e) {
+    }
+});
 
 namespace Tavrin {
 namespace {
@@ -33,9 +53,17 @@ void BrowserGame::Install() {
     engine::NetworkTime::SetCurrent(std::make_unique<engine::OfflineNetworkTime>());
     engine::BrowserStorage::SaveAfterEveryCommit();
     engine::Haptics::SetCurrent(std::make_unique<engine::BrowserHaptics>());
+    Config::platformLanguages.clear();
+    char tag[64];
+    for (int i = 0; grumbo_page_language(i, tag, sizeof tag); ++i) Config::platformLanguages.push_back(tag);
 }
 
 void BrowserGame::Start(engine::App& app) {
+    app.AddFrameHook([shown = Texts::generation() - 1](engine::App&) mutable {
+        if (shown == Texts::generation()) return;
+        shown = Texts::generation();
+        grumbo_page_speaks(Texts::language().c_str());
+    });
     engine::BrowserLoop::Start(app);
 }
 
