@@ -250,6 +250,13 @@ void TextFitTest::Visit(const std::string& language) {
         ASSERT_TRUE(Tap(s.button)) << s.button;
         Run(0.5f);
         Look(s.screen);
+        if (std::string(s.screen) == "shop") {
+            const int64_t gems = game().gem();
+            ASSERT_TRUE(Tap("PurchaseBtn"));
+            EXPECT_LT(game().gem(), gems) << "an arena bought";
+            Run(0.5f);
+            Look("shop, an arena bought");
+        }
         ASSERT_TRUE(Tap("CloseBtn")) << s.screen;
         Run(0.5f);
     }
@@ -281,6 +288,7 @@ void TextFitTest::Visit(const std::string& language) {
             ASSERT_TRUE(Tap("ClaimDRBtn")) << item;
         }
         Run(kLanding);
+        if (day == 1) Look("daily rewards, a day claimed");
         ASSERT_TRUE(Tap("CloseBtn")) << item;
         Run(0.5f);
     }
