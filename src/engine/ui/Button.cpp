@@ -4,6 +4,23 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+namespace {
+
+// The button being clicked for the handlers' time, put back however they end: a handler that throws (a store
+// that refuses a write) must not leave a button that may be destroyed as the one clicking.
+class Clicking {
+  public:
+    Clicking(Button*& slot, Button* button) : slot_(slot), outer_(slot) { slot_ = button; }
+    ~Clicking() { slot_ = outer_; }
+    Clicking(const Clicking&) = delete;
+    Clicking& operator=(const Clicking&) = delete;
+
+  private:
+    Button*& slot_;
+    Button* outer_;
+};
+
+}  // namespace
 
 void Button::SetInteractable(bool value) {
     interactable_ = value;
@@ -29,11 +46,9 @@ void Button::Refresh() {
 
 void Button::Click() {
     if (!interactable_ || !isActiveAndEnabled()) return;
-    Button* outer = clicking_;
-    clicking_ = this;
+    const Clicking clicking(clicking_, this);
     // By index: a handler may add another (which then runs too), and the button may be hidden meanwhile.
     for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i](*this);
-    clicking_ = outer;
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
@@ -52,10 +67,8 @@ void Button::OnPointerClick(const PointerEventData&) {
         Click();
         return;
     }
-    Button* outer = clicking_;
-    clicking_ = this;
+    const Clicking clicking(clicking_, this);
     refused_(*this);
-    clicking_ = outer;
 }
 
 void Button::OnPointerCancel(const PointerEventData&) {

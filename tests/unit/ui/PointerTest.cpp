@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,20 @@ TEST_F(PointerTest, ButtonsClickOnReleaseOverThemselvesAndShowThePress) {
         EXPECT_FALSE(button.pressed()) << c.what;
         EXPECT_EQ(image.tint(), c.interactable ? button.normalColor : button.disabledColor) << c.what;
     }
+}
+
+// A handler that throws (a store refusing a write) leaves no button named as the one being clicked, for the
+// button may be gone before the next click.
+TEST_F(PointerTest, AThrowingClickHandlerLeavesNoButtonClicking) {
+    Button& button = Box("SaveBtn", nullptr, {200, 100}).gameObject().AddComponent<Button>();
+    Button* during = nullptr;
+    button.AddListener([&](Button&) {
+        during = Button::clicking();
+        throw std::runtime_error("refused");
+    });
+    EXPECT_THROW(button.Click(), std::runtime_error);
+    EXPECT_EQ(during, &button);
+    EXPECT_EQ(Button::clicking(), nullptr);
 }
 
 TEST_F(PointerTest, EventsQueuedByTheWindowReachButtonsAndListeners) {
