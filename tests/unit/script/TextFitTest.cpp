@@ -24,7 +24,10 @@
 #include "game/services/NotificationService.h"
 #include "game/state/LeagueManager.h"
 #include "game/state/SettingsLibrary.h"
+#include "game/ui/kit/LocalText.h"
 #include "game/ui/popups/AchievementCompletePopUp.h"
+#include "game/ui/popups/CardCollectionPopUp.h"
+#include "game/ui/popups/CharacterCard.h"
 #include "game/ui/popups/LeagueCompletePopUp.h"
 #include "game/ui/popups/PopUp.h"
 #include "game/ui/popups/StoreFailureAlert.h"
@@ -169,6 +172,11 @@ void TextFitTest::Visit(const std::string& language) {
     // The first launch: the Start pop-up, its countdown, the match and its feed and alerts.
     Launch(0);
     Look("start");
+    // Each hint the Start pop-up may draw.
+    for (const std::string& hint : Tavrin::SettingsLibrary::Current().gamification.hints) {
+        Tavrin::LocalText::Show(*parts_.levelStart->hintTxt, hint);
+        Look("start, " + hint);
+    }
     ASSERT_TRUE(Tap("StartBattleBtn"));
     Run(0.5f);
     Look("connecting");
@@ -250,6 +258,12 @@ void TextFitTest::Visit(const std::string& language) {
         ASSERT_TRUE(Tap(s.button)) << s.button;
         Run(0.5f);
         Look(s.screen);
+        if (std::string(s.screen) == "cards") {
+            // Every creature's card, as a player who has reached them all sees them.
+            for (const auto& [name, card] : parts_.screens.cardCollection->cardLib) card->UpdateState(true);
+            Run(0.1f);
+            Look("cards, all unlocked");
+        }
         if (std::string(s.screen) == "shop") {
             const int64_t gems = game().gem();
             ASSERT_TRUE(Tap("PurchaseBtn"));
