@@ -18,6 +18,7 @@
 #include "game/state/Gamification.h"
 #include "game/ui/kit/AnimationEventSender.h"
 #include "game/ui/kit/LocalText.h"
+#include "game/ui/kit/RefusalNote.h"
 
 namespace Tavrin {
 
@@ -108,6 +109,7 @@ void PopUp::SwitchButtonInteraction(const std::vector<engine::Button*>& buttons,
 
 void PopUp::ButtonHandler(engine::Button& sender) {
     const std::string& name = sender.gameObject().name;
+    const int refused = RefusalNote::refusals();
     if (OnButton(sender)) {
         // this kind of pop-up has acted on the tap itself
     } else if (name == "CloseBtn" || name == "CloseBackgroundBtn") {
@@ -118,10 +120,13 @@ void PopUp::ButtonHandler(engine::Button& sender) {
         SetShown(startBattleBtn, false);
         StartCountdown();
     } else if (type == PopUpType::End) {
-        if (!EndButtonHandler(name)) return;
+        EndButtonHandler(name);
     }
-    EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
-    Utilities::Haptic(HapticImpact::Light);
+    // A refused tap (no video to watch) has said why with its own sound.
+    if (RefusalNote::refusals() == refused) {
+        EventManager::Instance->SendEvent(SoundEventType::ButtonTap);
+        Utilities::Haptic(HapticImpact::Light);
+    }
     EventManager::Instance->SendAnalyticsEvent(AnalyticsType::UIActions, name, PopUpTypeName(type), 0);
 }
 

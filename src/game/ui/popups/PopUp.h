@@ -129,8 +129,7 @@ class PopUp : public engine::AnimationEventHandler {
     void ClosingStep();
     void StartCountdown();
     void OpenEnd();
-    /// False when the tap was refused (it said why and made its own sound).
-    bool EndButtonHandler(const std::string& name);
+    void EndButtonHandler(const std::string& name);
     void EndAnimationEvent(const std::string& eventType);
     void CollectGold(int passes);
     engine::Routine NoThanksSequence();

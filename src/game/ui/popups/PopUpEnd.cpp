@@ -20,7 +20,6 @@
 #include "game/state/LeagueManager.h"
 #include "game/ui/kit/EarningCollector.h"
 #include "game/ui/kit/LocalText.h"
-#include "game/ui/kit/RefusalNote.h"
 #include "game/ui/popups/PopUp.h"
 
 namespace Tavrin {
@@ -161,14 +160,14 @@ void PopUp::GoldMultiplierHandler() {
         Plus(RuleMath::SaturatingMul(Gamification::Instance->matchEarning(), multiplier)));
 }
 
-bool PopUp::EndButtonHandler(const std::string& name) {
+void PopUp::EndButtonHandler(const std::string& name) {
     if (name == "ClaimBtn") {
-        if (!isMultiplierRunning) return true;
+        if (!isMultiplierRunning) return;
         if (AdController::Instance && !AdController::Instance->isRewardedVideoAdAvailable()) {
             // No video to watch: the marker runs on, and the request says why by the button.
             EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo,
                                                 RewardVideoType::GoldMultiplier);
-            return false;
+            return;
         }
         if (claimBtn) claimBtn->SetInteractable(false);
         // The marker stays where it was tapped: that fixes the multiplier.
@@ -176,9 +175,7 @@ bool PopUp::EndButtonHandler(const std::string& name) {
         isMultiplierRunning = false;
         StartRoutine(RequestGoldVideo());
     } else if (name == "GemMultiplierBtn") {
-        const int refused = RefusalNote::refusals();
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::GemMultiplier);
-        if (RefusalNote::refusals() != refused) return false;
     } else if (name == "NoThanksBtn") {
         CollectGold(1);
         if (claimBtn) claimBtn->SetInteractable(false);
@@ -190,7 +187,6 @@ bool PopUp::EndButtonHandler(const std::string& name) {
         SetDimmed(MultiplierBar(multipliedEarningMark), true);
         if (claimBtn) SetDimmed(&claimBtn->gameObject(), true);
     }
-    return true;
 }
 
 engine::Routine PopUp::RequestGoldVideo() {
