@@ -24,7 +24,7 @@ class Component {
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
@@ -64,6 +64,32 @@ class Component {
         return phases;
     }
 
+    /// Kinds that walks over every object look for. A type that declares `using KindRoot = itself;` and
+    /// `static constexpr unsigned kKinds` (its own bit joined to its kinded base's) is found by GetComponent
+    /// with a bit test instead of a dynamic_cast; each bit belongs to one type.
+    enum Kind : unsigned {
+        kRectTransform = 1,
+        kGraphic = 2,
+        kCanvasGroup = 4,
+        kRectMask = 8,
+        kRoundMask = 16
+    };
+    template <typename T>
+    static constexpr unsigned KindsOf() {
+        if constexpr (requires { T::kKinds; })
+            return T::kKinds;
+        else
+            return 0;
+    }
+    /// Whether T names a kind of its own (a type derived from a kinded one without one of its own does not).
+    template <typename T>
+    static constexpr bool HasOwnKind() {
+        if constexpr (requires { typename T::KindRoot; })
+            return std::is_same_v<typename T::KindRoot, T>;
+        else
+            return false;
+    }
+
   protected:
     Component() = default;
 
@@ -72,12 +98,14 @@ class Component {
     friend class Scene;
     friend ObjectId IdOf(const Component& component);
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, which keeps it for life: read without a call
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     unsigned phases_ = 0;
+    unsigned kinds_ = 0;
     unsigned listed_ = 0;  // the scene's walk lists that hold it (or will at their next walk)
     uint32_t order_ = 0;   // creation order in its scene
 };

@@ -91,9 +91,11 @@ void GameObject::PropagateActivation(bool becameActive) {
     stack.resize(base);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases, unsigned kinds) {
     component->owner_ = this;
+    component->transform_ = transform_.get();
     component->phases_ = phases;
+    component->kinds_ = kinds;
     Component& c = *component;
     components_.push_back(std::move(component));
     scene_.Register(c);

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectName.h"
 #include "engine/core/ObjectSlots.h"
+#include "engine/core/ObjectTag.h"
 #include "engine/core/Tag.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class GameObject {
     GameObject& operator=(const GameObject&) = delete;
 
     ObjectName name;
-    Tag tag;
+    ObjectTag tag{*this};
     int layer = 0;
 
     Scene& scene() const { return scene_; }
@@ -47,13 +48,13 @@ class GameObject {
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component), Component::PhasesOf<T>());
+        Attach(std::move(component), Component::PhasesOf<T>(), Component::KindsOf<T>());
         return ref;
     }
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (T* t = As<T>(*c); t && !c->destroyed_) return t;
         return nullptr;
     }
     /// This object first, then its children depth first; includeInactive also searches inactive children.
@@ -69,7 +70,7 @@ class GameObject {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (T* t = As<T>(*c); t && !c->destroyed_) out.push_back(t);
         for (int i = 0, n = ChildCount(); i < n; ++i)
             Child(i).GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -85,7 +86,14 @@ class GameObject {
   private:
     friend class Scene;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> component, unsigned phases);
+    void Attach(std::unique_ptr<Component> component, unsigned phases, unsigned kinds);
+    template <typename T>
+    static T* As(Component& c) {
+        if constexpr (Component::HasOwnKind<T>())
+            return (c.kinds_ & T::kKinds) == T::kKinds ? static_cast<T*>(&c) : nullptr;
+        else
+            return dynamic_cast<T*>(&c);
+    }
     // The hierarchy as the templates above walk it, so that this header needs no Transform.
     int ChildCount() const;
     GameObject& Child(int index) const;

@@ -24,6 +24,7 @@ Scene::~Scene() {
     }
     // The objects leave the index before they are freed.
     byName_.clear();
+    byTag_.clear();
     for (auto& o : objects_) {
         o->serial_ = 0;
         o->transform_->SetParent(nullptr, false);
@@ -93,9 +94,30 @@ void Scene::Unindex(GameObject& object, const std::string& name) {
     if (list.empty()) byName_.erase(named);
 }
 
+void Scene::Retagged(GameObject& object, Tag old) {
+    if (object.serial_ == 0) return;  // not made by this scene, or the scene is going
+    if (old.id() != 0) {
+        if (const auto group = byTag_.find(old.id()); group != byTag_.end()) {
+            std::erase(group->second, &object);
+            if (group->second.empty()) byTag_.erase(group);
+        }
+    }
+    if (object.tag.id() == 0) return;  // untagged objects are found by a walk over every object
+    std::vector<GameObject*>& tagged = byTag_[object.tag.id()];
+    const auto earlier = [](const GameObject* o, uint64_t serial) { return o->serial_ < serial; };
+    tagged.insert(std::lower_bound(tagged.begin(), tagged.end(), object.serial_, earlier), &object);
+}
+
 GameObject* Scene::FindWithTag(Tag tag) const {
-    for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    if (tag.id() == 0) {
+        for (const auto& o : objects_)
+            if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+        return nullptr;
+    }
+    const auto group = byTag_.find(tag.id());
+    if (group == byTag_.end()) return nullptr;
+    for (GameObject* o : group->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -296,7 +318,15 @@ void Scene::Collect() {
         std::erase_if(list->items, destroyed);
         std::erase_if(list->joining, destroyed);
     }
-    // Each name list holding a destroyed object is swept once; the swept objects leave the index.
+    // Each tag group and name list holding a destroyed object is swept once; the swept objects leave the
+    // index.
+    for (auto& o : objects_) {
+        if (!o->destroyed_ || o->serial_ == 0 || o->tag.id() == 0) continue;
+        const auto group = byTag_.find(o->tag.id());
+        if (group == byTag_.end()) continue;
+        std::erase_if(group->second, [](const GameObject* g) { return g->destroyed_; });
+        if (group->second.empty()) byTag_.erase(group);
+    }
     for (auto& o : objects_) {
         if (!o->destroyed_ || o->serial_ == 0) continue;
         const auto named = byName_.find(o->name.str());

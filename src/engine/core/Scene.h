@@ -49,6 +49,7 @@ class Scene {
 
     /// The first object made (of those still alive) that carries the name and is active in the hierarchy.
     GameObject* Find(std::string_view name) const;
+    /// The same for a tag.
     GameObject* FindWithTag(Tag tag) const;
     std::vector<GameObject*> Roots() const;
 
@@ -82,6 +83,8 @@ class Scene {
     void HierarchyMoved(GameObject& object, bool nowActive);
     /// An object's name changed from old: it moves in the name index.
     void Renamed(GameObject& object, const std::string& old);
+    /// An object's tag changed from old: it moves to its new tag's group.
+    void Retagged(GameObject& object, Tag old);
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
@@ -124,6 +127,8 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     /// The objects of each name in creation order, so that a search looks only at objects of its name.
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    /// The tagged objects of each tag (by its id) in creation order.
+    std::unordered_map<uint32_t, std::vector<GameObject*>> byTag_;
     uint64_t nextSerial_ = 1;
     std::vector<Component*> components_;  // creation order
     WalkList fixedUpdates_{Component::kFixedUpdate};

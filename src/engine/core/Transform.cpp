@@ -54,6 +54,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    ++lastParenting_;
     Moved();
     owner_.ParentChanged();
     if (worldPositionStays) {

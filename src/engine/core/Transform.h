@@ -49,6 +49,8 @@ class Transform {
     /// Changes whenever the local placement of this transform or of a parent changes, or it moves to
     /// another parent; the same value means the same world pose.
     uint64_t poseVersion() const { return poseVersion_; }
+    /// Changes whenever any transform moves to another parent.
+    static uint64_t hierarchyVersion() { return lastParenting_; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -77,6 +79,7 @@ class Transform {
     void Stamp(uint64_t version);
 
     static inline uint64_t lastVersion_ = 0;  // only ever grows: versions compare for equality alone
+    static inline uint64_t lastParenting_ = 0;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;

@@ -391,13 +391,14 @@ void PhysicsWorld::PlaceCarriedTriggers(RigidBody& b) {
     b.placeTriggers_ = false;
 }
 
+bool PhysicsWorld::InSync(const Collider& c) {
+    return c.transform().poseVersion() == c.syncedVersion_ && c.isTrigger == c.builtTrigger_ &&
+           c.gameObject().layer == c.builtLayer_ && c.center == c.builtCenter_ &&
+           c.dimensions() == c.builtDims_;
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
-    // Unmoved and unchanged since the last step: nothing to bring over.
-    const uint64_t version = c.transform().poseVersion();
-    if (version == c.syncedVersion_ && c.isTrigger == c.builtTrigger_ &&
-        c.gameObject().layer == c.builtLayer_ && c.center == c.builtCenter_ && c.dimensions() == c.builtDims_)
-        return;
-    c.syncedVersion_ = version;
+    c.syncedVersion_ = c.transform().poseVersion();
     if (ChainChanged(c) || c.isTrigger != c.builtTrigger_) {
         Resolve(c);
         return;
@@ -483,8 +484,14 @@ void PhysicsWorld::PreSync(bool applyMoves) {
         matrixVersion_ = Layers::matrixVersion();
         RefreshAllPairs();
     }
-    for (RigidBody* b : bodies_) SyncBody(*b, applyMoves);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    // Most bodies rest, or were last moved by Bullet: told here without a call.
+    for (RigidBody* b : bodies_)
+        if (b->transform().poseVersion() != b->syncedVersion_ ||
+            (applyMoves && (b->hasMovePosition_ || b->hasMoveRotation_)))
+            SyncBody(*b, applyMoves);
+    // Nearly every collider is unmoved and unchanged since the last step: that is told here, in the loop.
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (!InSync(*colliders_[i])) SyncCollider(*colliders_[i]);
     for (RigidBody* b : bodies_)
         if (b->placeTriggers_) PlaceCarriedTriggers(*b);
 }

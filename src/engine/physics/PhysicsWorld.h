@@ -108,6 +108,9 @@ class PhysicsWorld : public Component {
     void Detach(Collider& c);
     bool ChainChanged(const Collider& c) const;
     void RememberChain(Collider& c);
+    /// Unmoved and unchanged since the last step: nothing to bring over.
+    static bool InSync(const Collider& c);
+    /// Brings over what changed.
     void SyncCollider(Collider& c);
     void RebuildShape(RigidBody& b);
     void RebuildColliderObject(Collider& c);

@@ -17,7 +17,7 @@
 namespace engine {
 
 const std::string& UiHit::tag() const {
-    return gameObject->tag;
+    return gameObject->tag.str();
 }
 
 RectTransform& Canvas::CreateObject(Scene& scene, const std::string& name, Transform* parent) {
@@ -85,6 +85,24 @@ glm::vec2 Canvas::CanvasToLocal(const RectTransform& rect, glm::vec2 p) const {
 }
 
 UiRect Canvas::CanvasBounds(const RectTransform& rect) const {
+    // The fixed interface and the bars over the rivals are measured every frame, and most of them stand
+    // still.
+    RectTransform::CanvasBoundsSeen& seen = rect.boundsSeen_;
+    const RectTransform::CanvasBoundsSeen now{this,
+                                              RectTransform::LayoutVersion(),
+                                              Transform::hierarchyVersion(),
+                                              rect.transform().poseVersion(),
+                                              transform().poseVersion(),
+                                              {}};
+    if (seen.canvas == now.canvas && seen.layout == now.layout && seen.hierarchy == now.hierarchy &&
+        seen.pose == now.pose && seen.canvasPose == now.canvasPose)
+        return seen.bounds;
+    seen = now;
+    seen.bounds = MeasureBounds(rect);
+    return seen.bounds;
+}
+
+UiRect Canvas::MeasureBounds(const RectTransform& rect) const {
     glm::vec3 corners[4];
     rect.GetWorldCorners(corners);
     glm::vec2 lo = WorldToCanvas(corners[0]), hi = lo;

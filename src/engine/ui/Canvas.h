@@ -104,6 +104,7 @@ class Canvas : public Component {
     void Collect(Transform& t, const UiRect* clip, glm::vec3 round, float alpha, bool hits,
                  std::vector<Drawn>& out) const;
     bool Alive(const Found& f) const;
+    UiRect MeasureBounds(const RectTransform& rect) const;
 
     static inline Canvas* main_ = nullptr;
     static inline Canvas* overlay_ = nullptr;

@@ -9,6 +9,8 @@ namespace engine {
 /// keep the branch out of hit tests. It is also what interface animations (AnimationPlayer) move.
 class CanvasGroup : public Component, public AnimatedTarget {
   public:
+    using KindRoot = CanvasGroup;
+    static constexpr unsigned kKinds = Component::kCanvasGroup;
     float alpha = 1.f;
     /// False: nothing below takes touches (a fading screen).
     bool blocksRaycasts = true;

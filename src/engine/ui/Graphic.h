@@ -12,6 +12,8 @@ class RectTransform;
 /// Something the canvas draws in its object's rectangle and hit-tests against. One graphic an object.
 class Graphic : public Component {
   public:
+    using KindRoot = Graphic;
+    static constexpr unsigned kKinds = Component::kGraphic;
     glm::vec4 color{1.f};
     /// Whether hit tests see it (an invisible image may still take touches).
     bool raycastTarget = true;

@@ -13,6 +13,10 @@ namespace {
 // Keeps the anchored positions of a subtree across a change of layout; reused to spare allocations.
 std::vector<std::pair<RectTransform*, glm::vec2>> gSaved;
 
+// Moves on with every change of any rectangle's layout, and with every rectangle made or gone (a parent may
+// gain or lose one): a remembered rectangle is good while it stands still.
+uint64_t gLayoutVersion = 1;
+
 void Collect(RectTransform& rt) {
     gSaved.emplace_back(&rt, rt.anchoredPosition());
     for (Transform* child : rt.transform().children())
@@ -21,11 +25,24 @@ void Collect(RectTransform& rt) {
 
 }  // namespace
 
+uint64_t RectTransform::LayoutVersion() {
+    return gLayoutVersion;
+}
+
+RectTransform::RectTransform() {
+    ++gLayoutVersion;
+}
+
+RectTransform::~RectTransform() {
+    ++gLayoutVersion;
+}
+
 template <typename F>
 void RectTransform::ChangeLayout(F&& change) {
     const size_t base = gSaved.size();
     Collect(*this);
     change();
+    ++gLayoutVersion;
     // Parents come before their children, so each child is placed in its parent's new rectangle.
     for (size_t i = base; i < gSaved.size(); ++i) gSaved[i].first->SetAnchoredPosition(gSaved[i].second);
     gSaved.resize(base);
@@ -84,10 +101,14 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 }
 
 UiRect RectTransform::rect() const {
+    if (rectLayout_ == gLayoutVersion && rectHierarchy_ == Transform::hierarchyVersion()) return rect_;
     const RectTransform* parent = parentRect();
     const glm::vec2 parentSize = parent ? parent->rect().size : glm::vec2(0.f);
     const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_ * size, size};
+    rect_ = {-pivot_ * size, size};
+    rectLayout_ = gLayoutVersion;
+    rectHierarchy_ = Transform::hierarchyVersion();
+    return rect_;
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Canvas;
+
 /// The rectangle of an interface object, laid out against its parent's rectangle. Anchors (0..1 of the
 /// parent) pin the rectangle's corners, the pivot is the point of the rectangle that the object's transform
 /// sits on, and the anchored position is the pivot's offset from its anchor point. The object's Transform
@@ -16,6 +18,10 @@ namespace engine {
 /// resized keeps its children's anchored positions (as a stretched or corner-anchored layout expects).
 class RectTransform : public Component {
   public:
+    using KindRoot = RectTransform;
+    static constexpr unsigned kKinds = Component::kRectTransform;
+    RectTransform();
+    ~RectTransform() override;
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
@@ -44,6 +50,7 @@ class RectTransform : public Component {
     bool ContainsWorldPoint(glm::vec3 world) const;
 
   private:
+    friend class Canvas;
     glm::vec2 AnchorReference() const;
     template <typename F>
     void ChangeLayout(F&& change);
@@ -56,6 +63,18 @@ class RectTransform : public Component {
     // it on every rect() all the way up the tree.
     mutable ObjectRef<Transform> parentOf_;
     mutable RectTransform* parentRect_ = nullptr;
+    // The rectangle as last worked out: it holds while no layout and no parent anywhere changed.
+    mutable UiRect rect_;
+    mutable uint64_t rectLayout_ = 0;
+    mutable uint64_t rectHierarchy_ = 0;
+    // Its bounds on a canvas as last worked out, good while neither it, the layout nor the canvas moved.
+    struct CanvasBoundsSeen {
+        const Canvas* canvas = nullptr;
+        uint64_t layout = 0, hierarchy = 0, pose = 0, canvasPose = 0;
+        UiRect bounds;
+    };
+    mutable CanvasBoundsSeen boundsSeen_;
+    static uint64_t LayoutVersion();
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 /// rim) and for hit tests.
 class RoundMask : public Component {
   public:
+    using KindRoot = RoundMask;
+    static constexpr unsigned kKinds = Component::kRoundMask;
     /// Canvas pixels the circle keeps inside the rectangle's edge.
     float inset = 0.0f;
 };

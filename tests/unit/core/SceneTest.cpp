@@ -185,6 +185,36 @@ TEST_F(SceneTest, CollectedObjectsLeaveTheNameIndex) {
     EXPECT_EQ(scene.Find("x"), &other);
 }
 
+TEST_F(SceneTest, FindWithTagAnswersTheFirstLiveActiveObjectOfTheTagInCreationOrder) {
+    Scene scene;
+    GameObject& first = scene.CreateObject("a");
+    GameObject& second = scene.CreateObject("b");
+    GameObject& third = scene.CreateObject("c");
+    EXPECT_EQ(scene.FindWithTag("Enemy"), nullptr);
+    third.tag = "Enemy";
+    second.tag = "Enemy";
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &second) << "creation order, not the order of tagging";
+    first.tag = "Enemy";
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &first);
+    first.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &second) << "inactive";
+    second.tag = "Player";
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &third) << "retagged";
+    EXPECT_EQ(scene.FindWithTag("Player"), &second);
+    scene.Destroy(third);
+    third.tag = "Bonus";
+    EXPECT_EQ(scene.FindWithTag("Bonus"), nullptr) << "destroyed, not yet collected";
+    scene.Tick(1.0 / 60.0);
+    // The next object is likely to reuse the freed memory: a stale entry would answer for it.
+    GameObject& later = scene.CreateObject("d");
+    EXPECT_EQ(scene.FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(scene.FindWithTag("Bonus"), nullptr);
+    EXPECT_EQ(scene.FindWithTag(Tag()), &later) << "untagged";
+    later.tag = "Bonus";
+    EXPECT_EQ(scene.FindWithTag("Bonus"), &later);
+    EXPECT_EQ(scene.FindWithTag(Tag()), nullptr);
+}
+
 namespace {
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;

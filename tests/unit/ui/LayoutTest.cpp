@@ -98,6 +98,53 @@ TEST_F(LayoutTest, ResizingAParentKeepsItsChildrenPinnedToTheirAnchors) {
     ExpectVec(panel->size(), {200, 100}, "SetSize");
 }
 
+TEST_F(LayoutTest, ARememberedRectangleFollowsWhateverItHangsOn) {
+    panel->SetSizeDelta({400.f, 300.f});
+    auto stretched = [&](const char* name, Transform* parent, glm::vec2 delta) -> RectTransform& {
+        RectTransform& rt = Canvas::CreateObject(scene, name, parent);
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetSizeDelta(delta);
+        return rt;
+    };
+    RectTransform& fill = stretched("Fill", &panel->transform(), {-20, -20});
+    ExpectVec(fill.size(), {380, 280}, "first read");
+    // Each change below lies above the rectangle read, which the read before it remembered.
+    panel->SetSizeDelta({200.f, 100.f});
+    ExpectVec(fill.size(), {180, 80}, "parent resized");
+    RectTransform& middle = stretched("Middle", &panel->transform(), {0, 0});
+    fill.transform().SetParent(&middle.transform());
+    ExpectVec(fill.size(), {180, 80}, "moved under another parent");
+    panel->SetSizeDelta({300.f, 200.f});
+    ExpectVec(fill.size(), {280, 180}, "grandparent resized");
+    RectTransform& big = Canvas::CreateObject(scene, "Big", &canvas->transform());
+    big.SetSizeDelta({500.f, 400.f});
+    middle.transform().SetParent(&big.transform());
+    ExpectVec(fill.size(), {480, 380}, "parent moved under another grandparent");
+    GameObject& bare = scene.CreateObject("Bare", &canvas->transform());
+    middle.transform().SetParent(&bare.transform());
+    ExpectVec(fill.size(), {-20, -20}, "parent under an object without a rectangle");
+    bare.AddComponent<RectTransform>();  // 100 x 100 by default
+    ExpectVec(fill.size(), {80, 80}, "that object given a rectangle");
+}
+
+TEST_F(LayoutTest, ComponentsOfTheCanvasAreFoundByKindAsByTheirClass) {
+    RectTransform& box = Canvas::CreateObject(scene, "Box", &panel->transform());
+    Image& image = box.gameObject().AddComponent<Image>();
+    GameObject& o = box.gameObject();
+    EXPECT_EQ(o.GetComponent<Graphic>(), &image) << "a derived class is found as its kinded base";
+    EXPECT_EQ(o.GetComponent<Image>(), &image) << "and as itself";
+    EXPECT_EQ(o.GetComponent<RectTransform>(), &box);
+    EXPECT_EQ(o.GetComponent<RectMask>(), nullptr) << "another kind is not";
+    EXPECT_EQ(o.GetComponent<RoundMask>(), nullptr);
+    RoundMask& round = o.AddComponent<RoundMask>();
+    EXPECT_EQ(o.GetComponent<RoundMask>(), &round);
+    std::vector<Graphic*> graphics;
+    panel->gameObject().GetComponentsInChildren<Graphic>(graphics);
+    EXPECT_EQ(graphics, std::vector<Graphic*>{&image});
+    EXPECT_EQ(box.gameObject().GetComponentInParent<RectTransform>(), &box);
+    EXPECT_EQ(image.rectTransform(), &box);
+}
+
 TEST_F(LayoutTest, CanvasWorldSpaceHasAHundredPixelsToAUnit) {
     panel->SetSizeDelta({100.f, 100.f});
     panel->SetAnchoredPosition({200.f, -100.f});
@@ -108,6 +155,19 @@ TEST_F(LayoutTest, CanvasWorldSpaceHasAHundredPixelsToAUnit) {
     ExpectVec(panel->anchoredPosition(), {200.f, -150.f}, "moved in world space");
     ExpectVec(canvas->WorldToCanvas(panel->transform().position()), {740.f, 1110.f}, "canvas pixel");
     ExpectVec(canvas->CanvasToLocal(*panel, {740.f + 10.f, 1110.f - 5.f}), {10.f, 5.f}, "into local space");
+}
+
+TEST_F(LayoutTest, CanvasBoundsFollowTheRectangleItsParentsAndTheCanvas) {
+    RectTransform& box = Canvas::CreateObject(scene, "Box", &panel->transform());
+    box.SetSizeDelta({100.f, 50.f});
+    ExpectVec(canvas->CanvasBounds(box).center(), {540, 960}, "first read");
+    ExpectVec(canvas->CanvasBounds(box).size, {100, 50}, "read again");
+    panel->SetAnchoredPosition({200.f, -100.f});
+    ExpectVec(canvas->CanvasBounds(box).center(), {740, 1060}, "parent moved");
+    box.SetSizeDelta({40.f, 40.f});
+    ExpectVec(canvas->CanvasBounds(box).size, {40, 40}, "resized");
+    panel->transform().SetLocalScale(glm::vec3(2.f));
+    ExpectVec(canvas->CanvasBounds(box).size, {80, 80}, "parent scaled");
 }
 
 TEST_F(LayoutTest, QuadsComeInTreeOrderAndMasksCutThem) {
