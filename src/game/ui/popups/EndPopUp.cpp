@@ -142,8 +142,11 @@ PopUp& EndPopUp::Build(engine::Scene& scene, engine::Transform* canvas, engine::
         pop.target = &group;
         pop.clips.push_back(engine::AnimationClip::Bounce("ResultPop", 0.45f));
     }
-    popUp.rankTxt = &Widgets::CreateText(scene, "RankTxt", &badge.transform(),
-                                         {.rect = engine::RectDef::Stretch(), .fontSize = 110.f});
+    // One line inside the round badge: "第12名" and "12th" shrink to fit rather than break in two.
+    popUp.rankTxt =
+        &Widgets::CreateText(scene, "RankTxt", &badge.transform(),
+                             {.rect = engine::RectDef::Stretch(20.f), .fontSize = 110.f, .wrap = false});
+    popUp.rankTxt->SetMinFontSize(56.f);
     engine::Image& ribbon = Widgets::CreateImage(scene, "BonusRibbon", body,
                                                  {.rect = {.size = {640.f, 92.f}, .position = {0.f, 400.f}},
                                                   .sprite = "btn_orange",
