@@ -19,6 +19,7 @@
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/scene/Engine.h"
 #include "game/state/Gamification.h"
@@ -28,8 +29,10 @@
 #include "game/ui/board/MergeManager.h"
 #include "game/ui/board/MergeSlot.h"
 #include "game/ui/popups/AchievementCompletePopUp.h"
+#include "game/ui/popups/CharacterCardPopUp.h"
 #include "game/ui/popups/LeagueCompletePopUp.h"
 #include "game/ui/popups/PopUp.h"
+#include "game/ui/screens/ScreensBuilder.h"
 #include "game/ui/world/CardPictures.h"
 #include "game/ui/world/ModelLibrary.h"
 #include "game/ui/world/ModelViews.h"
@@ -265,6 +268,47 @@ TEST_F(GameWindow, TheLeagueAchievementAndChestPopUpsKeepToTheDrawBudget) {
     EXPECT_LE(ShootBothWays("chest-flight", pic), 30);
     for (int i = 0; i < 300 && chest.isShown(); ++i) Frames(1);
     EXPECT_FALSE(chest.isShown()) << "every card landed";
+}
+
+// The first merge into a creature the player never had opens its reveal over the board: the title, the
+// creature's picture (its model drawn) grown in, its name and level; the board's cards still take a drag
+// beneath it, a merge into a level already had opens none, and the reveal goes by itself.
+TEST_F(GameWindow, TheFirstMergeIntoANewCreatureRevealsItsNameModelAndLevel) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("MatchCount", 3);
+    store.SetInt("PlayerStartLevel", 5);
+    store.SetInt("MergeTutorial", 2);
+    store.SetString("Formation", "5,5,2,2,0");
+    ASSERT_TRUE(OpenOnBoard());
+    Frames(40);
+    Tavrin::CharacterCardPopUp& reveal = *parts_.screens.characterCard;
+    const auto slotAt = [&](int index) {
+        return engine::Canvas::main()
+            ->CanvasBounds(
+                *parts_.mergeManager->activeSlots[index]->gameObject().GetComponent<engine::RectTransform>())
+            .center();
+    };
+    engine::PointerScript::Drag(slotAt(1), slotAt(0));
+    Frames(40);
+    ASSERT_TRUE(reveal.isShown() && reveal.isReveal());
+    EXPECT_EQ(Tavrin::Gamification::Instance->playerStartLevel(), 6);
+    Picture pic;
+    ShootBothWays("reveal", pic);
+    const engine::Canvas& canvas = *engine::Canvas::main();
+    const engine::UiRect picture = canvas.CanvasBounds(*reveal.characterCardImage->rectTransform());
+    EXPECT_GT(ShareOf(pic, picture, Tavrin::ModelLibrary::Instance().Level(6)->bodyColor), 0.08f)
+        << "the new creature's picture";
+    EXPECT_EQ(reveal.titleTxt->text(), "新角色！");
+    EXPECT_EQ(reveal.characterCardLevelTxt->text(), "等级 6");
+    EXPECT_EQ(reveal.characterCardNameTxt->text(), Tavrin::Gamification::Instance->GetCharacterName(6));
+
+    // Beneath the reveal the board plays on; a level the player has had reveals nothing.
+    engine::PointerScript::Drag(slotAt(3), slotAt(2));
+    Frames(10);
+    EXPECT_EQ(parts_.mergeManager->activeSlots[2]->level(), 3) << "the drag reached the board";
+    Frames(static_cast<int>(Tavrin::CharacterCardPopUp::kRevealSeconds * 60.f));
+    EXPECT_FALSE(reveal.isShown()) << "the reveal goes by itself";
+    ShootBothWays("reveal-gone", pic);
 }
 
 }  // namespace

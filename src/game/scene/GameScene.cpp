@@ -39,6 +39,7 @@
 #include "game/ui/kit/ScreenKeys.h"
 #include "game/ui/kit/SoundManager.h"
 #include "game/ui/popups/AdOverlay.h"
+#include "game/ui/popups/CharacterCardPopUp.h"
 #include "game/ui/popups/EndPopUp.h"
 #include "game/ui/popups/NotificationToast.h"
 #include "game/ui/popups/PopUp.h"
@@ -165,6 +166,8 @@ GameSceneParts GameScene::Build(engine::Scene& scene) {
     parts.screens = ScreensBuilder::Build(scene, &popUps.transform(), &board.transform(), &coins.transform(),
                                           parts.earnings, ui, parts.hud.miniMap, driver.environmentTemplates);
     if (AwardChest* chest = parts.screens.awardChest) driver.showAwardChest = [chest] { chest->Show(); };
+    if (CharacterCardPopUp* card = parts.screens.characterCard)
+        board.revealNewCreature = [card](int level) { card->Reveal(level); };
     HudBuilder::BuildOverlays(scene, &canvas.transform(), ui);
     RatingDialog::Build(scene, &canvas.transform());
     NotificationToast::Build(scene, &canvas.transform());

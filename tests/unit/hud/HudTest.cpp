@@ -32,6 +32,7 @@
 #include "game/ui/hud/CollectibleLabel.h"
 #include "game/ui/hud/CollectibleLabelManager.h"
 #include "game/ui/hud/EliminationFeedback.h"
+#include "game/ui/hud/LevelUpBanner.h"
 #include "game/ui/hud/MapPicture.h"
 #include "game/ui/hud/MatchAlert.h"
 #include "game/ui/hud/MatchHudFade.h"
@@ -373,9 +374,32 @@ TEST_F(HudTest, EliminationsOfTheUserFlashAndNudgeTheCamera) {
         EXPECT_FALSE(feedback->flash->gameObject().activeSelf());
         EXPECT_LT(glm::distance(camera(), still), 1e-3f) << "the camera is back in place";
     }
-    for (const auto& [t, scale] : std::vector<std::pair<float, float>>{
-             {0.f, 1.f}, {UpgradePop::kSeconds / 2, 1.f + UpgradePop::kGrowth}, {UpgradePop::kSeconds, 1.f}})
-        EXPECT_NEAR(UpgradePop::ScaleAt(t), scale, 1e-4f) << t;
+    // A level-up grows the model out of the old size, past its own, and settles.
+    for (const auto& [t, scale] :
+         std::vector<std::pair<float, float>>{{0.f, 0.8f},
+                                              {UpgradePop::kSeconds * 0.4f, 1.f + UpgradePop::kGrowth},
+                                              {UpgradePop::kSeconds, 1.f}})
+        EXPECT_NEAR(UpgradePop::ScaleAt(t, 0.8f), scale, 1e-4f) << t;
+}
+
+// Each level the user's character reaches in a match is told by a short banner with the new creature's
+// name and level; the start of a match tells nothing.
+TEST_F(HudTest, ALevelUpInAMatchShowsItsBannerForAMoment) {
+    StartMatch();
+    Frames(2);
+    LevelUpBanner* banner = app_->scene().Find("LevelUp")->GetComponent<LevelUpBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isShown()) << "the start level is no news";
+    Gamification& g = *Gamification::Instance;
+    const int level = g.playerLevel;
+    g.DidCollect(1000, glm::vec3(0.f));
+    Frames(2);
+    ASSERT_EQ(g.playerLevel, level + 1);
+    ASSERT_TRUE(banner->isShown());
+    EXPECT_EQ(banner->levelTxt->text(),
+              "进化！" + g.GetCharacterName(level + 1) + " · 等级 " + std::to_string(level + 1));
+    Run(LevelUpBanner::kSeconds + 0.1f);
+    EXPECT_FALSE(banner->isShown());
 }
 
 TEST_F(HudTest, AlertsWaitForTheBox) {

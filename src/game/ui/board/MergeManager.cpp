@@ -476,6 +476,8 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
             if (carried > 0 && slot->state() == SlotState::Allocated && slot->level() == carried &&
                 g->CanMergeCards(carried)) {
                 const int level = carried + 1;
+                // A level above every card the player has had is a creature never met before.
+                const bool isNewCreature = level > g->playerStartLevel();
                 slot->SetLevel(level);
                 taken = true;
                 // The earning is read before the merge spends a booster's use, so a booster for N merges
@@ -496,6 +498,7 @@ void MergeManager::OnPointerUp(const engine::PointerEventData& e) {
                     Config::SetMergeTutorial(2);
                     CheckTutorial();
                 }
+                if (isNewCreature && revealNewCreature) revealNewCreature(level);
                 break;
             }
         }

@@ -87,6 +87,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     std::array<engine::GameObject*, 2> tutorialItems{};
     /// Makes a level's character model (meshes and all) for the preview.
     std::function<engine::GameObject&(engine::Scene&, int level)> characterTemplate;
+    /// Opens the reveal of a creature level that a merge made for the first time.
+    std::function<void(int level)> revealNewCreature;
     /// The widest the rows may be drawn: the board is scaled down to fit, and up for few slots.
     float maxBoardWidth = 1000.f;
     /// The tallest two rows may be drawn, so that they stay inside the slot panel.

@@ -13,8 +13,9 @@ namespace Tavrin {
 CollectibleLabel& CollectibleLabel::Build(engine::Scene& scene, engine::Transform* parent) {
     engine::Scene::Batch batch(scene);
     engine::Text& text = engine::Widgets::CreateText(scene, "CollectibleLabel", parent,
-                                                     {.rect = {.size = {160.f, 60.f}},
-                                                      .fontSize = 48.f,
+                                                     // Read at a glance over a busy field.
+                                                     {.rect = {.size = {280.f, 110.f}},
+                                                      .fontSize = 88.f,
                                                       .color = {1.f, 0.92f, 0.1f, 1.f},
                                                       .wrap = false,
                                                       .outline = kArenaTextOutline});

@@ -13,6 +13,7 @@
 #include "game/ui/hud/EdgeWarningView.h"
 #include "game/ui/hud/EliminationFeedback.h"
 #include "game/ui/hud/HudStyle.h"
+#include "game/ui/hud/LevelUpBanner.h"
 #include "game/ui/hud/MatchAlert.h"
 #include "game/ui/hud/MatchHudFade.h"
 #include "game/ui/hud/MiniMap.h"
@@ -72,6 +73,7 @@ void HudBuilder::Build(engine::Scene& scene, engine::Transform* canvas, HudParts
 
     // Beneath the fixed HUD: the glow tints the arena, not the minimap or the bars.
     EdgeWarningView::Build(scene, root, ui);
+    LevelUpBanner::Build(scene, root);
 
     PowerBar& player = PowerBar::Build(scene, root, "PlayerPowerBar");
     player.transform().SetLocalScale({1.6f, 1.6f, 1.f});

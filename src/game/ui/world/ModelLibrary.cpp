@@ -249,7 +249,7 @@ void ModelLibrary::Decorate(engine::GameObject& object, const std::string& kind,
     } else if (kind == "RingOverlay") {
         object.AddComponent<RingView>().overlay = DecorateRingOverlay(object, currentEnvironment_);
     } else if (kind == "UpgradeFx") {
-        effect({1.0f, 0.85f, 0.2f, 1.0f}, 48, 7.0f);
+        effect({1.0f, 0.85f, 0.2f, 1.0f}, 72, 8.0f);
         object.AddComponent<UpgradePop>();
     } else if (kind == "BonusTrail") {
         auto& sparks = object.AddComponent<engine::ParticleSystem>();

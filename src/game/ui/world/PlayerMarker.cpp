@@ -31,17 +31,17 @@ std::shared_ptr<engine::Mesh> PlayerMarker::BuildMesh() {
     const glm::vec4 rim(0.02f, 0.1f, 0.16f, 1.0f);
     band(0.5f, 0.16f, 0.0f, rim);
     band(0.5f, 0.1f, 0.004f, kColor);
-    // The arrow points the way the character faces.
-    mb.Add({.shape = engine::PrimitiveShape::Octahedron,
-            .center = {0.0f, 0.004f, 0.7f},
-            .size = {0.26f, 0.004f, 0.26f},
-            .rotation = glm::angleAxis(0.7853982f, glm::vec3(0, 1, 0)),
-            .color = rim});
-    mb.Add({.shape = engine::PrimitiveShape::Octahedron,
-            .center = {0.0f, 0.008f, 0.7f},
-            .size = {0.18f, 0.004f, 0.18f},
-            .rotation = glm::angleAxis(0.7853982f, glm::vec3(0, 1, 0)),
-            .color = kColor});
+    // The arrow points the way the character faces: a broad head just outside the ring, with a dark rim.
+    mb.Add({.shape = engine::PrimitiveShape::Disc,
+            .center = {0.0f, 0.0f, 0.74f},
+            .size = {0.74f, 1.0f, 0.76f},
+            .color = rim,
+            .sides = 3});
+    mb.Add({.shape = engine::PrimitiveShape::Disc,
+            .center = {0.0f, 0.004f, 0.75f},
+            .size = {0.56f, 1.0f, 0.6f},
+            .color = kColor,
+            .sides = 3});
     return mb.Build();
 }
 
