@@ -447,4 +447,34 @@ TEST_F(MergeBoardScreenTest, ATappedCardSaysWhatItIsAndStaysWhereItIs) {
     EXPECT_FALSE(Tavrin::RefusalNote::Instance->isShown());
 }
 
+// On a board of one row or two, the merge hint covers no card and every card stays inside the panel.
+TEST_F(MergeBoardScreenTest, TheMergeHintCoversNoCardOnAnyBoard) {
+    const auto meet = [](const engine::UiRect& a, const engine::UiRect& b) {
+        const engine::UiRect o = a.Intersect(b);
+        return o.size.x > 0.f && o.size.y > 0.f;
+    };
+    for (const char* formation : {"1,1,0", "1,1,0,0", "1,1,0,0,0", "1,1,2,3,4,5,1,2,3,4,5,-1"}) {
+        SCOPED_TRACE(formation);
+        Launch({.formation = formation, .tutorial = 1, .startLevel = 5});
+        Frames(30);  // the rows have slid to make room
+        const engine::Canvas& canvas = *engine::Canvas::main();
+        ASSERT_TRUE(board().tutorialItems[1]->activeSelf());
+        const engine::UiRect bubble = canvas.CanvasBounds(*board()
+                                                               .tutorialItems[1]
+                                                               ->transform()
+                                                               .Find("Bubble")
+                                                               ->gameObject()
+                                                               .GetComponent<engine::RectTransform>());
+        const engine::UiRect panel =
+            canvas.CanvasBounds(*app_->scene().Find("SlotPanel")->GetComponent<engine::RectTransform>());
+        for (const MergeSlot* slot : board().activeSlots) {
+            const engine::UiRect box = canvas.CanvasBounds(slot->rect());
+            EXPECT_FALSE(meet(bubble, box)) << "the hint covers slot " << slot->index;
+            EXPECT_GE(box.min.y, panel.min.y - 0.5f);
+            EXPECT_LE(box.max().y, panel.max().y + 0.5f);
+        }
+        app_.reset();
+    }
+}
+
 }  // namespace

@@ -204,10 +204,13 @@ void MergeManager::FitBoard(bool animated) {
     const float k = static_cast<float>(first);
     const float width = slotSize.x * k + spacing.x * (k - 1.f);
     const float height = second > 0 ? slotSize.y * 2.f + spacing.y : slotSize.y;
+    // Two rows make room at the top for the merge hint while it shows; one row leaves it room as it is.
+    const bool hint = second > 0 && tutorialItems[1] && tutorialItems[1]->activeSelf();
+    const float room = hint ? maxBoardHeight - mergeHintBand : maxBoardHeight;
     float scale = width > 0.f ? std::min(maxBoardScale, maxBoardWidth / width) : 1.f;
-    if (height > 0.f) scale = std::min(scale, maxBoardHeight / height);
+    if (height > 0.f) scale = std::min(scale, room / height);
     const float lift = second > 0 ? (slotSize.y + spacing.y) * 0.5f * scale : 0.f;
-    const glm::vec3 to(0.f, lift, scale);
+    const glm::vec3 to(0.f, lift - (maxBoardHeight - room) * 0.5f, scale);
     engine::RectTransform& r = *board;
     const auto apply = [&r](glm::vec3 v) {
         r.SetAnchoredPosition({v.x, v.y});
@@ -294,7 +297,9 @@ void MergeManager::CheckTutorial() {
     if (step == 0) {
         SetShown(tutorialItems[0], purchaseBtn && purchaseBtn->gameObject().activeSelf());
     } else if (step == 1 && g) {
+        const bool shown = tutorialItems[1] && tutorialItems[1]->activeSelf();
         SetShown(tutorialItems[1], isMergePossible());
+        if (tutorialItems[1] && tutorialItems[1]->activeSelf() != shown) FitBoard(true);
     }
 }
 

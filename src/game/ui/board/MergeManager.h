@@ -94,6 +94,8 @@ class MergeManager : public engine::AnimationEventHandler, public engine::Pointe
     /// The tallest two rows may be drawn, so that they stay inside the slot panel.
     float maxBoardHeight = 470.f;
     float maxBoardScale = 1.3f;
+    /// What the merge hint takes off the top of two rows' height while it shows.
+    float mergeHintBand = 75.f;
 
     // Set at run time
     std::vector<engine::ObjectRef<MergeSlot>> activeSlots;
