@@ -69,14 +69,6 @@ class RefusalTest : public ScriptTest {
     std::vector<SoundEventType> sounds;
 };
 
-// Collection done at level 1; every other kind untouched.
-const char* const kCollectionDone =
-    "{\"achievements\":[{\"type\":1,\"level\":1,\"count\":25,\"levelCount\":25},{\"type\":2,\"level\":1,"
-    "\"count\":0,\"levelCount\":0},{\"type\":3,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":4,"
-    "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":5,\"level\":1,\"count\":0,\"levelCount\":0},"
-    "{\"type\":6,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,"
-    "\"levelCount\":0}]}";
-
 struct Refusal {
     const char* what;
     std::vector<std::pair<const char*, const char*>> profile;

@@ -18,6 +18,14 @@
 /// Long enough for a claim's icons to fly into the header.
 inline constexpr float kLanding = 3.f;
 
+/// The stored achievements with Collection done at level 1 and every other kind untouched.
+inline constexpr const char* kCollectionDone =
+    "{\"achievements\":[{\"type\":1,\"level\":1,\"count\":25,\"levelCount\":25},{\"type\":2,\"level\":1,"
+    "\"count\":0,\"levelCount\":0},{\"type\":3,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":4,"
+    "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":5,\"level\":1,\"count\":0,\"levelCount\":0},"
+    "{\"type\":6,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,"
+    "\"levelCount\":0}]}";
+
 inline engine::GameObject* FindShown(engine::Transform& t, const std::string& name) {
     if (!t.gameObject().activeInHierarchy()) return nullptr;
     if (t.gameObject().name == name) return &t.gameObject();

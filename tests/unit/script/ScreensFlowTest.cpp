@@ -45,6 +45,7 @@
 #include "game/ui/popups/LeagueCompletePopUp.h"
 #include "game/ui/popups/MedalShopSlot.h"
 #include "game/ui/popups/SettingsPopUp.h"
+#include "game/ui/screens/AchievementController.h"
 #include "game/ui/screens/AchievementListItem.h"
 #include "game/ui/screens/DailyRewardController.h"
 #include "game/ui/screens/DailyRewardListItem.h"
@@ -459,13 +460,6 @@ void OpenBoard(RefusedChangeTest& t) {
     t.Run(2.f);  // the board slides in for a player who has played
 }
 
-const char* const kCollectionDone =
-    "{\"achievements\":[{\"type\":1,\"level\":1,\"count\":25,\"levelCount\":25},{\"type\":2,\"level\":1,"
-    "\"count\":0,\"levelCount\":0},{\"type\":3,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":4,"
-    "\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":5,\"level\":1,\"count\":0,\"levelCount\":0},"
-    "{\"type\":6,\"level\":1,\"count\":0,\"levelCount\":0},{\"type\":7,\"level\":1,\"count\":0,"
-    "\"levelCount\":0}]}";
-
 const RefusedChange kRefusedChanges[] = {
     {"AchievementClaim",
      {{"AchivementData", kCollectionDone}},
@@ -538,5 +532,17 @@ TEST_P(RefusedChangeTest, StopsWithTheStoresLineAndLeavesTheProfileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(ScreensTest, RefusedChangeTest, ::testing::ValuesIn(kRefusedChanges),
                          [](const ::testing::TestParamInfo<RefusedChange>& info) { return info.param.name; });
+
+// Each achievement row says what to do for its next level; a done one says it is done.
+TEST_F(ScreensTest, AchievementRowsNameTheirTask) {
+    KeyValueStore::Current().SetString("AchivementData", kCollectionDone);
+    Launch();
+    ASSERT_TRUE(Tap("AchievementControllerBtn"));
+    const auto& items = parts_.screens.achievementController->items;
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0]->missionTxt->text(), Tavrin::Texts::Format("achievements.missionDone", {{"n", "1"}}));
+    EXPECT_EQ(items[1]->missionTxt->text(), Tavrin::Texts::Count("achievements.task.Eliminate", 8));
+    EXPECT_NE(items[1]->missionTxt->text().find('8'), std::string::npos) << "with the number to reach";
+}
 
 }  // namespace

@@ -131,10 +131,9 @@ void AchievementListItem::Refresh(bool refreshMeta) {
         // What to do for the next level, until it is done.
         const std::string level = std::to_string(a.level);
         const std::string task = "achievements.task." + AchievementTypeName(a.type);
-        const std::string goal = std::to_string(target);
-        LocalText::Show(*missionTxt, [level, claimable, task, goal] {
+        LocalText::Show(*missionTxt, [level, claimable, task, target] {
             return claimable ? Texts::Format("achievements.missionDone", {{"n", level}})
-                             : Texts::Format(task, {{"n", goal}});
+                             : Texts::Count(task, target);
         });
     }
     if (earningTxt) earningTxt->SetText(std::to_string(a.awardAmount()));
