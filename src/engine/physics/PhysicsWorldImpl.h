@@ -259,13 +259,32 @@ struct PhysicsWorld::Impl {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
                 if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
         }
-        // Without continuous detection nothing reads the predicted pose: only damping is left to do.
+        // Without continuous detection nothing reads the predicted pose: only damping is left to do. It is
+        // Bullet's own damping (no body asks for the additional kind), with each power worked out once for
+        // the drag and step it is asked for: the bodies share a few drags, and powf was most of the work.
         void predictUnconstraintMotion(btScalar timeStep) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
-                if (!body->isStaticOrKinematicObject() && body->isActive()) body->applyDamping(timeStep);
+                if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+                body->setLinearVelocity(body->getLinearVelocity() *
+                                        linearKeep.Of(btScalar(1) - body->getLinearDamping(), timeStep));
+                body->setAngularVelocity(body->getAngularVelocity() *
+                                         angularKeep.Of(btScalar(1) - body->getAngularDamping(), timeStep));
             }
         }
+        // The last power asked for and its value.
+        struct Power {
+            btScalar base = -1.f, exponent = 0.f, value = 0.f;
+            btScalar Of(btScalar b, btScalar e) {
+                if (b != base || e != exponent) {
+                    base = b;
+                    exponent = e;
+                    value = btPow(b, e);
+                }
+                return value;
+            }
+        };
+        Power linearKeep, angularKeep;
         void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
     };
 

@@ -48,6 +48,41 @@ TEST_F(PhysicsTest, VelocitySetEachStepMovesTheBodyByVelocityTimesStep) {
     }
 }
 
+TEST_F(PhysicsTest, DragSlowsEachBodyByItsOwnShareOfEveryStep) {
+    // Bodies of different drags step together: each keeps (1 - drag) to the power of the step, step after
+    // step.
+    struct Case {
+        float drag, angularDrag;
+    };
+    const Case cases[] = {{0.5f, 0.05f}, {0.1f, 0.3f}, {0.f, 0.f}, {0.5f, 0.05f}};
+    std::vector<RigidBody*> bodies;
+    for (const Case& c : cases) {
+        GameObject& o = Make("Body", {10.f * static_cast<float>(bodies.size()), 0.f, 0.f});
+        o.AddComponent<SphereCollider>();
+        RigidBody& body = Floating(o);
+        body.SetDrag(c.drag, c.angularDrag);
+        body.SetVelocity({2.f, 0.f, 1.f});
+        body.SetAngularVelocity({0.f, 3.f, 0.f});
+        bodies.push_back(&body);
+    }
+    Steps(1);  // the velocities are handed over at the first step
+    std::vector<glm::vec3> v, w;
+    for (RigidBody* b : bodies) {
+        v.push_back(b->velocity());
+        w.push_back(b->angularVelocity());
+    }
+    Steps(10);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "body " << i);
+        for (int step = 0; step < 10; ++step) {
+            v[i] *= std::pow(1.f - cases[i].drag, Time::fixedDeltaTime);
+            w[i] *= std::pow(1.f - cases[i].angularDrag, Time::fixedDeltaTime);
+        }
+        EXPECT_EQ(bodies[i]->velocity(), v[i]);
+        EXPECT_EQ(bodies[i]->angularVelocity(), w[i]);
+    }
+}
+
 TEST_F(PhysicsTest, ImpulseAtAPointPushesAndSpinsAPiece) {
     GameObject& piece = Make("Piece", {0.f, 0.f, 0.f});
     RigidBody& body =
