@@ -1,5 +1,7 @@
 #include "game/services/AdController.h"
 
+#include <utility>
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -78,6 +80,9 @@ void AdController::ShowInsterstitial() {
 }
 
 bool AdController::ShowRewardedVideo(RewardVideoType type) {
+    // What a screen said the video pays belongs to this request alone.
+    std::string icon = std::move(nextRewardIcon);
+    nextRewardIcon.clear();
     const std::string purpose = RewardVideoTypeName(type);
     SendAnalytics("RequestRV" + purpose);
     AdNetwork& network = AdNetwork::Current();
@@ -94,6 +99,7 @@ bool AdController::ShowRewardedVideo(RewardVideoType type) {
     if (!network.isRewardedVideoReady()) return false;
     network.ShowRewardedVideo(kRewardVideoPlacement + purpose);
     isVideoOnScreen = true;
+    shownRewardIcon = std::move(icon);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "game/frame/EventTypes.h"
 
@@ -27,6 +29,11 @@ class AdController : public engine::Component {
     bool canShowBanner = false;
     /// A rewarded video covers the screen, from the request the network took until it is closed or fails.
     bool isVideoOnScreen = false;
+    /// The picture of what the next video pays, set by a screen that knows it just before it asks (an
+    /// achievement pays gems or cards); empty: the purpose's own picture.
+    std::string nextRewardIcon;
+    /// The picture of what the video on screen pays, taken from nextRewardIcon when the network took it.
+    std::string shownRewardIcon;
 
     /// What a video pays waits while one covers the screen, so that the player sees it arrive.
     static bool isCoveredByVideo() { return Instance && Instance->isVideoOnScreen; }

@@ -4,6 +4,7 @@
 #include "ServiceScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/AdController.h"
 #include "game/ui/popups/AdOverlay.h"
 
 namespace {
@@ -70,6 +71,22 @@ TEST_F(AdOverlayTest, AVideoShowsTheIconOfItsOwnReward) {
     const auto* icon = Find("AdClipIcon")->GetComponent<engine::Image>();
     ASSERT_NE(icon->sprite(), nullptr);
     EXPECT_EQ(icon->sprite()->name, "gem") << "the clip on screen shows it";
+    Run(5.1f);
+    TapClose();
+
+    // A screen that knows the award names its picture for that one video.
+    Run(3.f);
+    ASSERT_NE(AdController::Instance, nullptr);
+    AdController::Instance->nextRewardIcon = "Icon_Card";
+    AskVideo(RewardVideoType::AchievementClaim);
+    Run(0.1f);
+    EXPECT_EQ(icon->sprite()->name, "Icon_Card");
+    Run(5.1f);
+    TapClose();
+    Run(3.f);
+    AskVideo(RewardVideoType::AchievementClaim);
+    Run(0.1f);
+    EXPECT_EQ(icon->sprite()->name, "gift") << "the next video without a named picture shows its purpose's";
 }
 
 }  // namespace

@@ -145,11 +145,16 @@ void AdOverlay::Update() {
         shownIcon_ = nullptr;
         return;
     }
-    if (const char* icon = RewardIcon(ad->placement); icon != shownIcon_) {
+    const bool video = ad->kind == ShownAd::Kind::RewardedVideo;
+    // A video shows what it pays: the picture its screen named, else its purpose's.
+    const std::string* named =
+        video && AdController::Instance && !AdController::Instance->shownRewardIcon.empty()
+            ? &AdController::Instance->shownRewardIcon
+            : nullptr;
+    if (const char* icon = named ? named->c_str() : RewardIcon(ad->placement); icon != shownIcon_) {
         shownIcon_ = icon;
         if (auto* image = clipIcon->gameObject().GetComponent<engine::Image>()) image->SetSprite(icon);
     }
-    const bool video = ad->kind == ShownAd::Kind::RewardedVideo;
     SetShown(&closeBtn->gameObject(), network->canClose());
     const float length = video ? LocalAdNetwork::kVideoSeconds : LocalAdNetwork::kInterstitialCloseSeconds;
     progress->fillAmount = std::min(1.f, ad->elapsed / length);

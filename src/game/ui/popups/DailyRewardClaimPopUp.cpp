@@ -125,6 +125,9 @@ bool DailyRewardClaimPopUp::OnButton(engine::Button& sender) {
         ClaimDailyReward(false);
     } else if (name == "ClaimDRRVBtn") {
         SwitchButtonInteraction(false);
+        // The video shows the day's own reward.
+        if (AdController::Instance && dailyRewardIcon && dailyRewardIcon->sprite())
+            AdController::Instance->nextRewardIcon = dailyRewardIcon->sprite()->name;
         EventManager::Instance->SendAdEvent(AdActionType::ShowRewardVideo, RewardVideoType::DailyRewardClaim);
         // With no video to show (none ready, or asked too soon) the claim stays open: the player may try
         // again or claim once.

@@ -13,6 +13,7 @@
 #include "game/frame/Texts.h"
 #include "game/meta/Achievement.h"
 #include "game/meta/AchievementType.h"
+#include "game/services/AdController.h"
 #include "game/state/Gamification.h"
 #include "game/ui/kit/LocalText.h"
 #include "game/ui/kit/ScreenKit.h"
@@ -172,6 +173,8 @@ void AchievementListItem::ButtonHandler(engine::Button& sender) {
     if (&sender == claimBtn) {
         ClaimHandler(false);
     } else if (&sender == claimRVBtn) {
+        // The video shows this achievement's own award.
+        if (AdController::Instance) AdController::Instance->nextRewardIcon = meta_.earning;
         if (requestVideo)
             requestVideo(achievement_->type);
         else if (controller)
