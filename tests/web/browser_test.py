@@ -95,6 +95,19 @@ def main():
         expect(any(t.isdigit() for t in counted) or "GO" in counted,
                f"a tap on Battle starts the countdown (seen: {sorted(counted)})")
 
+        # The keyboard steers as the stick does: the up arrow held for a second runs the character forward.
+        key = {"key": "ArrowUp", "code": "ArrowUp", "windowsVirtualKeyCode": 38, "nativeVirtualKeyCode": 38}
+        browser.send("Input.dispatchKeyEvent", dict(key, type="rawKeyDown"))
+        time.sleep(1.0)
+        browser.send("Input.dispatchKeyEvent", dict(key, type="keyUp"))
+        time.sleep(0.2)
+        ran = page.state()
+        forward = ran["playerPos"][2] - before["playerPos"][2]
+        aside = ran["playerPos"][0] - before["playerPos"][0]
+        expect(forward > 2.0 and abs(aside) < 0.3 * forward,
+               f"the up arrow runs the character forward (by {forward:.2f}, {aside:.2f} aside)")
+        before = ran
+
         # The mouse: press, drag right, hold; the stick steers the character to +x.
         cx, cy = WIDTH / 2, HEIGHT * 0.78
         browser.send("Input.dispatchMouseEvent",
