@@ -40,8 +40,11 @@ macro(grumbo_find_web_dependencies)
   target_include_directories(grumbo_tweeny SYSTEM INTERFACE ${_web}/include/tweeny)
   # The standard coroutine names over the toolchain's experimental ones.
   include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/include)
-  add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fexceptions)
-  add_link_options(-mtail-call -fexceptions)
+  # Exceptions in wasm's own instructions (the JavaScript kind wraps every call that may unwind in a call out
+  # to the page), optimised across the whole game at link, with wasm's vector instructions; the libraries are
+  # built the same way (tools/web/build-deps.sh). The coroutines need tail calls.
+  add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fwasm-exceptions -flto -msimd128)
+  add_link_options(-mtail-call -fwasm-exceptions -flto -msimd128)
 endmacro()
 
 # The page: grumbo.html with its .js, .wasm and .data (the assets and the font cut to the game's texts,

@@ -34,7 +34,10 @@ for p in "${PKGS[@]}"; do
 done
 dir_of() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
-common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
+# Built as the game is (cmake/GrumboWeb.cmake): link-time optimised with it, with wasm's vector instructions.
+opt=(-O3 -flto -msimd128 -ffp-contract=off)
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+  -DCMAKE_C_FLAGS="${opt[*]}" -DCMAKE_CXX_FLAGS="${opt[*]}")
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 
 t0=$(date +%s)
@@ -75,14 +78,14 @@ t0=$(date +%s)
 sq=$(dir_of sqlite3)
 mkdir -p "$work/sqlite-host"
 (cd "$work/sqlite-host" && "$sq/configure" --disable-tcl >/dev/null 2>&1 && make -j "$JOBS" sqlite3.c >"$work/sqlite.log" 2>&1)
-emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0
+emcc "${opt[@]}" -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
 cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
 echo "SQLite: $(($(date +%s) - t0)) s" >&2
 
 for d in glm nlohmann CLI stb tweeny; do cp -r "/usr/include/$d" "$prefix/include/"; done
 printf '#include "stb_image.h"\n#include "stb_image_write.h"\n#include "stb_truetype.h"\n' >"$work/stb.c"
-emcc -O2 -c "$work/stb.c" -o "$work/stb.o" -I"$prefix/include/stb" -DSTB_IMAGE_IMPLEMENTATION \
+emcc "${opt[@]}" -c "$work/stb.c" -o "$work/stb.o" -I"$prefix/include/stb" -DSTB_IMAGE_IMPLEMENTATION \
   -DSTB_IMAGE_WRITE_IMPLEMENTATION -DSTB_TRUETYPE_IMPLEMENTATION
 emar rcs "$prefix/lib/libstb.a" "$work/stb.o"
 

@@ -9,6 +9,7 @@ import email.utils
 import functools
 import http.server
 import os
+import socket
 import sys
 
 ENCODINGS = ((".br", "br"), (".gz", "gzip"))
@@ -71,6 +72,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+def local_addresses():
+    """This machine's addresses on its networks, for a phone to open: the interface a packet would leave by
+    (a datagram socket connected to a private address sends nothing), then what the host name resolves to."""
+    found = []
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+            probe.connect(("10.255.255.255", 1))
+            found.append(probe.getsockname()[0])
+    except OSError:
+        pass
+    try:
+        found += [info[4][0] for info in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)]
+    except OSError:
+        pass
+    return [a for a in dict.fromkeys(found) if not a.startswith("127.")]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=8000, help="0 picks a free port (printed)")
@@ -81,7 +99,10 @@ def main():
     handler = functools.partial(Handler, directory=args.folder)
     with http.server.ThreadingHTTPServer((args.host, args.port), handler) as server:
         server.quiet = args.quiet
-        print(f"serving {args.folder} on http://{args.host}:{server.server_address[1]}/grumbo.html", flush=True)
+        port = server.server_address[1]
+        hosts = (local_addresses() or [args.host]) if args.host == "0.0.0.0" else [args.host]
+        for host in hosts:
+            print(f"serving {args.folder} on http://{host}:{port}/grumbo.html", flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:

@@ -54,8 +54,23 @@ if (typeof window !== 'undefined') {
     ask();
   };
 
+  // A newer build fetched on an earlier launch waits until no page of the old one is open. A launch that finds
+  // it still waiting (the old page was closing as this one opened) hands over to it and loads again, before
+  // the game starts.
+  var grumboNewer = Promise.resolve(false);
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    grumboNewer = navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return false;
+      navigator.serviceWorker.addEventListener('controllerchange', function () { window.location.reload(); });
+      registration.waiting.postMessage('take-over');
+      return true;
+    }, function () { return false; });
+  }
+
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
+    addRunDependency('grumbo-version');
+    grumboNewer.then(function (reloading) { if (!reloading) removeRunDependency('grumbo-version'); });
     FS.mkdir(grumboProfile);
     FS.mount(IDBFS, {}, grumboProfile);
     addRunDependency('grumbo-profile');
