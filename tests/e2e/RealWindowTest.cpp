@@ -77,13 +77,19 @@ class RealWindow : public FreshStart {
         game_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    static std::string Xdo(const std::string& args) {
+    /// Every line xdotool prints.
+    static std::string XdoAll(const std::string& args) {
         std::string out;
         if (FILE* p = ::popen(("xdotool " + args + " 2>/dev/null").c_str(), "r")) {
             char buffer[256];
             while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
             ::pclose(p);
         }
+        return out;
+    }
+    /// The first line xdotool prints, without its trailing blanks.
+    static std::string Xdo(const std::string& args) {
+        std::string out = XdoAll(args);
         while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
         return out.substr(0, out.find('\n'));
     }
@@ -205,6 +211,7 @@ TEST_F(RealWindow, EnterStartsArrowsSteerAndF11FillsTheScreen) {
     EXPECT_NEAR(steered["playerPos"][2].get<float>(), started["playerPos"][2].get<float>(), 0.5f);
     Xdo("windowfocus --sync " + window + " key F11");
     ASSERT_TRUE(WaitFor("full.png")) << Log();
+    const std::string fullGeometry = XdoAll("getwindowgeometry " + window);
     Xdo("windowfocus --sync " + window + " key F11");
     ASSERT_TRUE(WaitFor("back.png")) << Log();
     e2e::Picture before, full, back;
@@ -213,6 +220,9 @@ TEST_F(RealWindow, EnterStartsArrowsSteerAndF11FillsTheScreen) {
     glm::ivec2 display{0};
     screen >> display.x >> display.y;
     EXPECT_EQ(glm::ivec2(full.w, full.h), display) << "full screen";
+    EXPECT_NE(fullGeometry.find(std::to_string(display.x) + "x" + std::to_string(display.y)),
+              std::string::npos)
+        << "the window itself covers the display: " << fullGeometry;
     EXPECT_EQ(glm::ivec2(back.w, back.h), glm::ivec2(before.w, before.h)) << "the window as it was";
     EXPECT_EQ(Finish(), 0) << Log();
 }

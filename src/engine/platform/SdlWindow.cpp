@@ -247,20 +247,40 @@ void SdlWindow::HandleController(const SDL_Event& event) {
 }
 
 void SdlWindow::ToggleFullScreen() {
-    const bool full = fullScreen();
-    if (!full) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+#ifdef __EMSCRIPTEN__
+    // The browser's own full screen, for the canvas.
+    if (SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Info("full screen not available: ", SDL_GetError());
-        return;
+#else
+    // A borderless window over the whole display: full screen under any window manager, and under none (a
+    // request to the window manager goes unanswered where there is none).
+    if (!fullScreen_) {
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+            Log::Info("full screen not available: ", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+        SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+        SDL_SetWindowPosition(window_, windowedAt_.x, windowedAt_.y);
     }
-#ifndef __EMSCRIPTEN__
-    // Without a window manager nothing gives the window its old size back (a page sizes its own canvas).
-    if (full) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    fullScreen_ = !fullScreen_;
 #endif
 }
 
 bool SdlWindow::fullScreen() const {
+#ifdef __EMSCRIPTEN__
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+#else
+    return fullScreen_;
+#endif
 }
 
 int SdlWindow::ForegroundChange(uint8_t windowEvent, bool inBackground) {

@@ -28,7 +28,8 @@ struct WindowOptions {
 /// The desktop window: SDL2 with an OpenGL ES 3.0 context. Mouse and touch become pointer events in canvas
 /// coordinates (the canvas scaled to fill the window's safe area); focus changes reach the app; each frame is
 /// drawn by the surface and shown without vsync (the loop paces itself). Keys and game controllers go to
-/// KeyInput; F11 toggles full screen.
+/// KeyInput; F11 toggles full screen (a borderless window over the display; the browser's full screen on a
+/// page).
 class SdlWindow : public FrameBackend {
   public:
     explicit SdlWindow(const WindowOptions& options = {});
@@ -86,6 +87,8 @@ class SdlWindow : public FrameBackend {
     std::vector<_SDL_GameController*> controllers_;
     glm::ivec2 stick_{0};
     glm::ivec2 windowedSize_{0};
+    glm::ivec2 windowedAt_{0};
+    bool fullScreen_ = false;
     uint32_t seenFullScreenPresses_ = 0;
 };
 
