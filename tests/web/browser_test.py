@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The web build played in headless Chromium through its DevTools protocol: the Start pop-up appears, a tap
 on the Battle button starts the countdown, a mouse drag moves the character, the arena's ground shows in a
-screenshot, and a reload right after the match began keeps the profile's MatchCount. Prints the time to the
-first interactive frame and the frame times of the match.
+screenshot, a save held up by a slow IndexedDB stops no frame, and a reload right after the match began keeps
+the profile's MatchCount. Prints the time to the first interactive frame and the frame times of the match.
 
 usage: browser_test.py WEB_BUILD_FOLDER ASSETS_FOLDER
 """
@@ -145,6 +145,21 @@ def main():
 
         count = page.prefs().get("MatchCount")
         expect(count is not None and int(count) >= 1, f"the match is counted in the profile (MatchCount={count})")
+
+        # A save holds up no frame: with IndexedDB answering 400 ms late, the game's frames go on while a save
+        # is under way, and the save still ends.
+        frames, saved = browser.send("Runtime.evaluate", {
+            "expression": "new Promise(done => { const open = IDBFS.getDB, before = Module.browserStorage.saved; "
+                          "IDBFS.getDB = (name, then) => setTimeout(() => open(name, then), 400); "
+                          "const first = Browser.mainLoop.currentFrameNumber; _browser_storage_save(1); "
+                          "setTimeout(() => { const frames = Browser.mainLoop.currentFrameNumber - first; "
+                          "IDBFS.getDB = open; const start = performance.now(); const wait = () => "
+                          "Module.browserStorage.saved > before ? done([frames, true]) : "
+                          "performance.now() > start + 10000 ? done([frames, false]) : setTimeout(wait, 20); "
+                          "wait(); }, 300); })",
+            "awaitPromise": True, "returnByValue": True}, timeout=30)["result"]["value"]
+        expect(frames >= 3 and saved, f"a slow save holds up no frame ({frames} frames in its first 300 ms, "
+                                      f"{'saved' if saved else 'never saved'})")
         browser.send("Page.reload", {"ignoreCache": False})
         page.wait("the game after the reload", 90,
                   lambda: page.state() is not None and "MatchCount" in page.prefs())
