@@ -19,6 +19,7 @@ class BoxCollider : public Collider {
     glm::vec3 size{1.f};
 
   protected:
+    friend class PhysicsWorld;  // reads the sizes every step without a virtual call
     Dimensions dimensions() const override { return {size.x, size.y, size.z, 0}; }
     std::unique_ptr<btCollisionShape> MakeShape(const Dimensions& d, const glm::vec3& scale) const override;
 };

@@ -23,6 +23,7 @@ class CapsuleCollider : public Collider {
     int direction = 1;
 
   protected:
+    friend class PhysicsWorld;  // reads the sizes every step without a virtual call
     Dimensions dimensions() const override { return {radius, height, 0.f, direction}; }
     std::unique_ptr<btCollisionShape> MakeShape(const Dimensions& d, const glm::vec3& scale) const override;
 };

@@ -6,7 +6,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -392,9 +395,19 @@ void PhysicsWorld::PlaceCarriedTriggers(RigidBody& b) {
 }
 
 bool PhysicsWorld::InSync(const Collider& c) {
-    return c.transform().poseVersion() == c.syncedVersion_ && c.isTrigger == c.builtTrigger_ &&
-           c.gameObject().layer == c.builtLayer_ && c.center == c.builtCenter_ &&
-           c.dimensions() == c.builtDims_;
+    if (c.transform().poseVersion() != c.syncedVersion_ || c.isTrigger != c.builtTrigger_ ||
+        c.gameObject().layer != c.builtLayer_ || c.center != c.builtCenter_)
+        return false;
+    // The sizes as each shape's dimensions() gives them, without a virtual call.
+    switch (c.shapeType()) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(c).BoxCollider::dimensions() == c.builtDims_;
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(c).SphereCollider::dimensions() == c.builtDims_;
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(c).CapsuleCollider::dimensions() == c.builtDims_;
+    }
+    return c.dimensions() == c.builtDims_;
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {

@@ -19,6 +19,7 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
   protected:
+    friend class PhysicsWorld;  // reads the sizes every step without a virtual call
     Dimensions dimensions() const override { return {radius, 0.f, 0.f, 0}; }
     std::unique_ptr<btCollisionShape> MakeShape(const Dimensions& d, const glm::vec3& scale) const override;
 };
