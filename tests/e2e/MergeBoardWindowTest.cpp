@@ -12,6 +12,7 @@
 #include "../unit/script/ScriptFixture.h"
 #include "Picture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Gles3Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -289,7 +290,14 @@ TEST_F(GameWindow, TheFirstMergeIntoANewCreatureRevealsItsNameModelAndLevel) {
             .center();
     };
     engine::PointerScript::Drag(slotAt(1), slotAt(0));
-    Frames(40);
+    // A second into the reveal by game time, not by frames: a busy machine draws fewer, longer frames, and
+    // forty of them can reach the fade.
+    double shownAt = -1.0;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        if (shownAt < 0.0 && reveal.isShown() && reveal.isReveal()) shownAt = engine::Time::timeAsDouble;
+        if (shownAt >= 0.0 && engine::Time::timeAsDouble - shownAt >= 1.0) break;
+    }
     ASSERT_TRUE(reveal.isShown() && reveal.isReveal());
     EXPECT_EQ(Tavrin::Gamification::Instance->playerStartLevel(), 6);
     Picture pic;
