@@ -49,7 +49,7 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 # The game in a browser: build-web/grumbo.html, its libraries built once into ~/.cache/grumbo/web-deps.
-web:
+web: deps
 	@bash tools/install-web-deps.sh
 	@JOBS=$(JOBS) bash tools/web/build.sh
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the web build and its browser test need, only when something is missing: the build tools
-# (make web may be the first command on a fresh machine), Debian's emscripten, chromium, fonttools (pyftsubset
-# cuts the font to the game's texts), brotli (the page's compressed copies), and the tools that fetch and
-# unpack Debian source packages (the web build compiles SDL2, SDL2_mixer, Bullet and SQLite from them). Adds a
-# deb-src entry beside the existing Debian sources when there is none.
+# Installs what the web build and its browser test need beyond the desktop's packages (make web installs
+# those first: the build tools and the headers the web libraries are built with), only when something is
+# missing: Debian's emscripten, chromium, fonttools (pyftsubset cuts the font to the game's texts), brotli (the
+# page's compressed copies), and the tools that fetch and unpack Debian source packages (the web build
+# compiles SDL2, SDL2_mixer, Bullet and SQLite from them). Adds a deb-src entry beside the existing Debian
+# sources when there is none.
 set -eu
-PACKAGES=(build-essential cmake ninja-build pkg-config emscripten chromium dpkg-dev tcl python3 gzip fonttools python3-fonttools brotli)
+PACKAGES=(emscripten chromium dpkg-dev tcl python3 gzip fonttools python3-fonttools brotli)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
