@@ -40,8 +40,6 @@ void ResetClassState() {
     SettingsLibrary::SetCurrent(PristineSettings());
     Texts::Use(Texts::kDefault);
     Texts::ClearMissing();
-    Config::languageFlag.clear();
-    Config::platformLanguages.clear();
     ResetEngineState();
     Services{}.Install();
 }

@@ -97,6 +97,8 @@ void Config::Reset() {
     Values fresh;
     fresh.applicationVersion = std::move(values_.applicationVersion);
     fresh.interstitialSwitch = values_.interstitialSwitch;
+    fresh.languageFlag = std::move(values_.languageFlag);
+    fresh.platformLanguages = std::move(values_.platformLanguages);
     values_ = std::move(fresh);
     Utilities::ResetNetworkTime();
 }

@@ -58,7 +58,7 @@ class Config {
     /// Loads the stored settings and writes them back; runs once per launch, later calls do nothing.
     static void Init();
     /// Back to the state of a fresh launch, before Init (for tests and in-process restarts); keeps the
-    /// build's version and the remote switch.
+    /// build's version, the remote switch and the languages the launch was given.
     static void Reset();
     /// A network time answer came in after Init: today's date follows it, and an install date that this
     /// launch took from the device clock is taken again from the network time.
@@ -70,10 +70,8 @@ class Config {
     static void SetHapticFeedbackEnabled(bool value);
     static bool isSoundOn() { return values_.isSoundOn; }
     static void SetSoundOn(bool value);
-    /// The language asked for on the command line; it wins over the stored choice for this run.
-    static inline std::string languageFlag;
-    /// The page's languages by preference (the browser's); empty on the desktop, where the locale speaks.
-    static inline std::vector<std::string> platformLanguages;
+    static inline std::string& languageFlag = values_.languageFlag;
+    static inline std::vector<std::string>& platformLanguages = values_.platformLanguages;
     /// Switches every text to language and remembers it as the player's choice.
     static void SetLanguage(const std::string& language);
     static int mergeTutorial() { return values_.mergeTutorial; }

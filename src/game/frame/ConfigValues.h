@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tavrin {
 
@@ -27,6 +28,10 @@ struct ConfigValues {
     int installDay = 0;
     /// The install date was first stored in this launch, from the device clock, for want of an answer.
     bool installFromDeviceClock = false;
+    /// The language asked for on the command line; it wins over the stored choice for this run.
+    std::string languageFlag;
+    /// The page's languages by preference (the browser's); empty on the desktop, where the locale speaks.
+    std::vector<std::string> platformLanguages;
 };
 
 }  // namespace Tavrin
