@@ -38,6 +38,23 @@ struct Shot {
     }
 };
 
+// Draws the scene for three frames and reads the window's last frame back; false when it cannot.
+bool Shoot(engine::SdlWindow& window, engine::Scene& scene, const char* name, Shot& shot) {
+    for (int i = 0; i < 3; ++i) {
+        scene.Tick(1.0 / 60.0);
+        window.Present(scene);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    if (!window.SaveScreenshot(path)) return false;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &shot.w, &shot.h, &channels, 3);
+    std::filesystem::remove(path);
+    if (!data) return false;
+    shot.rgb.assign(data, data + static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h) * 3);
+    stbi_image_free(data);
+    return true;
+}
+
 // The leftmost and rightmost pixel columns of a canvas rectangle that hold a colour.
 glm::ivec2 ColumnsOf(const Shot& shot, glm::ivec4 viewport, glm::vec2 min, glm::vec2 size,
                      glm::ivec3 colour) {
@@ -100,19 +117,8 @@ TEST_F(CanvasTextWindow, ChineseAndLatinTextDrawInsideTheirRects) {
                              .text = "<color=#FF3030>RANK</color> 12",
                              .fontSize = 150});
     }
-    for (int i = 0; i < 3; ++i) {
-        scene.Tick(1.0 / 60.0);
-        window.Present(scene);
-    }
-    const std::string path = (std::filesystem::temp_directory_path() / "grumbo-canvas-text.png").string();
-    ASSERT_TRUE(window.SaveScreenshot(path));
     Shot shot;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &shot.w, &shot.h, &channels, 3);
-    ASSERT_NE(data, nullptr);
-    shot.rgb.assign(data, data + static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h) * 3);
-    stbi_image_free(data);
-    std::filesystem::remove(path);
+    ASSERT_TRUE(Shoot(window, scene, "grumbo-canvas-text.png", shot));
     const glm::ivec4 viewport = engine::SafeViewport({shot.w, shot.h});
 
     const glm::ivec3 yellow{255, 230, 26}, red{255, 48, 48}, white{255, 255, 255};
@@ -172,19 +178,8 @@ TEST_F(CanvasTextWindow, TheKillersNameReadsOnTheUsersFeedStrip) {
             line->background->rectTransform()->SetSize({1000.f, 160.f});
         }
         line->Show("WWWWWW", Tavrin::Player::kNickname, true, Tavrin::EliminationType::Defeat);
-        for (int i = 0; i < 3; ++i) {
-            scene.Tick(1.0 / 60.0);
-            window.Present(scene);
-        }
-        const std::string path = (std::filesystem::temp_directory_path() / "grumbo-feed-line.png").string();
-        ASSERT_TRUE(window.SaveScreenshot(path));
         Shot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &shot.w, &shot.h, &channels, 3);
-        ASSERT_NE(data, nullptr);
-        shot.rgb.assign(data, data + static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h) * 3);
-        stbi_image_free(data);
-        std::filesystem::remove(path);
+        ASSERT_TRUE(Shoot(window, scene, "grumbo-feed-line.png", shot));
         // The strip is the commonest colour of the line's box; the name's ink the commonest colour near its
         // authored colour.
         const glm::ivec4 viewport = engine::SafeViewport({shot.w, shot.h});

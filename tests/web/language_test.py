@@ -50,11 +50,7 @@ def one_language(checks, url, tags, code):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    folder = os.path.abspath(sys.argv[1])
-    web_test.web_build(folder)
+    folder = web_test.build_from_arguments(__doc__)
     server = session.Server(folder)
     checks = session.Checks()
     try:

@@ -41,11 +41,7 @@ def set_visible(browser, visible):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    folder = os.path.abspath(sys.argv[1])
-    web_test.web_build(folder)
+    folder = web_test.build_from_arguments(__doc__)
     checks = session.Checks()
     server = session.Server(folder)
     with session.Session(WIDTH, HEIGHT, autoplay=False) as s:

@@ -52,11 +52,7 @@ def start_match(page):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    built = os.path.abspath(sys.argv[1])
-    web_test.web_build(built)
+    built = web_test.build_from_arguments(__doc__)
     for name in ("sw.js", "manifest.webmanifest", "grumbo.wasm.gz"):
         if not os.path.isfile(os.path.join(built, name)):
             web_test.skip(f"no {name} in {built} (run make web to renew the build)")

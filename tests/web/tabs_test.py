@@ -76,11 +76,7 @@ def two_tabs(checks, folder, way, before):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    folder = os.path.abspath(sys.argv[1])
-    web_test.web_build(folder)
+    folder = web_test.build_from_arguments(__doc__)
     checks = session.Checks()
     for way, before in WAYS:
         two_tabs(checks, folder, way, before)

@@ -35,6 +35,17 @@ def web_build(folder):
     return os.path.join(folder, "grumbo.html")
 
 
+def build_from_arguments(usage):
+    """The web build named by the one argument, checked as web_build does; a wrong command line prints the
+    usage and exits 2."""
+    if len(sys.argv) != 2:
+        print(usage, file=sys.stderr)
+        sys.exit(2)
+    folder = os.path.abspath(sys.argv[1])
+    web_build(folder)
+    return folder
+
+
 def node():
     path = shutil.which("node") or shutil.which("nodejs")
     if not path:

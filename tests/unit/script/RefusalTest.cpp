@@ -28,30 +28,20 @@ using Tavrin::SoundEventType;
 
 /// The real game on the board of a player who has played once, with the profile a case gives; taps land on
 /// the middle of the shown object of a name, as a finger's do, whether the button takes them or not.
-class RefusalTest : public ScriptTest {
+class RefusalTest : public ScreensTest {
   protected:
     void Launch(const std::vector<std::pair<const char*, const char*>>& profile,
                 Tavrin::AdAvailability ads = Tavrin::AdAvailability::Ready) {
         Tavrin::AdNetwork::SetCurrent(std::make_unique<Tavrin::LocalAdNetwork>(ads));
         KeyValueStore& store = KeyValueStore::Current();
-        store.SetInt("MatchCount", 1);
         store.SetInt("MergeTutorial", 2);
         store.SetInt("PurchaseCount", 1);
         for (const auto& [key, value] : profile) store.SetString(key, value);
-        app_ = std::make_unique<engine::App>(
-            [this](engine::Scene& scene) { parts_ = Tavrin::GameScene::Build(scene); });
+        ScreensTest::Launch();
         Tavrin::EventManager::soundEvent->AddListener(this,
                                                       [this](SoundEventType s) { sounds.push_back(s); });
-        Run(2.f);
+        Run(1.f);
     }
-    void TearDown() override {
-        app_.reset();
-        ScriptTest::TearDown();
-    }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) app_->RunFrame();
-    }
-    engine::GameObject* Shown(const std::string& name) { return FindShown(parts_.canvas->transform(), name); }
     engine::UiRect Bounds(const engine::GameObject& o) {
         return engine::Canvas::main()->CanvasBounds(*o.GetComponent<engine::RectTransform>());
     }
@@ -65,7 +55,6 @@ class RefusalTest : public ScriptTest {
         return true;
     }
 
-    std::unique_ptr<engine::App> app_;
     std::vector<SoundEventType> sounds;
 };
 
